@@ -1,0 +1,41 @@
+# The two entry points of the project:
+#   make test   installs what is missing, builds, and runs every test (plain and sanitized)
+#   make run    installs what is missing, builds, and runs the main program
+JOBS     ?= $(shell nproc)
+BUILD    ?= build
+SANBUILD ?= build-sanitize
+CONFIG   ?= RelWithDebInfo
+
+.PHONY: all setup build build-sanitize test test-plain test-sanitize run bench clean
+
+all: build
+
+setup:
+	@bash tools/setup.sh
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(CONFIG)
+
+$(SANBUILD)/build.ninja:
+	cmake -S . -B $(SANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQO_SANITIZE=ON -DQO_BUILD_BENCHMARKS=OFF
+
+build: setup $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+build-sanitize: setup $(SANBUILD)/build.ninja
+	cmake --build $(SANBUILD) -j $(JOBS)
+
+test-plain: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+test-sanitize: build-sanitize
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS)
+
+test: test-plain test-sanitize
+
+run: build
+	bash tools/run-game.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(SANBUILD)
