@@ -1,0 +1,13 @@
+#include <io/OutputStream.h>
+
+
+namespace io
+{
+
+
+OutputStream::~OutputStream()
+{
+}
+
+
+} // io

@@ -1,0 +1,166 @@
+#ifndef _LANG_ARRAY_H
+#define _LANG_ARRAY_H
+
+
+#include <lang/throwError.h>
+#include <climits>
+#include <new>
+
+
+namespace lang
+{
+
+
+/**
+ * Growable array of values. Every slot of the block is a constructed
+ * element; slots at and beyond the size hold default values, so giving
+ * up an element releases what it held at once. The capacity never shrinks.
+ * Indexes are not checked.
+ */
+template <class T> class Array
+{
+public:
+	Array() :
+		m_data( 0 ),
+		m_size( 0 ),
+		m_cap( 0 )
+	{
+	}
+
+	Array( const Array<T>& other ) :
+		m_data( 0 ),
+		m_size( 0 ),
+		m_cap( 0 )
+	{
+		*this = other;
+	}
+
+	~Array()
+	{
+		delete[] m_data;
+	}
+
+	Array<T>& operator=( const Array<T>& other )
+	{
+		if ( this == &other )
+			return *this;
+
+		if ( other.m_size > m_cap )
+		{
+			// nothing of ours survives, so let the move copy nothing
+			resetFrom( 0 );
+			m_size = 0;
+			setNewCapacity( other.m_size );
+		}
+		for ( int i = 0 ; i < other.m_size ; ++i )
+			m_data[i] = other.m_data[i];
+		resetFrom( other.m_size );
+		m_size = other.m_size;
+		return *this;
+	}
+
+	/** Block of n default-constructed elements. */
+	static T* newArray( int n )
+	{
+		T* data = new( std::nothrow ) T[n];
+		if ( !data )
+			throw_OutOfMemoryException();
+		return data;
+	}
+
+	/** Grows the block for at least n elements: doubles, but never below 32 bytes' worth. */
+	void setNewCapacity( int n )
+	{
+		int cap = grownCapacity();
+		if ( n > cap )
+			cap = n;
+
+		T* data = newArray( cap );
+		int keep = m_size < cap ? m_size : cap;
+		for ( int i = 0 ; i < keep ; ++i )
+		{
+			data[i] = m_data[i];
+			m_data[i] = T();
+		}
+		delete[] m_data;
+		m_data = data;
+		m_cap = cap;
+	}
+
+	/** Sets the size to n; new elements take fill, which may be an element of this array. */
+	void resize( int n, const T& fill = T() )
+	{
+		T value( fill );
+		if ( n > m_cap )
+			setNewCapacity( n );
+		for ( int i = m_size ; i < n ; ++i )
+			m_data[i] = value;
+		resetFrom( n );
+		m_size = n;
+	}
+
+	/** Appends a copy of item, which may be an element of this array. */
+	void add( const T& item )
+	{
+		T value( item );
+		if ( m_size >= m_cap )
+			setNewCapacity( m_size + 1 );
+		m_data[m_size++] = value;
+	}
+
+	/** Inserts a copy of item at index (0 .. size). */
+	void add( int index, const T& item )
+	{
+		T value( item );
+		resize( m_size + 1 );
+		for ( int i = m_size - 1 ; i > index ; --i )
+			m_data[i] = m_data[i-1];
+		m_data[index] = value;
+	}
+
+	/** Removes the element at index; the slot that was last is reset to a default value. */
+	void remove( int index )
+	{
+		for ( int i = index ; i + 1 < m_size ; ++i )
+			m_data[i] = m_data[i+1];
+		--m_size;
+		m_data[m_size] = T();
+	}
+
+	int			size() const					{return m_size;}
+	int			capacity() const				{return m_cap;}
+	T*			data()							{return m_data;}
+	const T*	data() const					{return m_data;}
+	T&			operator[]( int index )			{return m_data[index];}
+	const T&	operator[]( int index ) const	{return m_data[index];}
+	T*			begin()							{return m_data;}
+	T*			end()							{return m_data + m_size;}
+	const T*	begin() const					{return m_data;}
+	const T*	end() const						{return m_data + m_size;}
+
+private:
+	T*		m_data;
+	int		m_size;
+	int		m_cap;
+
+	/** Twice the capacity, or the smallest count whose bytes reach 32 when that is less. */
+	int grownCapacity() const
+	{
+		long long doubled = 2LL * m_cap;
+		if ( doubled * (long long)sizeof(T) < 32 )
+			return (int)( (32 + sizeof(T) - 1) / sizeof(T) );
+		return doubled > INT_MAX ? INT_MAX : (int)doubled;
+	}
+
+	void resetFrom( int index )
+	{
+		for ( int i = index ; i < m_size ; ++i )
+			m_data[i] = T();
+	}
+};
+
+
+} // lang
+
+
+#endif // _LANG_ARRAY_H

@@ -1,0 +1,19 @@
+#include <lang/Character.h>
+
+
+namespace lang
+{
+
+
+bool Character::isDigit( int c )
+{
+	return c >= '0' && c <= '9';
+}
+
+bool Character::isWhitespace( int c )
+{
+	return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+
+} // lang

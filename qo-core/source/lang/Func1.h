@@ -1,0 +1,50 @@
+#ifndef _LANG_FUNC1_H
+#define _LANG_FUNC1_H
+
+
+#include <lang/FuncBase.h>
+#include <lang/throwError.h>
+#include <new>
+
+
+namespace lang
+{
+
+
+/**
+ * Binds a member function without arguments to an object. The object is
+ * neither owned nor referenced; R is the member function's result, dropped.
+ */
+template <class R, class F, class O> class Func1 :
+	public FuncBase
+{
+public:
+	Func1( F func, O obj ) :
+		m_func( func ),
+		m_obj( obj )
+	{
+	}
+
+	void operator()()
+	{
+		(m_obj->*m_func)();
+	}
+
+	FuncBase* clone() const
+	{
+		FuncBase* copy = new( std::nothrow ) Func1<R,F,O>( *this );
+		if ( !copy )
+			throw_OutOfMemoryException();
+		return copy;
+	}
+
+private:
+	F		m_func;
+	O		m_obj;
+};
+
+
+} // lang
+
+
+#endif // _LANG_FUNC1_H

@@ -1,0 +1,55 @@
+#ifndef _LANG_FUNC3_H
+#define _LANG_FUNC3_H
+
+
+#include <lang/FuncBase.h>
+#include <lang/callFunc.h>
+#include <lang/throwError.h>
+#include <new>
+
+
+namespace lang
+{
+
+
+/**
+ * Binds a member function of two arguments to an object and stored copies
+ * of both arguments. The object is neither owned nor referenced.
+ */
+template <class R, class F, class O, class A1, class A2> class Func3 :
+	public FuncBase
+{
+public:
+	Func3( F func, O obj, const A1& arg1, const A2& arg2 ) :
+		m_func( func ),
+		m_obj( obj ),
+		m_arg1( arg1 ),
+		m_arg2( arg2 )
+	{
+	}
+
+	void operator()()
+	{
+		callFunc( m_func, m_obj, m_arg1, m_arg2 );
+	}
+
+	FuncBase* clone() const
+	{
+		FuncBase* copy = new( std::nothrow ) Func3<R,F,O,A1,A2>( *this );
+		if ( !copy )
+			throw_OutOfMemoryException();
+		return copy;
+	}
+
+private:
+	F		m_func;
+	O		m_obj;
+	A1		m_arg1;
+	A2		m_arg2;
+};
+
+
+} // lang
+
+
+#endif // _LANG_FUNC3_H

@@ -1,0 +1,11 @@
+#include <lang/GlobalStorage.h>
+
+
+namespace lang
+{
+
+
+GlobalStorage GlobalStorage::sm_instance;
+
+
+} // lang

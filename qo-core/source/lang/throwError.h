@@ -1,0 +1,22 @@
+#ifndef _LANG_THROWERROR_H
+#define _LANG_THROWERROR_H
+
+
+namespace lang
+{
+
+
+/** Throws a copy of e as its own class, so handlers for the class and each of its bases catch it. */
+template <class T> [[noreturn]] void throwError( T e )
+{
+	throw e;
+}
+
+/** Throws lang::OutOfMemoryException with an empty message. */
+[[noreturn]] void throw_OutOfMemoryException();
+
+
+} // lang
+
+
+#endif // _LANG_THROWERROR_H

@@ -1,0 +1,256 @@
+#include <io/std/FileInputStream.h>
+#include <io/std/FileOutputStream.h>
+#include <io/FileBundle.h>
+#include <io/FileNotFoundException.h>
+#include <lang/Ptr.h>
+#include <gtest/gtest.h>
+#include <functional>
+#include <string>
+#include "TempFolder.h"
+
+
+using io::FileInputStream;
+using io::InputStream;
+
+
+namespace
+{
+
+
+std::string messageOf( const lang::Throwable& e )
+{
+	return e.getMessage().format().c_str();
+}
+
+template <class E> std::string errorOf( const std::function<void()>& f )
+{
+	try
+	{
+		f();
+	}
+	catch ( E& e )
+	{
+		return messageOf( e );
+	}
+	return "(no exception)";
+}
+
+/** Byte i of the test bundle file, distinct within any 251 bytes. */
+int bundleByte( int i )
+{
+	return (signed char)( i % 251 );
+}
+
+int nextByte( InputStream& in )
+{
+	char c;
+	return in.read( &c, 1 ) == 1 ? c : 1000;
+}
+
+
+/** A 300-byte bundle file published as the process's bundle with some entries. */
+class BundleTest :
+	public ::testing::Test
+{
+protected:
+	TempFolder			dir;
+	lang::Ptr<io::FileBundle>	bundle;
+
+	void SetUp() override
+	{
+		std::string bytes;
+		for ( int i = 0 ; i < 300 ; ++i )
+			bytes += (char)bundleByte( i );
+		dir.write( "bundle0.bin", bytes );
+
+		bundle = new io::FileBundle;
+		bundle->addFile( key("entry"), dir.file("bundle0.bin").c_str(), 100, 50 );
+		bundle->addFile( key("first"), dir.file("bundle0.bin").c_str(), 0, 10 );
+		bundle->addFile( key("tail"), dir.file("bundle0.bin").c_str(), 290, 40 );
+		FileInputStream::sm_fileBundle = bundle;
+	}
+
+	void TearDown() override
+	{
+		FileInputStream::sm_fileBundle = 0;
+	}
+
+	lang::String key( const char* name ) const
+	{
+		return dir.file( name ).c_str();
+	}
+};
+
+TEST_F( BundleTest, ReadsOnlyTheEntrysRange )
+{
+	FileInputStream in( key("entry") );
+	EXPECT_EQ( 50, in.available() );
+
+	char buf[80];
+	ASSERT_EQ( 50, in.read(buf, 80) );
+	for ( int i = 0 ; i < 50 ; ++i )
+		ASSERT_EQ( bundleByte(100 + i), buf[i] ) << i;
+	EXPECT_EQ( 0, in.read(buf, 80) );
+	EXPECT_STREQ( key("entry").c_str(), in.toString().c_str() );
+
+	FileInputStream first( key("first") );
+	EXPECT_EQ( 10, first.read(buf, 80) );
+	EXPECT_EQ( bundleByte(0), buf[0] );
+}
+
+TEST_F( BundleTest, EntryPastTheFilesEndStopsAtTheFilesEnd )
+{
+	FileInputStream in( key("tail") );
+	char buf[80];
+	EXPECT_EQ( 10, in.read(buf, 80) );
+	EXPECT_EQ( 0, in.read(buf, 80) );
+}
+
+struct EntrySeekCase
+{
+	int						start;		// bytes read before the seek
+	int						offset;
+	InputStream::SeekMode	mode;
+	bool					ok;
+	int						position;	// inside the entry, afterwards
+};
+
+TEST_F( BundleTest, SeeksStayInsideTheEntry )
+{
+	const EntrySeekCase CASES[] =
+	{
+		{0,  10,  InputStream::SEEKMODE_BEGIN,   true,  10},
+		{0,  0,   InputStream::SEEKMODE_END,     true,  50},
+		{0,  -5,  InputStream::SEEKMODE_END,     true,  45},
+		{20, 5,   InputStream::SEEKMODE_CURRENT, true,  25},
+		{20, -20, InputStream::SEEKMODE_CURRENT, true,  0},
+		{20, 50,  InputStream::SEEKMODE_BEGIN,   true,  50},
+		{20, -1,  InputStream::SEEKMODE_BEGIN,   false, 20},
+		{20, -100, InputStream::SEEKMODE_BEGIN,  false, 20},
+		{20, 51,  InputStream::SEEKMODE_BEGIN,   false, 20},
+		{20, 200, InputStream::SEEKMODE_BEGIN,   false, 20},
+		{20, -21, InputStream::SEEKMODE_CURRENT, false, 20},
+		{20, 31,  InputStream::SEEKMODE_CURRENT, false, 20},
+		{20, 1,   InputStream::SEEKMODE_END,     false, 20},
+		{20, -51, InputStream::SEEKMODE_END,     false, 20},
+		{20, 0x7fffffff, InputStream::SEEKMODE_CURRENT, false, 20},
+		{20, -0x7fffffff - 1, InputStream::SEEKMODE_END, false, 20},
+		{20, 0,   (InputStream::SeekMode)3,      false, 20},
+	};
+	for ( const EntrySeekCase& c : CASES )
+	{
+		FileInputStream in( key("entry") );
+		char buf[50];
+		ASSERT_EQ( c.start, in.read(buf, c.start) );
+
+		EXPECT_EQ( c.ok, in.seek(c.offset, c.mode) ) << c.start << " " << c.offset << " " << c.mode;
+		EXPECT_EQ( 50 - c.position, in.available() ) << c.start << " " << c.offset << " " << c.mode;
+		int want = c.position < 50 ? bundleByte(100 + c.position) : 1000;
+		EXPECT_EQ( want, nextByte(in) ) << c.start << " " << c.offset << " " << c.mode;
+
+		// whatever the seeks did, reading on ends with the entry
+		char rest[300];
+		int got = in.read( rest, 300 );
+		int from = c.position + 1;
+		EXPECT_EQ( from < 50 ? 50 - from : 0, got );
+		if ( got > 0 )
+		{
+			EXPECT_EQ( bundleByte(149), rest[got-1] );
+		}
+	}
+}
+
+TEST_F( BundleTest, SkipStopsAtTheEntrysEnd )
+{
+	FileInputStream in( key("entry") );
+	EXPECT_TRUE( in.seek(-5, InputStream::SEEKMODE_END) );
+	EXPECT_EQ( 5, in.available() );
+	EXPECT_EQ( 0, in.skip(-3) );
+	EXPECT_EQ( 5, in.skip(100) );
+	EXPECT_EQ( 0, in.available() );
+	EXPECT_EQ( 1000, nextByte(in) );
+}
+
+TEST_F( BundleTest, RefusesARangeBeforeTheFile )
+{
+	bundle->addFile( key("negative"), dir.file("bundle0.bin").c_str(), -10, 20 );
+	bundle->addFile( key("negativeSize"), dir.file("bundle0.bin").c_str(), 10, -1 );
+
+	EXPECT_EQ( "Failed to seek " + dir.file("negative"), errorOf<io::IOException>([&]{FileInputStream in(key("negative"));}) );
+	EXPECT_EQ( "Failed to seek " + dir.file("negativeSize"), errorOf<io::IOException>([&]{FileInputStream in(key("negativeSize"));}) );
+}
+
+TEST_F( BundleTest, LooksUpTheNameExactly )
+{
+	dir.write( "plain.txt", "plain" );
+	FileInputStream plain( key("plain.txt") );
+	EXPECT_EQ( 5, plain.available() );
+
+	std::string upper = dir.file( "ENTRY" );
+	EXPECT_EQ( "Failed to open " + upper, errorOf<io::IOException>([&]{FileInputStream in(upper.c_str());}) );
+}
+
+
+TEST( FileInputStream, ReadsAndSkipsAPlainFile )
+{
+	TempFolder dir;
+	dir.write( "data.bin", std::string(1000, 'd') );
+	FileInputStream in( dir.file("data.bin").c_str() );
+
+	EXPECT_EQ( 1000, in.available() );
+	char buf[10];
+	EXPECT_EQ( 10, in.read(buf, 10) );
+	EXPECT_EQ( 990, in.available() );
+	EXPECT_EQ( 990, in.skip(2000) );
+	EXPECT_EQ( 0, in.read(buf, 10) );
+
+	EXPECT_TRUE( in.seek(-4, InputStream::SEEKMODE_END) );
+	EXPECT_EQ( 4, in.available() );
+	EXPECT_FALSE( in.seek(-1, InputStream::SEEKMODE_BEGIN) );
+	EXPECT_TRUE( in.seek(10, InputStream::SEEKMODE_END) );
+	EXPECT_EQ( 0, in.available() );
+	EXPECT_EQ( 0, in.skip(5) );
+}
+
+TEST( FileInputStream, ShortensLongNamesInOpenErrors )
+{
+	std::string folder = "/nonexistent-qo-folder/";
+	std::string exact = folder + std::string( 128 - folder.size(), 'a' );
+	std::string longer = exact + "b";
+	ASSERT_EQ( 128u, exact.size() );
+
+	EXPECT_EQ( "Failed to open " + exact, errorOf<io::IOException>([&]{FileInputStream in(exact.c_str());}) );
+	EXPECT_EQ( "Failed to open ... " + longer.substr(5), errorOf<io::IOException>([&]{FileInputStream in(longer.c_str());}) );
+}
+
+TEST( FileInputStream, ReportsAReadError )
+{
+	TempFolder dir;
+	// a folder opens for reading but cannot be read
+	FileInputStream in( dir.path().c_str() );
+	char buf[12];
+	EXPECT_EQ( "Failed to read 12 bytes from " + dir.path(), errorOf<io::IOException>([&]{in.read(buf, 12);}) );
+}
+
+
+TEST( FileOutputStream, WritesAndReplacesAFile )
+{
+	TempFolder dir;
+	dir.write( "level.lua", "old contents" );
+	{
+		io::FileOutputStream out( dir.file("level.lua").c_str() );
+		out.write( "new", 3 );
+		EXPECT_STREQ( dir.file("level.lua").c_str(), out.toString().c_str() );
+	}
+	EXPECT_EQ( "new", dir.read("level.lua") );
+}
+
+TEST( FileOutputStream, CannotCreateAFileInAMissingFolder )
+{
+	TempFolder dir;
+	std::string name = dir.file( "missing/level.lua" );
+	EXPECT_EQ( "Failed to open " + name + " for writing", errorOf<io::FileNotFoundException>([&]{io::FileOutputStream out(name.c_str());}) );
+}
+
+
+} // namespace

@@ -1,0 +1,87 @@
+#ifndef _TESTS_IO_TEMPFOLDER_H
+#define _TESTS_IO_TEMPFOLDER_H
+
+
+#include <ftw.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string>
+#include <sys/stat.h>
+
+
+/** A folder of its own for one test, removed with everything in it afterwards. */
+class TempFolder
+{
+public:
+	TempFolder()
+	{
+		char pattern[] = "/tmp/qo-io-test-XXXXXX";
+		const char* made = mkdtemp( pattern );
+		m_path = made ? made : "";
+	}
+
+	~TempFolder()
+	{
+		if ( !m_path.empty() )
+			nftw( m_path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS );
+	}
+
+	const std::string&	path() const							{return m_path;}
+	std::string			file( const std::string& name ) const	{return m_path + "/" + name;}
+
+	/** Writes bytes to the named file of the folder. */
+	void write( const std::string& name, const std::string& bytes ) const
+	{
+		FILE* fh = fopen( file(name).c_str(), "wb" );
+		if ( fh )
+		{
+			fwrite( bytes.data(), 1, bytes.size(), fh );
+			fclose( fh );
+		}
+	}
+
+	/** The named file's bytes, or "(missing)". */
+	std::string read( const std::string& name ) const
+	{
+		FILE* fh = fopen( file(name).c_str(), "rb" );
+		if ( !fh )
+			return "(missing)";
+		std::string bytes;
+		char buf[256];
+		size_t got;
+		while ( (got = fread(buf, 1, sizeof(buf), fh)) > 0 )
+			bytes.append( buf, got );
+		fclose( fh );
+		return bytes;
+	}
+
+	/** Number of entries in the folder, so that left-over temporary files show up. */
+	int entries() const
+	{
+		sm_count = 0;
+		nftw( m_path.c_str(), countEntry, 16, FTW_PHYS );
+		return sm_count - 1;
+	}
+
+private:
+	std::string	m_path;
+
+	static inline int sm_count = 0;
+
+	static int removeEntry( const char* path, const struct stat*, int, struct FTW* )
+	{
+		return remove( path );
+	}
+
+	static int countEntry( const char*, const struct stat*, int, struct FTW* )
+	{
+		++sm_count;
+		return 0;
+	}
+
+	TempFolder( const TempFolder& );
+	TempFolder& operator=( const TempFolder& );
+};
+
+
+#endif // _TESTS_IO_TEMPFOLDER_H

@@ -1,0 +1,206 @@
+#include <lang/Array.h>
+#include <lang/String.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+
+namespace lang
+{
+	void PrintTo( const String& s, std::ostream* os )		{*os << '"' << s.c_str() << '"';}
+}
+
+
+using lang::Array;
+using lang::String;
+
+
+namespace
+{
+
+
+struct Bytes16	{char b[16];};
+struct Bytes32	{char b[32];};
+
+/** Capacity after each of n appends to an empty array. */
+template <class T> std::vector<int> capacitiesWhileAdding( int n )
+{
+	Array<T> a;
+	std::vector<int> caps;
+	for ( int i = 0 ; i < n ; ++i )
+	{
+		a.add( T() );
+		caps.push_back( a.capacity() );
+	}
+	return caps;
+}
+
+/** Index of each add at which the capacity changed, with the new capacity. */
+std::vector<std::pair<int,int>> growthSteps( const std::vector<int>& caps )
+{
+	std::vector<std::pair<int,int>> steps;
+	int last = 0;
+	for ( size_t i = 0 ; i < caps.size() ; ++i )
+	{
+		if ( caps[i] != last )
+			steps.push_back( {(int)i + 1, caps[i]} );
+		last = caps[i];
+	}
+	return steps;
+}
+
+/** A text long enough to live on the heap, so a dangling copy shows under the sanitizer. */
+String longText( const char* tag )
+{
+	return String( tag ) + " is a text well past the inside storage";
+}
+
+typedef std::vector<std::pair<int,int>> Steps;
+
+
+} // namespace
+
+
+TEST( Array, CapacityDoublesFromAFloorOf32Bytes )
+{
+	EXPECT_EQ( (Steps{{1,8}, {9,16}, {17,32}}), growthSteps(capacitiesWhileAdding<int>(20)) );
+	EXPECT_EQ( (Steps{{1,2}, {3,4}, {5,8}}), growthSteps(capacitiesWhileAdding<String>(8)) );
+	EXPECT_EQ( (Steps{{1,32}, {33,64}}), growthSteps(capacitiesWhileAdding<char>(40)) );
+	EXPECT_EQ( (Steps{{1,2}, {3,4}}), growthSteps(capacitiesWhileAdding<Bytes16>(4)) );
+	EXPECT_EQ( (Steps{{1,1}, {2,2}, {3,4}}), growthSteps(capacitiesWhileAdding<Bytes32>(4)) );
+}
+
+TEST( Array, SetNewCapacityTakesTheLargerOfRequestAndDouble )
+{
+	Array<int> a;
+	a.setNewCapacity( 3 );
+	EXPECT_EQ( 8, a.capacity() );
+	a.setNewCapacity( 100 );
+	EXPECT_EQ( 100, a.capacity() );
+	a.setNewCapacity( 101 );
+	EXPECT_EQ( 200, a.capacity() );
+	EXPECT_EQ( 0, a.size() );
+}
+
+TEST( Array, GrowingKeepsElementsInOrder )
+{
+	Array<String> a;
+	for ( int i = 0 ; i < 9 ; ++i )
+		a.add( longText(std::to_string(i).c_str()) );
+	ASSERT_EQ( 9, a.size() );
+	for ( int i = 0 ; i < 9 ; ++i )
+		EXPECT_EQ( longText(std::to_string(i).c_str()), a[i] );
+}
+
+TEST( Array, ResizeFillsGrowsAndResetsCutElements )
+{
+	Array<String> a;
+	a.resize( 3, longText("x") );
+	EXPECT_EQ( 3, a.size() );
+	EXPECT_EQ( 3, a.capacity() );
+	for ( const String& s : a )
+		EXPECT_EQ( longText("x"), s );
+
+	a.resize( 1 );
+	EXPECT_EQ( 1, a.size() );
+	EXPECT_EQ( 3, a.capacity() );
+	EXPECT_EQ( 0, a.data()[1].length() );
+	EXPECT_EQ( 0, a.data()[2].length() );
+
+	// the fill is read before the block moves
+	a.resize( 7, a[0] );
+	EXPECT_EQ( 7, a.capacity() );
+	for ( const String& s : a )
+		EXPECT_EQ( longText("x"), s );
+}
+
+TEST( Array, AddOfOwnElementWhileFullSurvivesTheMove )
+{
+	Array<String> a;
+	a.add( longText("first") );
+	a.add( longText("second") );
+	ASSERT_EQ( a.size(), a.capacity() );
+
+	a.add( a[0] );
+	EXPECT_EQ( 4, a.capacity() );
+	EXPECT_EQ( longText("first"), a[2] );
+
+	a.add( 0, a[2] );
+	EXPECT_EQ( longText("first"), a[0] );
+}
+
+TEST( Array, InsertAtIndex )
+{
+	struct Case
+	{
+		int			index;
+		const char*	want;
+	};
+	const Case cases[] =
+	{
+		{0, "xabc"},
+		{1, "axbc"},
+		{3, "abcx"},
+	};
+	for ( const Case& c : cases )
+	{
+		Array<char> a;
+		a.add( 'a' );
+		a.add( 'b' );
+		a.add( 'c' );
+		a.add( c.index, 'x' );
+		EXPECT_EQ( std::string(c.want), std::string(a.begin(), a.end()) ) << "index " << c.index;
+	}
+}
+
+TEST( Array, RemoveShiftsDownAndResetsTheLastSlot )
+{
+	Array<String> a;
+	a.add( longText("a") );
+	a.add( longText("b") );
+	a.add( longText("c") );
+
+	a.remove( 0 );
+	ASSERT_EQ( 2, a.size() );
+	EXPECT_EQ( longText("b"), a[0] );
+	EXPECT_EQ( longText("c"), a[1] );
+	EXPECT_EQ( 0, a.data()[2].length() );
+
+	a.remove( 1 );
+	a.remove( 0 );
+	EXPECT_EQ( 0, a.size() );
+	EXPECT_EQ( 0, a.data()[0].length() );
+}
+
+TEST( Array, AssignmentCopiesAndResetsTheRest )
+{
+	Array<String> small;
+	small.add( longText("s") );
+
+	Array<String> big;
+	for ( int i = 0 ; i < 4 ; ++i )
+		big.add( longText("b") );
+
+	big = small;
+	EXPECT_EQ( 1, big.size() );
+	EXPECT_EQ( 4, big.capacity() );
+	EXPECT_EQ( longText("s"), big[0] );
+	for ( int i = 1 ; i < 4 ; ++i )
+		EXPECT_EQ( 0, big.data()[i].length() );
+
+	Array<String> grown;
+	grown.add( longText("g") );
+	big.resize( 4, longText("b") );
+	grown = big;
+	EXPECT_EQ( 4, grown.size() );
+	EXPECT_EQ( 4, grown.capacity() );
+	EXPECT_EQ( longText("s"), grown[0] );
+	for ( int i = 1 ; i < 4 ; ++i )
+		EXPECT_EQ( longText("b"), grown[i] );
+
+	Array<String> copy( grown );
+	grown = grown;
+	EXPECT_EQ( 4, grown.size() );
+	copy[0] = "changed";
+	EXPECT_EQ( longText("s"), grown[0] );
+}
