@@ -4,7 +4,6 @@
 #include <io/FileNotFoundException.h>
 #include <io/PathName.h>
 #include <gtest/gtest.h>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <signal.h>
@@ -12,7 +11,8 @@
 #include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include "TempFolder.h"
+#include <ErrorText.h>
+#include <TempFolder.h>
 
 
 using io::AppDataInputStream;
@@ -22,29 +22,6 @@ using io::AppDataOutputStream;
 namespace
 {
 
-
-std::string messageOf( const lang::Throwable& e )
-{
-	return e.getMessage().format().c_str();
-}
-
-/** The message of the IOException that f throws; a FileNotFoundException is told apart. */
-std::string ioError( const std::function<void()>& f )
-{
-	try
-	{
-		f();
-	}
-	catch ( io::FileNotFoundException& e )
-	{
-		return "FileNotFoundException: " + messageOf( e );
-	}
-	catch ( io::IOException& e )
-	{
-		return messageOf( e );
-	}
-	return "(no exception)";
-}
 
 std::string readAll( AppDataInputStream& in )
 {
@@ -138,12 +115,12 @@ TEST_F( AppDataTest, TheTwoRootsAreIndependent )
 
 TEST_F( AppDataTest, MissingFileNamesTheFullPath )
 {
-	EXPECT_EQ( "Failed to open " + docs + "/none.lua", ioError([]{AppDataInputStream in("none.lua");}) );
+	EXPECT_EQ( "Failed to open " + docs + "/none.lua", thrownMessage<io::IOException>([]{AppDataInputStream in("none.lua");}) );
 
 	std::string name( 200 - docs.size() - 1, 'n' );
 	std::string full = docs + "/" + name;
 	ASSERT_EQ( 200u, full.size() );
-	EXPECT_EQ( "Failed to open ... " + full.substr(76), ioError([&]{AppDataInputStream in(name.c_str());}) );
+	EXPECT_EQ( "Failed to open ... " + full.substr(76), thrownMessage<io::IOException>([&]{AppDataInputStream in(name.c_str());}) );
 }
 
 TEST_F( AppDataTest, CountsAvailableBytes )
@@ -172,10 +149,25 @@ TEST_F( AppDataTest, OutputCannotBeCreatedWhereNoFileCanBe )
 	for ( const char* name : NAMES )
 	{
 		lang::String full = io::PathName( docs.c_str(), name ).toString();
-		EXPECT_EQ( std::string("Failed to open ") + full.c_str() + " for writing", ioError([&]{AppDataOutputStream out(name);}) ) << name;
+		EXPECT_EQ( std::string("Failed to open ") + full.c_str() + " for writing", thrownMessage<io::IOException>([&]{AppDataOutputStream out(name);}) ) << name;
 	}
 	EXPECT_EQ( "file", dir.read("docs/notAFolder") );
 	EXPECT_EQ( 2, dir.entries() - 1 ) << "nothing but the two fixtures in docs";
+
+	// unlike the data-folder output stream, a failed open is a plain IOException
+	bool fileNotFound = false;
+	try
+	{
+		AppDataOutputStream out( "missing/a.lua" );
+	}
+	catch ( io::FileNotFoundException& )
+	{
+		fileNotFound = true;
+	}
+	catch ( io::IOException& )
+	{
+	}
+	EXPECT_FALSE( fileNotFound );
 }
 
 TEST_F( AppDataTest, RefusesNamesThatLeaveTheRoot )
@@ -190,8 +182,8 @@ TEST_F( AppDataTest, RefusesNamesThatLeaveTheRoot )
 	for ( const char* name : NAMES )
 	{
 		std::string want = std::string("Invalid application data file name: ") + name;
-		EXPECT_EQ( want, ioError([&]{AppDataInputStream in(name);}) ) << name;
-		EXPECT_EQ( want, ioError([&]{save(name, "overwritten");}) ) << name;
+		EXPECT_EQ( want, thrownMessage<io::IOException>([&]{AppDataInputStream in(name);}) ) << name;
+		EXPECT_EQ( want, thrownMessage<io::IOException>([&]{save(name, "overwritten");}) ) << name;
 	}
 	EXPECT_EQ( "secret", dir.read("secret") );
 	EXPECT_EQ( 2, dir.entries() ) << "nothing was created beside the root";
@@ -199,9 +191,9 @@ TEST_F( AppDataTest, RefusesNamesThatLeaveTheRoot )
 	AppDataInputStream::setRootPath( "" );
 	AppDataOutputStream::setRootPath( "" );
 	const std::string absolute = dir.file( "secret" );
-	EXPECT_EQ( "Invalid application data file name: " + absolute, ioError([&]{AppDataInputStream in(absolute.c_str());}) );
-	EXPECT_EQ( "Invalid application data file name: " + absolute, ioError([&]{save(absolute.c_str(), "overwritten");}) );
-	EXPECT_EQ( "Invalid application data file name: ../x", ioError([]{AppDataInputStream in("../x");}) );
+	EXPECT_EQ( "Invalid application data file name: " + absolute, thrownMessage<io::IOException>([&]{AppDataInputStream in(absolute.c_str());}) );
+	EXPECT_EQ( "Invalid application data file name: " + absolute, thrownMessage<io::IOException>([&]{save(absolute.c_str(), "overwritten");}) );
+	EXPECT_EQ( "Invalid application data file name: ../x", thrownMessage<io::IOException>([]{AppDataInputStream in("../x");}) );
 	EXPECT_EQ( "secret", dir.read("secret") );
 }
 
@@ -226,6 +218,16 @@ TEST_F( AppDataTest, SavingReplacesTheFileWhole )
 	struct stat st;
 	ASSERT_EQ( 0, stat(dir.file("docs/settings.lua").c_str(), &st) );
 	EXPECT_EQ( 0640u, st.st_mode & 07777 );
+}
+
+TEST_F( AppDataTest, AFailedRenameIsReportedAndLeavesNoTemporaryFile )
+{
+	AppDataOutputStream out( "level.lua" );
+	out.write( "level", 5 );
+	// something else took the name while the file was being written
+	mkdir( dir.file("docs/level.lua").c_str(), 0700 );
+	EXPECT_EQ( "Failed to save " + docs + "/level.lua", thrownMessage<io::IOException>([&]{out.close();}) );
+	EXPECT_EQ( 1, dir.entries() - 1 ) << "only the folder in the way is left";
 }
 
 TEST_F( AppDataTest, AnExceptionDuringASaveKeepsTheOldFile )
@@ -279,8 +281,8 @@ TEST_F( AppDataTest, AFullDiskKeepsTheOldFile )
 	{
 		FileSizeLimit limit( 100 );
 		AppDataOutputStream out( "settings.lua" );
-		EXPECT_EQ( "Failed to write 20000 bytes to " + full, ioError([&]{out.write(large.data(), 20000);}) );
-		EXPECT_EQ( "Failed to save " + full, ioError([&]{out.close();}) );
+		EXPECT_EQ( "Failed to write 20000 bytes to " + full, thrownMessage<io::IOException>([&]{out.write(large.data(), 20000);}) );
+		EXPECT_EQ( "Failed to save " + full, thrownMessage<io::IOException>([&]{out.close();}) );
 	}
 	EXPECT_EQ( old, dir.read("docs/settings.lua") );
 	EXPECT_EQ( 1, dir.entries() - 1 );
@@ -289,7 +291,7 @@ TEST_F( AppDataTest, AFullDiskKeepsTheOldFile )
 		FileSizeLimit limit( 100 );
 		AppDataOutputStream out( "settings.lua" );
 		out.write( small.data(), 1000 );	// still buffered: the failure comes when it is flushed
-		EXPECT_EQ( "Failed to save " + full, ioError([&]{out.close();}) );
+		EXPECT_EQ( "Failed to save " + full, thrownMessage<io::IOException>([&]{out.close();}) );
 		EXPECT_NO_THROW( out.close() );
 	}
 	EXPECT_EQ( old, dir.read("docs/settings.lua") );
@@ -361,7 +363,7 @@ TEST( AppDataFolder, IsMadeInTheUsersDataFolder )
 
 	dir.write( "blocked", "a file in the way" );
 	ScopedEnv xdg( "XDG_DATA_HOME", dir.file("blocked").c_str() );
-	EXPECT_EQ( "Failed to create folder " + dir.file("blocked"), ioError([]{io::userAppDataFolder("game");}) );
+	EXPECT_EQ( "Failed to create folder " + dir.file("blocked"), thrownMessage<io::IOException>([]{io::userAppDataFolder("game");}) );
 }
 
 

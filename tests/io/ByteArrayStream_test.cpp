@@ -1,7 +1,9 @@
 #include <io/ByteArrayInputStream.h>
 #include <io/ByteArrayOutputStream.h>
 #include <io/FilterInputStream.h>
+#include <lang/OutOfMemoryException.h>
 #include <gtest/gtest.h>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,16 @@ TEST( ByteArrayOutputStream, GrowsByDoublingWithA32ByteFloor )
 	EXPECT_EQ( 0, ByteArrayOutputStream(100).array().size() );
 	EXPECT_EQ( 32, ByteArrayOutputStream(10).array().capacity() );
 	EXPECT_STREQ( "ByteArrayOutputStream", none.toString().c_str() );
+}
+
+TEST( ByteArrayOutputStream, RefusesMoreBytesThanItCanCountAndKeepsWhatItHas )
+{
+	ByteArrayOutputStream out( 0 );
+	out.write( "abc", 3 );
+	// the count alone overflows, so nothing is read from the (short) source
+	EXPECT_THROW( out.write("x", INT_MAX - 2), lang::OutOfMemoryException );
+	ASSERT_EQ( 3, out.array().size() );
+	EXPECT_EQ( "abc", std::string(out.array().data(), 3) );
 }
 
 

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>
-#include "TempFolder.h"
+#include <ErrorText.h>
+#include <TempFolder.h>
 
 
 using io::ByteArrayInputStream;
@@ -14,26 +15,6 @@ using io::DataInputStream;
 
 namespace
 {
-
-
-std::string messageOf( const lang::Throwable& e )
-{
-	return e.getMessage().format().c_str();
-}
-
-/** The message of the IOException that f throws, or "(no exception)". */
-std::string ioError( const std::function<void()>& f )
-{
-	try
-	{
-		f();
-	}
-	catch ( io::IOException& e )
-	{
-		return messageOf( e );
-	}
-	return "(no exception)";
-}
 
 
 struct ValueCase
@@ -104,7 +85,7 @@ TEST( DataInputStream, ReadsCountedStringsIntoABuffer )
 	in.readUTF( buf, 4 );
 	EXPECT_EQ( std::string("abc\0", 4), std::string(buf, 4) );
 
-	EXPECT_EQ( "Too small buffer (4) for UTF-8 data in ByteArrayInputStream.", ioError([&]{in.readUTF(buf, 4);}) );
+	EXPECT_EQ( "Too small buffer (4) for UTF-8 data in ByteArrayInputStream.", thrownMessage<io::IOException>([&]{in.readUTF(buf, 4);}) );
 	EXPECT_EQ( 4, in.available() ) << "only the count is consumed";
 }
 
@@ -133,7 +114,7 @@ TEST( DataInputStream, ReportsEveryFailureWithTheStreamName )
 	{
 		ByteArrayInputStream bytes( c.bytes.data(), (int)c.bytes.size() );
 		DataInputStream in( &bytes );
-		EXPECT_EQ( c.message, ioError([&]{c.read(in);}) ) << c.message;
+		EXPECT_EQ( c.message, thrownMessage<io::IOException>([&]{c.read(in);}) ) << c.message;
 		EXPECT_EQ( c.left, in.available() ) << c.message;
 	}
 }
@@ -185,7 +166,7 @@ TEST( DataInputStream, NamesTheDataFileAtItsEnd )
 	io::FileInputStream file( dir.file("font.dat").c_str() );
 	DataInputStream in( &file );
 	EXPECT_EQ( 1, in.readShort() );
-	EXPECT_EQ( "Unexpected end of file in " + dir.file("font.dat") + ".", ioError([&]{in.readShort();}) );
+	EXPECT_EQ( "Unexpected end of file in " + dir.file("font.dat") + ".", thrownMessage<io::IOException>([&]{in.readShort();}) );
 }
 
 

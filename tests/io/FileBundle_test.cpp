@@ -5,11 +5,10 @@
 #include <lang/Exception.h>
 #include <lang/Format.h>
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <unistd.h>
 #include <string>
 #include <vector>
+#include <ErrorText.h>
+#include <TempFolder.h>
 
 
 using io::FileBundle;
@@ -27,61 +26,35 @@ struct Entry
 	int			size;
 };
 
-std::string messageOf( const lang::Throwable& e )
-{
-	return e.getMessage().format().c_str();
-}
-
-
 /** A temporary data folder holding two bundle files: "b" of 100 bytes and "bundle0.bin" of 2000. */
 class FileBundleTest :
 	public ::testing::Test
 {
 protected:
-	std::string					m_dir;
-	std::vector<std::string>	m_files;
+	TempFolder		m_dir;
 
 	void SetUp() override
 	{
-		char pattern[] = "/tmp/filebundle_test_XXXXXX";
-		ASSERT_NE( nullptr, mkdtemp(pattern) );
-		m_dir = pattern;
-		writeFile( "b", std::string(100, 'b') );
+		ASSERT_FALSE( m_dir.path().empty() );
+		m_dir.write( "b", std::string(100, 'b') );
 		std::string bundle0( 2000, 0 );
 		for ( int i = 0 ; i < 2000 ; ++i )
 			bundle0[i] = (char)(i % 251);
-		writeFile( "bundle0.bin", bundle0 );
-	}
-
-	void TearDown() override
-	{
-		for ( const std::string& file : m_files )
-			unlink( file.c_str() );
-		rmdir( m_dir.c_str() );
+		m_dir.write( "bundle0.bin", bundle0 );
 	}
 
 	std::string pathOf( const std::string& name ) const
 	{
-		return m_dir + "/" + name;
-	}
-
-	void writeFile( const std::string& name, const std::string& bytes )
-	{
-		const std::string path = pathOf( name );
-		FILE* fh = fopen( path.c_str(), "wb" );
-		ASSERT_NE( nullptr, fh );
-		fwrite( bytes.data(), 1, bytes.size(), fh );
-		fclose( fh );
-		m_files.push_back( path );
+		return m_dir.file( name );
 	}
 
 	/** Writes the index and parses it with the data folder as base; returns the error message, or "" on success. */
 	std::string parse( FileBundle& bundle, const std::string& index )
 	{
-		writeFile( "bundleIndex.idx", index );
+		m_dir.write( "bundleIndex.idx", index );
 		try
 		{
-			bundle.parseIndex( pathOf("bundleIndex.idx").c_str(), m_dir.c_str() );
+			bundle.parseIndex( pathOf("bundleIndex.idx").c_str(), m_dir.path().c_str() );
 		}
 		catch ( io::DataCorruptedException& e )
 		{
@@ -154,7 +127,7 @@ TEST_F( FileBundleTest, IndexTextToEntries )
 
 TEST_F( FileBundleTest, RangeOutsideBundleFileIsCorrupted )
 {
-	const std::string dir = m_dir;
+	const std::string dir = m_dir.path();
 	const struct { const char* index; std::string error; } cases[] =
 	{
 		{"a,b,-5,1",			"FileBundle corrupted, entry \"" + dir + "/a\" (offset -5, size 1) lies outside bundle file \"" + dir + "/b\""},
@@ -191,7 +164,7 @@ TEST_F( FileBundleTest, MissingIndexAndTooLongPathFail )
 	FileBundle bundle;
 	try
 	{
-		bundle.parseIndex( pathOf("nothing.idx").c_str(), m_dir.c_str() );
+		bundle.parseIndex( pathOf("nothing.idx").c_str(), m_dir.path().c_str() );
 		FAIL() << "no exception";
 	}
 	catch ( io::DataCorruptedException& )
@@ -204,7 +177,7 @@ TEST_F( FileBundleTest, MissingIndexAndTooLongPathFail )
 	}
 
 	const std::string longName( 300, 'n' );
-	EXPECT_EQ( "io: Too long path name: \"" + m_dir + "\" and \"" + longName + "\"", parse(bundle, longName + ",b,1,2") );
+	EXPECT_EQ( "io: Too long path name: \"" + m_dir.path() + "\" and \"" + longName + "\"", parse(bundle, longName + ",b,1,2") );
 }
 
 TEST_F( FileBundleTest, LookupsAreExact )
@@ -220,23 +193,10 @@ TEST_F( FileBundleTest, LookupsAreExact )
 	{
 		SCOPED_TRACE( miss );
 		EXPECT_FALSE( bundle.containsFile(miss.c_str()) );
-		for ( int getter = 0 ; getter < 3 ; ++getter )
-		{
-			try
-			{
-				if ( getter == 0 )
-					bundle.getBundle( miss.c_str() );
-				else if ( getter == 1 )
-					bundle.getOffset( miss.c_str() );
-				else
-					bundle.getSize( miss.c_str() );
-				ADD_FAILURE() << "getter " << getter << " did not throw";
-			}
-			catch ( lang::Exception& e )
-			{
-				EXPECT_EQ( "File not found in bundle", messageOf(e) );
-			}
-		}
+		const lang::String name = miss.c_str();
+		EXPECT_EQ( "File not found in bundle", thrownMessage<lang::Exception>([&]{bundle.getBundle(name);}) );
+		EXPECT_EQ( "File not found in bundle", thrownMessage<lang::Exception>([&]{bundle.getOffset(name);}) );
+		EXPECT_EQ( "File not found in bundle", thrownMessage<lang::Exception>([&]{bundle.getSize(name);}) );
 	}
 }
 

@@ -4,9 +4,9 @@
 #include <io/FileNotFoundException.h>
 #include <lang/Ptr.h>
 #include <gtest/gtest.h>
-#include <functional>
 #include <string>
-#include "TempFolder.h"
+#include <ErrorText.h>
+#include <TempFolder.h>
 
 
 using io::FileInputStream;
@@ -16,24 +16,6 @@ using io::InputStream;
 namespace
 {
 
-
-std::string messageOf( const lang::Throwable& e )
-{
-	return e.getMessage().format().c_str();
-}
-
-template <class E> std::string errorOf( const std::function<void()>& f )
-{
-	try
-	{
-		f();
-	}
-	catch ( E& e )
-	{
-		return messageOf( e );
-	}
-	return "(no exception)";
-}
 
 /** Byte i of the test bundle file, distinct within any 251 bytes. */
 int bundleByte( int i )
@@ -176,8 +158,8 @@ TEST_F( BundleTest, RefusesARangeBeforeTheFile )
 	bundle->addFile( key("negative"), dir.file("bundle0.bin").c_str(), -10, 20 );
 	bundle->addFile( key("negativeSize"), dir.file("bundle0.bin").c_str(), 10, -1 );
 
-	EXPECT_EQ( "Failed to seek " + dir.file("negative"), errorOf<io::IOException>([&]{FileInputStream in(key("negative"));}) );
-	EXPECT_EQ( "Failed to seek " + dir.file("negativeSize"), errorOf<io::IOException>([&]{FileInputStream in(key("negativeSize"));}) );
+	EXPECT_EQ( "Failed to seek " + dir.file("negative"), thrownMessage<io::IOException>([&]{FileInputStream in(key("negative"));}) );
+	EXPECT_EQ( "Failed to seek " + dir.file("negativeSize"), thrownMessage<io::IOException>([&]{FileInputStream in(key("negativeSize"));}) );
 }
 
 TEST_F( BundleTest, LooksUpTheNameExactly )
@@ -187,7 +169,7 @@ TEST_F( BundleTest, LooksUpTheNameExactly )
 	EXPECT_EQ( 5, plain.available() );
 
 	std::string upper = dir.file( "ENTRY" );
-	EXPECT_EQ( "Failed to open " + upper, errorOf<io::IOException>([&]{FileInputStream in(upper.c_str());}) );
+	EXPECT_EQ( "Failed to open " + upper, thrownMessage<io::IOException>([&]{FileInputStream in(upper.c_str());}) );
 }
 
 
@@ -219,8 +201,8 @@ TEST( FileInputStream, ShortensLongNamesInOpenErrors )
 	std::string longer = exact + "b";
 	ASSERT_EQ( 128u, exact.size() );
 
-	EXPECT_EQ( "Failed to open " + exact, errorOf<io::IOException>([&]{FileInputStream in(exact.c_str());}) );
-	EXPECT_EQ( "Failed to open ... " + longer.substr(5), errorOf<io::IOException>([&]{FileInputStream in(longer.c_str());}) );
+	EXPECT_EQ( "Failed to open " + exact, thrownMessage<io::IOException>([&]{FileInputStream in(exact.c_str());}) );
+	EXPECT_EQ( "Failed to open ... " + longer.substr(5), thrownMessage<io::IOException>([&]{FileInputStream in(longer.c_str());}) );
 }
 
 TEST( FileInputStream, ReportsAReadError )
@@ -229,7 +211,7 @@ TEST( FileInputStream, ReportsAReadError )
 	// a folder opens for reading but cannot be read
 	FileInputStream in( dir.path().c_str() );
 	char buf[12];
-	EXPECT_EQ( "Failed to read 12 bytes from " + dir.path(), errorOf<io::IOException>([&]{in.read(buf, 12);}) );
+	EXPECT_EQ( "Failed to read 12 bytes from " + dir.path(), thrownMessage<io::IOException>([&]{in.read(buf, 12);}) );
 }
 
 
@@ -245,11 +227,19 @@ TEST( FileOutputStream, WritesAndReplacesAFile )
 	EXPECT_EQ( "new", dir.read("level.lua") );
 }
 
+TEST( FileOutputStream, ReportsAWriteError )
+{
+	// a device that is always full refuses every byte that reaches it
+	io::FileOutputStream out( "/dev/full" );
+	const std::string bytes( 20000, 'x' );
+	EXPECT_EQ( "Failed to write 20000 bytes to /dev/full", thrownMessage<io::IOException>([&]{out.write(bytes.data(), 20000);}) );
+}
+
 TEST( FileOutputStream, CannotCreateAFileInAMissingFolder )
 {
 	TempFolder dir;
 	std::string name = dir.file( "missing/level.lua" );
-	EXPECT_EQ( "Failed to open " + name + " for writing", errorOf<io::FileNotFoundException>([&]{io::FileOutputStream out(name.c_str());}) );
+	EXPECT_EQ( "Failed to open " + name + " for writing", thrownMessage<io::FileNotFoundException>([&]{io::FileOutputStream out(name.c_str());}) );
 }
 
 

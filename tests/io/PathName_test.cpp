@@ -4,6 +4,7 @@
 #include <lang/Format.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <ErrorText.h>
 
 
 using io::PathName;
@@ -29,24 +30,6 @@ void expectParts( const PathName& p, const Parts& want )
 	EXPECT_STREQ( want.directory, p.directory() );
 	EXPECT_STREQ( want.basename, p.basename() );
 	EXPECT_STREQ( want.suffix, p.suffix() );
-}
-
-std::string messageOf( const lang::Throwable& e )
-{
-	return e.getMessage().format().c_str();
-}
-
-std::string ioErrorOf( void (*make)() )
-{
-	try
-	{
-		make();
-	}
-	catch ( io::IOException& e )
-	{
-		return messageOf( e );
-	}
-	return "(no exception)";
 }
 
 
@@ -144,42 +127,51 @@ TEST( PathName, ParentDropsLastComponent )
 }
 
 
-TEST( PathName, OneTextLengthLimits )
+struct LimitCase
 {
-	std::string m = ioErrorOf( [] { PathName p( lang::String(std::string(250,'x').c_str()) ); } );
-	EXPECT_EQ( "Too long path name: \"" + std::string(250,'x') + "\"", m );
+	std::string	folder;		// the one text when joined is false
+	std::string	name;
+	bool		joined;
+	std::string	message;	// start of the error, or "" when the path is made
+};
 
-	m = ioErrorOf( [] { PathName p( lang::String(std::string(249,'x').c_str()) ); } );
-	EXPECT_EQ( "Path name buffer overflow, 502 bytes. Initial path name was \"" + std::string(249,'x') + "\".", m );
-
-	const std::string full( 248, 'x' );
-	PathName p( lang::String(full.c_str()) );
-	EXPECT_EQ( full, p.toString() );
-	EXPECT_EQ( full, p.basename() );
-
-	// With a directory, base name and suffix the three parts cost one byte more each.
-	const std::string dirAndSuffix = "d/" + std::string(243,'x') + ".s";
-	EXPECT_EQ( 247u, dirAndSuffix.size() );
-	PathName q( lang::String(dirAndSuffix.c_str()) );
-	EXPECT_EQ( dirAndSuffix, q.toString() );
-	m = ioErrorOf( [] { PathName r( lang::String(("d/" + std::string(244,'x') + ".s").c_str()) ); } );
-	EXPECT_EQ( 0u, m.find("Path name buffer overflow, 502 bytes. Initial path name was \"d/xxx") ) << m;
+std::string limitError( const LimitCase& c )
+{
+	return thrownMessage<io::IOException>( [&]
+	{
+		PathName p = c.joined ? PathName( c.folder.c_str(), c.name.c_str() ) : PathName( lang::String(c.folder.c_str()) );
+		EXPECT_EQ( c.joined ? c.folder + "/" + c.name : c.folder, p.toString() );
+	} );
 }
 
-TEST( PathName, JoinedLengthLimits )
+TEST( PathName, LengthLimits )
 {
-	std::string m = ioErrorOf( [] { PathName p( lang::String(std::string(250,'f').c_str()), lang::String("n") ); } );
-	EXPECT_EQ( "Too long path name: \"" + std::string(250,'f') + "\" and \"n\"", m );
-
-	// A folder of 2 bytes leaves 250 bytes for the name.
-	m = ioErrorOf( [] { PathName p( lang::String("ab"), lang::String(std::string(251,'n').c_str()) ); } );
-	EXPECT_EQ( 0u, m.find("Too long path name: \"ab\" and \"nnn") ) << m;
-
-	m = ioErrorOf( [] { PathName p( lang::String("ab"), lang::String(std::string(250,'n').c_str()) ); } );
-	EXPECT_EQ( 0u, m.find("Path name buffer overflow, ") ) << m;
-
-	PathName ok( lang::String("ab"), lang::String(std::string(100,'n').c_str()) );
-	EXPECT_EQ( "ab/" + std::string(100,'n'), ok.toString() );
+	const std::string x249( 249, 'x' ), x250( 250, 'x' );
+	// with a directory, base name and suffix present the parts cost one byte more each
+	const std::string parts247 = "d/" + std::string(243, 'x') + ".s", parts248 = "d/" + std::string(244, 'x') + ".s";
+	const std::string overflow502 = "Path name buffer overflow, 502 bytes. Initial path name was \"";
+	const LimitCase CASES[] =
+	{
+		{x250,						"",							false,	"Too long path name: \"" + x250 + "\""},
+		{x249,						"",							false,	overflow502 + x249 + "\"."},
+		{std::string(248, 'x'),		"",							false,	""},
+		{parts247,					"",							false,	""},
+		{parts248,					"",							false,	overflow502 + parts248 + "\"."},
+		{std::string(250, 'f'),		"n",						true,	"Too long path name: \"" + std::string(250, 'f') + "\" and \"n\""},
+		{std::string(249, 'f'),		"",							true,	"Path name buffer overflow, "},
+		{"ab",						std::string(251, 'n'),		true,	"Too long path name: \"ab\" and \"" + std::string(251, 'n') + "\""},
+		{"ab",						std::string(250, 'n'),		true,	"Path name buffer overflow, "},
+		{"ab",						std::string(100, 'n'),		true,	""},
+	};
+	for ( const LimitCase& c : CASES )
+	{
+		SCOPED_TRACE( std::to_string(c.folder.size()) + " and " + std::to_string(c.name.size()) + " bytes" );
+		const std::string m = limitError( c );
+		if ( c.message.empty() )
+			EXPECT_EQ( "(no exception)", m );
+		else
+			EXPECT_EQ( 0u, m.find(c.message) ) << m;
+	}
 }
 
 TEST( PathName, CopyAndAssignmentOwnTheirTexts )

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <ErrorText.h>
 
 
 using io::PropertyParser;
@@ -28,24 +29,6 @@ Pairs lookUp( const PropertyParser& parser, const std::vector<std::string>& keys
 			found.push_back( std::make_pair(key, std::string(value)) );
 	}
 	return found;
-}
-
-std::string messageOf( const lang::Throwable& e )
-{
-	return e.getMessage().format().c_str();
-}
-
-template <class F> std::string ioErrorOf( F f )
-{
-	try
-	{
-		f();
-	}
-	catch ( io::IOException& e )
-	{
-		return messageOf( e );
-	}
-	return "(no exception)";
 }
 
 
@@ -94,7 +77,7 @@ TEST( PropertyParser, MissingEqualsReportsKeyLineAndText )
 	for ( auto& c : cases )
 	{
 		SCOPED_TRACE( c.text );
-		EXPECT_EQ( c.message, ioErrorOf([&] { PropertyParser p( c.text, "fx.prop" ); }) );
+		EXPECT_EQ( c.message, thrownMessage<io::IOException>([&] { PropertyParser p( c.text, "fx.prop" ); }) );
 	}
 }
 
@@ -104,7 +87,7 @@ TEST( PropertyParser, ResetReplacesPairs )
 	parser.reset( "b = 2", "two" );
 	EXPECT_FALSE( parser.hasKey("a") );
 	EXPECT_EQ( 2, parser.getInt("b") );
-	EXPECT_EQ( "Failed to parse number, no key a in \"two\"", ioErrorOf([&] { parser.getInt("a"); }) );
+	EXPECT_EQ( "Failed to parse number, no key a in \"two\"", thrownMessage<io::IOException>([&] { parser.getInt("a"); }) );
 }
 
 TEST( PropertyParser, Booleans )
@@ -115,8 +98,8 @@ TEST( PropertyParser, Booleans )
 	for ( const char* key : {"e","f","g","h"} )
 		EXPECT_FALSE( parser.getBoolean(key) ) << key;
 	for ( const char* key : {"i","j","k"} )
-		EXPECT_EQ( std::string("Failed to parse boolean ") + key + " from \"b.prop\"", ioErrorOf([&] { parser.getBoolean(key); }) );
-	EXPECT_EQ( "Failed to parse boolean, no key z in \"b.prop\"", ioErrorOf([&] { parser.getBoolean("z"); }) );
+		EXPECT_EQ( std::string("Failed to parse boolean ") + key + " from \"b.prop\"", thrownMessage<io::IOException>([&] { parser.getBoolean(key); }) );
+	EXPECT_EQ( "Failed to parse boolean, no key z in \"b.prop\"", thrownMessage<io::IOException>([&] { parser.getBoolean("z"); }) );
 }
 
 TEST( PropertyParser, Integers )
@@ -127,17 +110,17 @@ TEST( PropertyParser, Integers )
 	EXPECT_EQ( INT_MAX, parser.getInt("max") );
 	EXPECT_EQ( 0, parser.getInt("word") );
 	for ( const char* key : {"half","over"} )
-		EXPECT_EQ( std::string("Failed to parse integer ") + key + " from \"n.prop\" (number is not integer)", ioErrorOf([&] { parser.getInt(key); }) );
-	EXPECT_EQ( "Failed to parse integer bad from \"n.prop\"", ioErrorOf([&] { parser.getInt("bad"); }) );
-	EXPECT_EQ( "Failed to parse number, no key none in \"n.prop\"", ioErrorOf([&] { parser.getInt("none"); }) );
+		EXPECT_EQ( std::string("Failed to parse integer ") + key + " from \"n.prop\" (number is not integer)", thrownMessage<io::IOException>([&] { parser.getInt(key); }) );
+	EXPECT_EQ( "Failed to parse integer bad from \"n.prop\"", thrownMessage<io::IOException>([&] { parser.getInt("bad"); }) );
+	EXPECT_EQ( "Failed to parse number, no key none in \"n.prop\"", thrownMessage<io::IOException>([&] { parser.getInt("none"); }) );
 }
 
 TEST( PropertyParser, Floats )
 {
 	PropertyParser parser( "g = -9.81\nbad = .x", "f.prop" );
 	EXPECT_FLOAT_EQ( -9.81f, parser.getFloat("g") );
-	EXPECT_EQ( "Failed to parse number bad from \"f.prop\"", ioErrorOf([&] { parser.getFloat("bad"); }) );
-	EXPECT_EQ( "Failed to parse number, no key none in \"f.prop\"", ioErrorOf([&] { parser.getFloat("none"); }) );
+	EXPECT_EQ( "Failed to parse number bad from \"f.prop\"", thrownMessage<io::IOException>([&] { parser.getFloat("bad"); }) );
+	EXPECT_EQ( "Failed to parse number, no key none in \"f.prop\"", thrownMessage<io::IOException>([&] { parser.getFloat("none"); }) );
 }
 
 TEST( PropertyParser, LookupsShareOneValueBuffer )

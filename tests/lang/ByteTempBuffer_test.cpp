@@ -181,8 +181,12 @@ TEST_F( ByteTempBufferTest, RequestsTheArenaCannotHoldComeFromTheHeap )
 
 TEST_F( ByteTempBufferTest, ImpossibleRequestsThrowOutOfMemory )
 {
-	EXPECT_THROW( ByteTempBuffer(-16), lang::OutOfMemoryException );
-	EXPECT_THROW( ByteTempBuffer(0x7ffffff8), lang::OutOfMemoryException );
+	// small negative sizes round up to 0 unless checked, and would pass as empty buffers
+	for ( int n : {-1, -15, -16, -2147483647 - 1, 0x7ffffff8, 0x7fffffff} )
+	{
+		EXPECT_THROW( ByteTempBuffer b(n), lang::OutOfMemoryException ) << n;
+		EXPECT_EQ( 0, arena().slotCount() ) << n;
+	}
 }
 
 TEST_F( ByteTempBufferTest, InitInstallsAFreshArenaInGlobalStorage )

@@ -6,8 +6,8 @@
 #include <io/IOException.h>
 #include <io/FileNotFoundException.h>
 #include <io/DataCorruptedException.h>
+#include <ErrorText.h>
 #include <gtest/gtest.h>
-#include <functional>
 #include <string>
 
 
@@ -40,7 +40,7 @@ template <class E> Caught throwAndCatch( const E& e )
 	catch ( lang::Exception& ex )
 	{
 		caught.asException = true;
-		caught.message = ex.getMessage().format().c_str();
+		caught.message = messageOf( ex );
 	}
 	catch ( lang::Throwable& )
 	{
@@ -84,27 +84,19 @@ TEST( Exception, HandlersCatchByClassAndBase )
 
 TEST( Exception, OutOfMemoryHasEmptyMessage )
 {
-	try
-	{
-		lang::throw_OutOfMemoryException();
-		FAIL() << "did not throw";
-	}
-	catch ( lang::OutOfMemoryException& e )
-	{
-		EXPECT_EQ( lang::String(""), e.getMessage().format() );
-	}
+	EXPECT_EQ( "", thrownMessage<lang::OutOfMemoryException>([]{ lang::throw_OutOfMemoryException(); }) );
 }
 
 TEST( Exception, DefaultConstructedHasEmptyMessage )
 {
-	EXPECT_EQ( lang::String(""), io::IOException().getMessage().format() );
+	EXPECT_EQ( "", messageOf(io::IOException()) );
 }
 
 TEST( Exception, CopyKeepsWholeMessage )
 {
 	lang::Exception original( lang::Format("{0}-{1}-{2}-{3}", "a", 1, "c", 2.5) );
 	lang::Exception copy( original );
-	EXPECT_EQ( lang::String("a-1-c-2.5"), copy.getMessage().format() );
+	EXPECT_EQ( "a-1-c-2.5", messageOf(copy) );
 }
 
 TEST( Exception, ShowExceptionDialogPrintsMessageToStdout )
@@ -117,15 +109,8 @@ TEST( Exception, ShowExceptionDialogPrintsMessageToStdout )
 
 TEST( Exception, MalformedMessageThrowsFormatExceptionFromConstructor )
 {
-	try
-	{
-		lang::Exception e( lang::Format("Failed {1}", "only one") );
-		FAIL() << "constructor did not throw";
-	}
-	catch ( lang::FormatException& fe )
-	{
-		EXPECT_EQ( lang::String("Failed to format \"Failed {1}\", invalid argument index at 8"), fe.getMessage().format() );
-	}
+	EXPECT_EQ( "Failed to format \"Failed {1}\", invalid argument index at 8",
+		thrownMessage<lang::FormatException>([]{ lang::Exception e( lang::Format("Failed {1}", "only one") ); }) );
 }
 
 

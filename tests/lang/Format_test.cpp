@@ -1,5 +1,6 @@
 #include <lang/Format.h>
 #include <lang/FormatException.h>
+#include <ErrorText.h>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
@@ -86,15 +87,7 @@ TEST( Format, MalformedPatternMessages )
 	for ( const Case& c : cases )
 	{
 		SCOPED_TRACE( c.message );
-		try
-		{
-			c.format.format();
-			ADD_FAILURE() << "no exception";
-		}
-		catch ( lang::FormatException& e )
-		{
-			EXPECT_EQ( c.message, text(e.getMessage()) );
-		}
+		EXPECT_EQ( c.message, thrownMessage<lang::FormatException>([&]{ c.format.format(); }) );
 		char buf[64];
 		EXPECT_THROW( c.format.format(buf, sizeof(buf)), lang::FormatException );
 	}

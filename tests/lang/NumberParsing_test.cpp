@@ -2,6 +2,7 @@
 #include <lang/Float.h>
 #include <lang/Integer.h>
 #include <lang/FormatException.h>
+#include <ErrorText.h>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
@@ -89,19 +90,7 @@ TEST( ScanDouble, LongFractionUsesTableThenRepeatedTenth )
 TEST( FloatParse, ErrorPointerDecidesWhetherToThrow )
 {
 	EXPECT_EQ( 0.0f, lang::Float::parse("oops") );
-	EXPECT_EQ( 12.5f, lang::Float::parse(" 12.5") );
-	EXPECT_EQ( std::numeric_limits<float>::infinity(), lang::Float::parse("1e39") );
-	EXPECT_EQ( -std::numeric_limits<float>::infinity(), lang::Float::parse("-1e300") );
-
-	try
-	{
-		lang::Float::parse( "1e+q" );
-		FAIL() << "no exception";
-	}
-	catch ( lang::FormatException& e )
-	{
-		EXPECT_EQ( lang::String("Double::parse(1e+q) failed"), e.getMessage().format() );
-	}
+	EXPECT_EQ( "Double::parse(1e+q) failed", thrownMessage<lang::FormatException>([]{ lang::Float::parse("1e+q"); }) );
 
 	int err = -1;
 	const char* end = 0;
@@ -109,6 +98,32 @@ TEST( FloatParse, ErrorPointerDecidesWhetherToThrow )
 	EXPECT_EQ( 0.0f, lang::Float::parse(text, &end, &err) );
 	EXPECT_EQ( 648, err );
 	EXPECT_EQ( text + 3, end );
+}
+
+TEST( FloatParse, RoundsToNearestFloatUpToTheOverflowPoint )
+{
+	const float FLT_INF = std::numeric_limits<float>::infinity();
+	const float BIGGEST = std::numeric_limits<float>::max();
+	const struct
+	{
+		const char*	text;
+		float		value;
+	} cases[] =
+	{
+		{" 12.5", 12.5f},
+		{"0.1", 0.1f},
+		// the largest float printed to nine digits lies just above it and must come back as it
+		{"3.40282347e+38", BIGGEST},
+		{"-3.4028235e38", -BIGGEST},
+		// the halfway point to the next power of two is 3.40282356779...e38
+		{"3.40282356e38", BIGGEST},
+		{"3.40282357e38", FLT_INF},
+		{"1e39", FLT_INF},
+		{"-1e300", -FLT_INF},
+		{"1e-50", 0.0f},
+	};
+	for ( const auto& c : cases )
+		EXPECT_EQ( c.value, lang::Float::parse(c.text) ) << c.text;
 }
 
 TEST( IntegerParse, Cases )

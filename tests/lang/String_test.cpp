@@ -23,12 +23,17 @@ String bytes( int n, char c = 'x' )
 }
 
 
-TEST( String, DefaultIsEmptyInside )
+TEST( String, DefaultAndNullTextAreEmptyInside )
 {
-	String s;
-	EXPECT_EQ( 0, s.length() );
-	EXPECT_EQ( 15, s.capacity() );
-	EXPECT_STREQ( "", s.c_str() );
+	const char* none = 0;
+	String assigned( "x" );
+	assigned = none;
+	for ( const String& s : {String(), String(none), assigned} )
+	{
+		EXPECT_EQ( 0, s.length() );
+		EXPECT_EQ( 15, s.capacity() );
+		EXPECT_STREQ( "", s.c_str() );
+	}
 }
 
 TEST( String, CapacityGrowth )

@@ -9,6 +9,7 @@
 #include <lang/Thread.h>
 #include <lang/ThreadInterruptedException.h>
 #include <lang/throwError.h>
+#include <ErrorText.h>
 #include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
@@ -242,16 +243,8 @@ TEST( Thread, FailedCreationThrowsAndFreesTheCloneOnce )
 	TrackedCall call( &Worker::returns, &w, Tracker() );
 	ASSERT_EQ( 1, s_liveTrackers );
 
-	std::string message;
 	s_refuseThreads = true;
-	try
-	{
-		Thread t( call, true );
-	}
-	catch ( lang::Exception& e )
-	{
-		message = e.getMessage().format().c_str();
-	}
+	std::string message = thrownMessage<lang::Exception>( [&]{ Thread t( call, true ); } );
 	s_refuseThreads = false;
 
 	EXPECT_EQ( "Creating thread failed", message );

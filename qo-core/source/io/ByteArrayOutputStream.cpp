@@ -1,4 +1,6 @@
 #include <io/ByteArrayOutputStream.h>
+#include <lang/throwError.h>
+#include <climits>
 #include <string.h>
 
 
@@ -22,6 +24,9 @@ void ByteArrayOutputStream::write( const void* data, int size )
 		return;
 
 	int oldSize = m_bytes.size();
+	// the array counts its bytes in an int, so it can hold no more than INT_MAX of them
+	if ( size > INT_MAX - oldSize )
+		lang::throw_OutOfMemoryException();
 	m_bytes.resize( oldSize + size );
 	memcpy( m_bytes.data() + oldSize, data, size );
 }

@@ -20,6 +20,7 @@ public:
 
 	~ByteArrayOutputStream();
 
+	/** @exception OutOfMemoryException when the bytes cannot be held; what was written before stays. */
 	void						write( const void* data, int size ) override;
 
 	/** "ByteArrayOutputStream". */

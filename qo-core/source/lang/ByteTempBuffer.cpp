@@ -1,11 +1,22 @@
 #include <lang/ByteTempBuffer.h>
 #include <lang/lang_Globals.h>
 #include <lang/throwError.h>
+#include <limits.h>
 #include <stdlib.h>
 
 
 namespace lang
 {
+
+
+/** A negative request, or one too large to round up within int, can never be met. */
+static int roundUpTo16( int n )
+{
+	long long size = ( (long long)n + 15 ) & ~15LL;
+	if ( n < 0 || size > INT_MAX )
+		throw_OutOfMemoryException();
+	return (int)size;
+}
 
 
 ByteTempBuffer::ByteTempBuffer() :
@@ -17,16 +28,12 @@ ByteTempBuffer::ByteTempBuffer() :
 
 ByteTempBuffer::ByteTempBuffer( int n ) :
 	m_data( 0 ),
-	m_size( (int)(((unsigned int)n + 15u) & ~15u) ),
+	m_size( roundUpTo16(n) ),
 	m_slot( 0 )
 {
 	m_data = lang_Globals::get().take( m_size, &m_slot );
 	if ( !m_data )
 	{
-		// a negative size is a negative request or one too large to round up
-		if ( m_size < 0 )
-			throw_OutOfMemoryException();
-
 		// past the arena's end or its last slot the bytes would overlap other buffers
 		m_slot = HEAP_SLOT;
 		m_data = (unsigned char*)malloc( m_size > 0 ? m_size : 1 );

@@ -19,7 +19,10 @@ public:
 	/** No memory; destroying it does nothing. */
 	ByteTempBuffer();
 
-	/** At least n bytes, not cleared; the size taken is n rounded up to a multiple of 16. */
+	/**
+	 * At least n bytes, not cleared; the size taken is n rounded up to a multiple of 16.
+	 * @exception OutOfMemoryException when n is negative or no memory is left.
+	 */
 	explicit ByteTempBuffer( int n );
 
 	~ByteTempBuffer();

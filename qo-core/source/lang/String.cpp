@@ -42,7 +42,10 @@ String& String::operator=( const String& other )
 
 String& String::operator=( const char* str )
 {
-	return assign( str, str ? (int)strlen(str) : 0 );
+	// A null text reads as empty; the bytes of "" keep memcpy off a null source.
+	if ( !str )
+		str = "";
+	return assign( str, (int)strlen(str) );
 }
 
 void String::reserve( int n )

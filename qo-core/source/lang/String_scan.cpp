@@ -51,11 +51,11 @@ public:
 			advance();
 		}
 
-		bool done = false;
+		bool endsAtPoint = false;
 		double result = 0.0;
-		if ( scanInteger(&done, &result) || scanFraction(&done, &result) )
+		if ( scanInteger(&result) || scanFraction(&endsAtPoint, &result) )
 			return result;
-		if ( done )
+		if ( endsAtPoint )
 			return form( 0.0 );
 		return scanExponent();
 	}
@@ -81,7 +81,7 @@ private:
 	}
 
 	/** True when result holds the final value. */
-	bool scanInteger( bool* done, double* result )
+	bool scanInteger( double* result )
 	{
 		while ( Character::isDigit(*m_p) )
 		{
@@ -93,18 +93,17 @@ private:
 				return *result = form(0.0), true;
 			advance();
 		}
-		*done = false;
 		return false;
 	}
 
-	/** True when result holds the final value; done is set when the text ends at the point. */
-	bool scanFraction( bool* done, double* result )
+	/** True when result holds the final value; endsAtPoint is set when the text ends at the point. */
+	bool scanFraction( bool* endsAtPoint, double* result )
 	{
 		if ( *m_p != '.' )
 			return false;
 		if ( endsHere() )
 		{
-			*done = true;
+			*endsAtPoint = true;
 			return false;
 		}
 		advance();

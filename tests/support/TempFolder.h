@@ -1,5 +1,5 @@
-#ifndef _TESTS_IO_TEMPFOLDER_H
-#define _TESTS_IO_TEMPFOLDER_H
+#ifndef _TESTS_SUPPORT_TEMPFOLDER_H
+#define _TESTS_SUPPORT_TEMPFOLDER_H
 
 
 #include <ftw.h>
@@ -15,7 +15,7 @@ class TempFolder
 public:
 	TempFolder()
 	{
-		char pattern[] = "/tmp/qo-io-test-XXXXXX";
+		char pattern[] = "/tmp/qo-test-XXXXXX";
 		const char* made = mkdtemp( pattern );
 		m_path = made ? made : "";
 	}
@@ -84,4 +84,4 @@ private:
 };
 
 
-#endif // _TESTS_IO_TEMPFOLDER_H
+#endif // _TESTS_SUPPORT_TEMPFOLDER_H
