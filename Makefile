@@ -1,26 +1,30 @@
 # The two entry points of the project:
-#   make test   installs what is missing, builds, and runs every test (plain and sanitized)
+#   make test   installs what is missing, builds, and runs every test (plain, then sanitized)
 #   make run    installs what is missing, builds, and runs the main program
 JOBS     ?= $(shell nproc)
 BUILD    ?= build
 SANBUILD ?= build-sanitize
 CONFIG   ?= RelWithDebInfo
 
-.PHONY: all setup build build-sanitize test test-plain test-sanitize run bench clean
+.PHONY: all setup build build-game build-sanitize test test-plain test-sanitize run clean
 
 all: build
 
 setup:
 	@bash tools/setup.sh
 
-$(BUILD)/build.ninja:
+# Configuring needs the third-party sources, so setup always comes first.
+$(BUILD)/build.ninja: | setup
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(CONFIG)
 
-$(SANBUILD)/build.ninja:
+$(SANBUILD)/build.ninja: | setup
 	cmake -S . -B $(SANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQO_SANITIZE=ON -DQO_BUILD_BENCHMARKS=OFF
 
 build: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
+
+build-game: setup $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target qo-game
 
 build-sanitize: setup $(SANBUILD)/build.ninja
 	cmake --build $(SANBUILD) -j $(JOBS)
@@ -32,9 +36,13 @@ test-sanitize: build-sanitize
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS)
 
-test: test-plain test-sanitize
+# One after the other, even under make -j: the sanitized run only starts once the plain
+# one has passed.
+test:
+	$(MAKE) test-plain
+	$(MAKE) test-sanitize
 
-run: build
+run: build-game
 	bash tools/run-game.sh $(BUILD)
 
 clean:
