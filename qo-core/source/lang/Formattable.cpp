@@ -9,7 +9,7 @@ namespace lang
 {
 
 
-// Matches what the device's float-to-int conversion does: saturate, NaN gives 0.
+// A plain cast is undefined outside the int range; saturate instead, and let NaN give 0.
 static int truncateToInt( double v )
 {
 	if ( isnan(v) )
