@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
+#include <TempFolder.h>
 
 
 namespace
@@ -88,19 +88,15 @@ TEST_F( Lua51Test, NumbersAreFloatsWrittenWithSixDigits )
 
 TEST_F( Lua51Test, ReadsNumbersFromFilesAsFloats )
 {
-	char path[] = "/tmp/qo-lua-number-XXXXXX";
-	int fd = mkstemp( path );
-	ASSERT_NE( -1, fd );
-	const char text[] = "3.25 16777217\n";
-	ASSERT_EQ( (ssize_t)sizeof( text ) - 1, write( fd, text, sizeof( text ) - 1 ) );
-	close( fd );
+	TempFolder temp;
+	ASSERT_FALSE( temp.path().empty() );
+	temp.write( "numbers.txt", "3.25 16777217\n" );
 
-	lua_pushstring( L, path );
+	lua_pushstring( L, temp.file( "numbers.txt" ).c_str() );
 	lua_setglobal( L, "path" );
 	EXPECT_EQ( "3.25 16777216", run(
 		"local f = io.open(path) local a, b = f:read('*n', '*n') f:close()"
 		" return a .. ' ' .. string.format('%d', b)" ) );
-	std::remove( path );
 }
 
 TEST_F( Lua51Test, OpensEveryLibraryButDebug )

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <TempFolder.h>
 #include <unistd.h>
 
 
@@ -21,26 +22,6 @@ namespace fs = std::filesystem;
 const char* const SEVEN_ZIP = "/usr/bin/7z";
 
 using Contents = std::map<std::string, std::string>;
-
-// A folder of its own under the system's temporary folder, removed at the end.
-struct TempFolder
-{
-	fs::path path;
-
-	TempFolder()
-	{
-		std::string pattern = ( fs::temp_directory_path() / "qo-7z-XXXXXX" ).string();
-		if ( mkdtemp( pattern.data() ) )
-			path = pattern;
-	}
-
-	~TempFolder()
-	{
-		std::error_code ignored;
-		if ( !path.empty() )
-			fs::remove_all( path, ignored );
-	}
-};
 
 std::string pseudoRandomBytes( size_t size )
 {
@@ -134,14 +115,15 @@ TEST_P( Lzma7zTest, DecodesArchiveMadeBy7zCommand )
 {
 	ASSERT_EQ( 0, access( SEVEN_ZIP, X_OK ) ) << SEVEN_ZIP << " is missing: run tools/setup.sh";
 	TempFolder temp;
-	ASSERT_FALSE( temp.path.empty() );
+	ASSERT_FALSE( temp.path().empty() );
+	const fs::path input = fs::path( temp.path() ) / "in";
 	const Contents files = sampleFiles();
-	writeFiles( temp.path / "in", files );
+	writeFiles( input, files );
 
 	// The folder name comes from mkdtemp and the options from the table below: no
 	// outside text reaches the shell.
-	const fs::path archive = temp.path / "test.7z";
-	const std::string command = std::string( "cd '" ) + ( temp.path / "in" ).string() + "' && "
+	const fs::path archive = fs::path( temp.path() ) / "test.7z";
+	const std::string command = std::string( "cd '" ) + input.string() + "' && "
 		+ SEVEN_ZIP + " a -bd -y " + GetParam() + " '" + archive.string() + "' . >/dev/null";
 	ASSERT_EQ( 0, std::system( command.c_str() ) ) << command;
 
@@ -165,9 +147,9 @@ INSTANTIATE_TEST_SUITE_P( Methods, Lzma7zTest, ::testing::Values(
 TEST( Lzma7zErrors, RefusesFileThatIsNotAnArchive )
 {
 	TempFolder temp;
-	ASSERT_FALSE( temp.path.empty() );
-	const fs::path notArchive = temp.path / "plain.7z";
-	std::ofstream( notArchive, std::ios::binary ) << std::string( 100, 'x' );
+	ASSERT_FALSE( temp.path().empty() );
+	temp.write( "plain.7z", std::string(100, 'x') );
+	const fs::path notArchive = temp.file( "plain.7z" );
 	Contents decoded;
 	EXPECT_EQ( SZ_ERROR_NO_ARCHIVE, decodeArchive( notArchive, decoded ) );
 	EXPECT_TRUE( decoded.empty() );
