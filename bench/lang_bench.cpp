@@ -12,35 +12,23 @@ namespace
 
 const int KEY_COUNT = 10000;
 
-std::vector<std::string> makeKeys()
+/** The same key texts for each string type, made once per type. */
+template <class S> const std::vector<S>& sampleKeys()
 {
-	std::vector<std::string> keys;
-	for ( int i = 0 ; i < KEY_COUNT ; ++i )
-		keys.push_back( "images/sprite_" + std::to_string(i * 7919) + ".png" );
-	return keys;
-}
-
-const std::vector<std::string>& stdKeys()
-{
-	static const std::vector<std::string> keys = makeKeys();
-	return keys;
-}
-
-const std::vector<lang::String>& langKeys()
-{
-	static std::vector<lang::String> keys;
-	if ( keys.empty() )
+	static const std::vector<S> made = []
 	{
-		for ( const std::string& k : stdKeys() )
-			keys.push_back( lang::String(k.c_str()) );
-	}
-	return keys;
+		std::vector<S> k;
+		for ( int i = 0 ; i < KEY_COUNT ; ++i )
+			k.push_back( S(("images/sprite_" + std::to_string(i * 7919) + ".png").c_str()) );
+		return k;
+	}();
+	return made;
 }
 
 
 void BM_HashtableLookup( benchmark::State& state )
 {
-	const std::vector<lang::String>& keys = langKeys();
+	const std::vector<lang::String>& keys = sampleKeys<lang::String>();
 	lang::Hashtable<lang::String, int> table;
 	for ( int i = 0 ; i < KEY_COUNT ; ++i )
 		table.put( keys[i], i );
@@ -58,7 +46,7 @@ BENCHMARK( BM_HashtableLookup );
 
 void BM_StdUnorderedMapLookup( benchmark::State& state )
 {
-	const std::vector<std::string>& keys = stdKeys();
+	const std::vector<std::string>& keys = sampleKeys<std::string>();
 	std::unordered_map<std::string, int> table;
 	for ( int i = 0 ; i < KEY_COUNT ; ++i )
 		table[keys[i]] = i;
@@ -77,33 +65,20 @@ BENCHMARK( BM_StdUnorderedMapLookup );
 
 const int APPEND_COUNT = 1000;
 
-void BM_StringAppend( benchmark::State& state )
+template <class S> void BM_StringAppend( benchmark::State& state )
 {
-	const lang::String piece( "sprite_" );
+	const S piece( "sprite_" );
 	for ( auto _ : state )
 	{
-		lang::String s;
+		S s;
 		for ( int i = 0 ; i < APPEND_COUNT ; ++i )
 			s.append( piece );
 		benchmark::DoNotOptimize( s.c_str() );
 	}
 	state.SetItemsProcessed( state.iterations() * APPEND_COUNT );
 }
-BENCHMARK( BM_StringAppend );
-
-void BM_StdStringAppend( benchmark::State& state )
-{
-	const std::string piece( "sprite_" );
-	for ( auto _ : state )
-	{
-		std::string s;
-		for ( int i = 0 ; i < APPEND_COUNT ; ++i )
-			s.append( piece );
-		benchmark::DoNotOptimize( s.data() );
-	}
-	state.SetItemsProcessed( state.iterations() * APPEND_COUNT );
-}
-BENCHMARK( BM_StdStringAppend );
+BENCHMARK_TEMPLATE( BM_StringAppend, lang::String );
+BENCHMARK_TEMPLATE( BM_StringAppend, std::string );
 
 
 } // namespace

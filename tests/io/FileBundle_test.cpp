@@ -43,9 +43,9 @@ protected:
 		m_dir.write( "bundle0.bin", bundle0 );
 	}
 
-	std::string pathOf( const std::string& name ) const
+	void TearDown() override
 	{
-		return m_dir.file( name );
+		io::FileInputStream::sm_fileBundle = 0;
 	}
 
 	/** Writes the index and parses it with the data folder as base; returns the error message, or "" on success. */
@@ -54,7 +54,7 @@ protected:
 		m_dir.write( "bundleIndex.idx", index );
 		try
 		{
-			bundle.parseIndex( pathOf("bundleIndex.idx").c_str(), m_dir.path().c_str() );
+			bundle.parseIndex( m_dir.file("bundleIndex.idx").c_str(), m_dir.path().c_str() );
 		}
 		catch ( io::DataCorruptedException& e )
 		{
@@ -72,9 +72,9 @@ protected:
 		for ( const Entry& e : entries )
 		{
 			SCOPED_TRACE( e.name );
-			const lang::String key = pathOf( e.name ).c_str();
+			const lang::String key = m_dir.file( e.name ).c_str();
 			ASSERT_TRUE( bundle.containsFile(key) );
-			EXPECT_EQ( pathOf(e.bundle), bundle.getBundle(key).c_str() );
+			EXPECT_EQ( m_dir.file(e.bundle), bundle.getBundle(key).c_str() );
 			EXPECT_EQ( e.offset, bundle.getOffset(key) );
 			EXPECT_EQ( e.size, bundle.getSize(key) );
 		}
@@ -121,7 +121,7 @@ TEST_F( FileBundleTest, IndexTextToEntries )
 		EXPECT_EQ( c.error, parse(bundle, c.index) );
 		expectEntries( bundle, c.entries );
 		for ( const char* name : c.absent )
-			EXPECT_FALSE( bundle.containsFile(pathOf(name).c_str()) ) << name;
+			EXPECT_FALSE( bundle.containsFile(m_dir.file(name).c_str()) ) << name;
 	}
 }
 
@@ -142,8 +142,8 @@ TEST_F( FileBundleTest, RangeOutsideBundleFileIsCorrupted )
 		SCOPED_TRACE( c.index );
 		FileBundle bundle;
 		EXPECT_EQ( "corrupted: " + c.error, parse(bundle, std::string("ok,b,0,1\n") + c.index) );
-		EXPECT_TRUE( bundle.containsFile(pathOf("ok").c_str()) );
-		EXPECT_FALSE( bundle.containsFile(pathOf("a").c_str()) );
+		EXPECT_TRUE( bundle.containsFile(m_dir.file("ok").c_str()) );
+		EXPECT_FALSE( bundle.containsFile(m_dir.file("a").c_str()) );
 	}
 }
 
@@ -151,12 +151,11 @@ TEST_F( FileBundleTest, MissingBundleFileKeepsOtherEntries )
 {
 	FileBundle bundle;
 	EXPECT_EQ( "", parse(bundle, "ok,b,0,1\na,missing.bin,0,1") );
-	EXPECT_TRUE( bundle.containsFile(pathOf("ok").c_str()) );
-	ASSERT_TRUE( bundle.containsFile(pathOf("a").c_str()) );
+	EXPECT_TRUE( bundle.containsFile(m_dir.file("ok").c_str()) );
+	ASSERT_TRUE( bundle.containsFile(m_dir.file("a").c_str()) );
 
 	io::FileInputStream::sm_fileBundle = &bundle;
-	EXPECT_THROW( io::FileInputStream(pathOf("a").c_str()), io::IOException );
-	io::FileInputStream::sm_fileBundle = 0;
+	EXPECT_THROW( io::FileInputStream(m_dir.file("a").c_str()), io::IOException );
 }
 
 TEST_F( FileBundleTest, MissingIndexAndTooLongPathFail )
@@ -164,7 +163,7 @@ TEST_F( FileBundleTest, MissingIndexAndTooLongPathFail )
 	FileBundle bundle;
 	try
 	{
-		bundle.parseIndex( pathOf("nothing.idx").c_str(), m_dir.path().c_str() );
+		bundle.parseIndex( m_dir.file("nothing.idx").c_str(), m_dir.path().c_str() );
 		FAIL() << "no exception";
 	}
 	catch ( io::DataCorruptedException& )
@@ -173,7 +172,7 @@ TEST_F( FileBundleTest, MissingIndexAndTooLongPathFail )
 	}
 	catch ( io::IOException& e )
 	{
-		EXPECT_EQ( "Failed to open " + pathOf("nothing.idx"), messageOf(e) );
+		EXPECT_EQ( "Failed to open " + m_dir.file("nothing.idx"), messageOf(e) );
 	}
 
 	const std::string longName( 300, 'n' );
@@ -186,9 +185,9 @@ TEST_F( FileBundleTest, LookupsAreExact )
 	EXPECT_FALSE( bundle.containsFile("") );
 	ASSERT_EQ( "", parse(bundle, "images/a.png,b,1,2") );
 
-	const std::string key = pathOf( "images/a.png" );
+	const std::string key = m_dir.file( "images/a.png" );
 	EXPECT_TRUE( bundle.containsFile(key.c_str()) );
-	const std::string misses[] = {pathOf("images/A.png"), key + " ", pathOf("images//a.png"), pathOf("images/./a.png"), "images/a.png"};
+	const std::string misses[] = {m_dir.file("images/A.png"), key + " ", m_dir.file("images//a.png"), m_dir.file("images/./a.png"), "images/a.png"};
 	for ( const std::string& miss : misses )
 	{
 		SCOPED_TRACE( miss );
@@ -223,21 +222,12 @@ TEST_F( FileBundleTest, StreamReadsEntryThroughIndex )
 	ASSERT_EQ( "", parse(bundle, "images/a.png,bundle0.bin,1024,77\n") );
 
 	io::FileInputStream::sm_fileBundle = &bundle;
-	try
-	{
-		io::FileInputStream in( pathOf("images/a.png").c_str() );
-		EXPECT_EQ( 77, in.available() );
-		unsigned char bytes[100];
-		ASSERT_EQ( 77, in.read(bytes, sizeof(bytes)) );
-		for ( int i = 0 ; i < 77 ; ++i )
-			EXPECT_EQ( (1024 + i) % 251, bytes[i] ) << i;
-	}
-	catch ( ... )
-	{
-		io::FileInputStream::sm_fileBundle = 0;
-		throw;
-	}
-	io::FileInputStream::sm_fileBundle = 0;
+	io::FileInputStream in( m_dir.file("images/a.png").c_str() );
+	EXPECT_EQ( 77, in.available() );
+	unsigned char bytes[100];
+	ASSERT_EQ( 77, in.read(bytes, sizeof(bytes)) );
+	for ( int i = 0 ; i < 77 ; ++i )
+		EXPECT_EQ( (1024 + i) % 251, bytes[i] ) << i;
 }
 
 

@@ -1,14 +1,9 @@
 #include <lang/Array.h>
 #include <lang/String.h>
+#include <StringText.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-
-namespace lang
-{
-	void PrintTo( const String& s, std::ostream* os )		{*os << '"' << s.c_str() << '"';}
-}
 
 
 using lang::Array;

@@ -1,6 +1,7 @@
 #include <lang/Format.h>
 #include <lang/FormatException.h>
 #include <ErrorText.h>
+#include <StringText.h>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
@@ -13,12 +14,10 @@ namespace
 
 using lang::Format;
 using lang::Formattable;
-using lang::String;
 
 std::string text( const Format& f )
 {
-	String s = f.format();
-	return std::string( s.c_str(), s.length() );
+	return textOf( f.format() );
 }
 
 

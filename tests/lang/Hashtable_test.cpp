@@ -1,15 +1,10 @@
 #include <lang/Hashtable.h>
 #include <lang/String.h>
+#include <StringText.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
-
-
-namespace lang
-{
-	void PrintTo( const String& s, std::ostream* os )		{*os << '"' << s.c_str() << '"';}
-}
 
 
 using lang::Hash;
@@ -25,10 +20,10 @@ typedef Hashtable<unsigned int, int>	IntTable;
 typedef Hashtable<String, String>		TextTable;
 
 /** Keys in the order a full walk visits them: bucket order, then chain order. */
-std::vector<unsigned int> walkOrder( const IntTable& t )
+template <class K, class V> std::vector<K> walkOrder( const Hashtable<K,V>& t )
 {
-	std::vector<unsigned int> keys;
-	for ( const IntTable::Pair& pair : t )
+	std::vector<K> keys;
+	for ( const typename Hashtable<K,V>::Pair& pair : t )
 		keys.push_back( pair.key );
 	return keys;
 }
@@ -93,12 +88,7 @@ TEST( Hashtable, KeysWhoseMaskedHashIsZeroLandInBucketZero )
 	TextTable t;
 	t.put( "polygenelubricants", "p" );
 	t.put( "", "empty" );
-	std::vector<String> keys;
-	for ( const TextTable::Pair& pair : t )
-		keys.push_back( pair.key );
-	ASSERT_EQ( 2u, keys.size() );
-	EXPECT_EQ( String("polygenelubricants"), keys[0] );
-	EXPECT_EQ( String(""), keys[1] );
+	EXPECT_EQ( (std::vector<String>{"polygenelubricants", ""}), walkOrder(t) );
 	EXPECT_EQ( String("empty"), *t.get("") );
 }
 

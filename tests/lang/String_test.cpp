@@ -1,5 +1,6 @@
 #include <lang/String.h>
 #include <lang/Array.h>
+#include <StringText.h>
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -11,11 +12,6 @@ namespace
 
 
 using lang::String;
-
-std::string str( const String& s )
-{
-	return std::string( s.c_str(), s.length() );
-}
 
 String bytes( int n, char c = 'x' )
 {
@@ -67,7 +63,7 @@ TEST( String, CapacityGrowth )
 		s.append( bytes(c.appended, 'y') );
 		EXPECT_EQ( c.length, s.length() );
 		EXPECT_EQ( c.capacity, s.capacity() );
-		EXPECT_EQ( std::string(c.start, 'x') + std::string(c.appended, 'y'), str(s) );
+		EXPECT_EQ( std::string(c.start, 'x') + std::string(c.appended, 'y'), textOf(s) );
 		EXPECT_EQ( 0, s.c_str()[s.length()] );
 	}
 }
@@ -77,7 +73,7 @@ TEST( String, CapacityNeverShrinks )
 	String s = bytes( 40 );
 	s = "short";
 	EXPECT_EQ( 40, s.capacity() );
-	EXPECT_EQ( "short", str(s) );
+	EXPECT_EQ( "short", textOf(s) );
 	s.assign( s, 5 );
 	EXPECT_EQ( 40, s.capacity() );
 	EXPECT_EQ( 0, s.length() );
@@ -106,12 +102,12 @@ TEST( String, AssignSubstringOfItselfInPlace )
 		String s( c.text );
 		int cap = s.capacity();
 		s.assign( s, c.pos, c.n );
-		EXPECT_EQ( c.expected, str(s) );
+		EXPECT_EQ( c.expected, textOf(s) );
 		EXPECT_EQ( cap, s.capacity() );
 
 		String t( c.text );
 		t.assign( t.c_str() + c.pos, (int)std::min<unsigned>(c.n, t.length() - c.pos) );
-		EXPECT_EQ( c.expected, str(t) );
+		EXPECT_EQ( c.expected, textOf(t) );
 		EXPECT_EQ( cap, t.capacity() );
 	}
 }
@@ -120,16 +116,16 @@ TEST( String, SelfAssignAndSelfAppend )
 {
 	String s( "abcdefghijklmnopqrst" );
 	s = s;
-	EXPECT_EQ( "abcdefghijklmnopqrst", str(s) );
+	EXPECT_EQ( "abcdefghijklmnopqrst", textOf(s) );
 
 	// Growth moves the text; the appended bytes must be read from the new block.
 	String inside( "0123456789" );
 	inside.append( inside );
-	EXPECT_EQ( "01234567890123456789", str(inside) );
+	EXPECT_EQ( "01234567890123456789", textOf(inside) );
 	inside.append( inside, 15 );
-	EXPECT_EQ( "0123456789012345678956789", str(inside) );
+	EXPECT_EQ( "0123456789012345678956789", textOf(inside) );
 	inside += inside;
-	EXPECT_EQ( "01234567890123456789567890123456789012345678956789", str(inside) );
+	EXPECT_EQ( "01234567890123456789567890123456789012345678956789", textOf(inside) );
 }
 
 TEST( String, CopyCapacityFollowsGrowthFrom15 )
@@ -147,19 +143,19 @@ TEST( String, AppendAndAssignRanges )
 {
 	String s( "ab" );
 	s.append( "0123456789", 7 );
-	EXPECT_EQ( "ab789", str(s) );
+	EXPECT_EQ( "ab789", textOf(s) );
 	s.append( "0123456789", 2, 3 );
-	EXPECT_EQ( "ab789234", str(s) );
+	EXPECT_EQ( "ab789234", textOf(s) );
 	s.append( "xyz", 3 );
-	EXPECT_EQ( "ab789234", str(s) );
+	EXPECT_EQ( "ab789234", textOf(s) );
 	s.assign( String("0123456789"), 4, 2 );
-	EXPECT_EQ( "45", str(s) );
+	EXPECT_EQ( "45", textOf(s) );
 	s += 'c';
 	s += "de";
-	EXPECT_EQ( "45cde", str(s) );
-	EXPECT_EQ( "45cde!", str(s + "!") );
-	EXPECT_EQ( "?45cde", str("?" + s) );
-	EXPECT_EQ( "45cde45cde", str(s + s) );
+	EXPECT_EQ( "45cde", textOf(s) );
+	EXPECT_EQ( "45cde!", textOf(s + "!") );
+	EXPECT_EQ( "?45cde", textOf("?" + s) );
+	EXPECT_EQ( "45cde45cde", textOf(s + s) );
 }
 
 TEST( String, EmbeddedZeroBytesCompareAsBytes )
@@ -177,16 +173,28 @@ TEST( String, EmbeddedZeroBytesCompareAsBytes )
 	EXPECT_TRUE( String("\xC3") > String("z") );
 }
 
+struct SearchCase
+{
+	const char*	text;
+	const char*	needle;
+	int			from;
+	int			expected;
+};
+
+typedef int (String::*Search)( const String&, int ) const;
+
+template <size_t N> void expectSearches( Search search, const SearchCase (&cases)[N] )
+{
+	for ( const SearchCase& c : cases )
+	{
+		SCOPED_TRACE( testing::Message() << c.text << " / " << c.needle << " from " << c.from );
+		EXPECT_EQ( c.expected, (String(c.text).*search)(c.needle, c.from) );
+	}
+}
+
 TEST( String, IndexOf )
 {
-	struct Case
-	{
-		const char*	text;
-		const char*	needle;
-		int			from;
-		int			expected;
-	};
-	const Case cases[] =
+	const SearchCase cases[] =
 	{
 		{"abcabc", "bc", 0, 1},
 		{"abcabc", "bc", 2, 4},
@@ -197,23 +205,12 @@ TEST( String, IndexOf )
 		{"", "a", 0, -1},
 		{"", "", 0, -1},
 	};
-	for ( const Case& c : cases )
-	{
-		SCOPED_TRACE( testing::Message() << c.text << " / " << c.needle << " from " << c.from );
-		EXPECT_EQ( c.expected, String(c.text).indexOf(c.needle, c.from) );
-	}
+	expectSearches( &String::indexOf, cases );
 }
 
 TEST( String, LastIndexOf )
 {
-	struct Case
-	{
-		const char*	text;
-		const char*	needle;
-		int			from;
-		int			expected;
-	};
-	const Case cases[] =
+	const SearchCase cases[] =
 	{
 		{"abcabc", "bc", 10, 4},
 		{"abcabc", "bc", 4, 4},
@@ -226,11 +223,7 @@ TEST( String, LastIndexOf )
 		{"0123456789", "", -1, -1},
 		{"0123456789", "0", -1, -1},
 	};
-	for ( const Case& c : cases )
-	{
-		SCOPED_TRACE( testing::Message() << c.text << " / " << c.needle << " from " << c.from );
-		EXPECT_EQ( c.expected, String(c.text).lastIndexOf(c.needle, c.from) );
-	}
+	expectSearches( &String::lastIndexOf, cases );
 	EXPECT_EQ( 4, String("abcabc").lastIndexOf("bc") );
 }
 
@@ -259,7 +252,7 @@ TEST( String, Split )
 		lang::Array<String> pieces = String(c.text).split( c.sep );
 		std::vector<std::string> got;
 		for ( const String& piece : pieces )
-			got.push_back( str(piece) );
+			got.push_back( textOf(piece) );
 		EXPECT_EQ( c.pieces, got );
 	}
 }
@@ -284,8 +277,8 @@ TEST( String, TrimAndUpperCase )
 	for ( const Case& c : cases )
 	{
 		SCOPED_TRACE( c.text );
-		EXPECT_EQ( c.trimmed, str(String(c.text).trim()) );
-		EXPECT_EQ( c.upper, str(String(c.text).toUpperCase()) );
+		EXPECT_EQ( c.trimmed, textOf(String(c.text).trim()) );
+		EXPECT_EQ( c.upper, textOf(String(c.text).toUpperCase()) );
 	}
 }
 

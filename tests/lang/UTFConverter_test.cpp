@@ -1,5 +1,6 @@
 #include <lang/UTFConverter.h>
 #include <lang/String.h>
+#include <StringText.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -12,11 +13,6 @@ namespace
 using lang::String;
 using lang::UTFConverter;
 typedef std::vector<unsigned char> Bytes;
-
-std::string str( const String& s )
-{
-	return std::string( s.c_str(), s.length() );
-}
 
 
 TEST( UTFConverter, Decode )
@@ -151,7 +147,7 @@ TEST( StringEncoding, BuildFromEncodedBytes )
 	{
 		SCOPED_TRACE( c.name );
 		String s( c.bytes.data(), (int)c.bytes.size(), UTFConverter(c.type) );
-		EXPECT_EQ( c.utf8, str(s) );
+		EXPECT_EQ( c.utf8, textOf(s) );
 		EXPECT_EQ( 0, s.c_str()[s.length()] );
 	}
 }
@@ -200,7 +196,7 @@ TEST( StringEncoding, UTF16RoundTrip )
 			unit = 0x7777;
 		EXPECT_EQ( c.units, String(c.text).getUTF16(buf, c.n) );
 		EXPECT_EQ( 0, buf[c.units] );
-		EXPECT_EQ( c.back, str(String::fromUTF16(buf)) );
+		EXPECT_EQ( c.back, textOf(String::fromUTF16(buf)) );
 	}
 }
 

@@ -33,22 +33,22 @@ void ByteArrayInputStream::reset( const void* data, int size )
 
 int ByteArrayInputStream::read( void* data, int size )
 {
-	int count = available();
-	if ( size < count )
-		count = size;
-	if ( count <= 0 )
-		return 0;
-
-	memcpy( data, m_bytes.data() + m_pos, count );
-	m_pos += count;
+	const int start = m_pos;
+	const int count = advance( size );
+	if ( count > 0 )
+		memcpy( data, m_bytes.data() + start, count );
 	return count;
 }
 
 int ByteArrayInputStream::skip( int n )
 {
-	int count = available();
-	if ( n < count )
-		count = n;
+	return advance( n );
+}
+
+/** Moves forward by up to n bytes, never past the end; returns how far it moved. */
+int ByteArrayInputStream::advance( int n )
+{
+	const int count = n < available() ? n : available();
 	if ( count <= 0 )
 		return 0;
 
@@ -58,21 +58,12 @@ int ByteArrayInputStream::skip( int n )
 
 bool ByteArrayInputStream::seek( int offset, SeekMode mode )
 {
-	long long origin;
-	switch ( mode )
-	{
-	case SEEKMODE_BEGIN:	origin = 0; break;
-	case SEEKMODE_CURRENT:	origin = m_pos; break;
-	case SEEKMODE_END:		origin = m_bytes.size(); break;
-	default:				return false;
-	}
-
 	// every read trusts the position to lie inside the bytes
-	long long target = origin + offset;
-	if ( target < 0 || target > m_bytes.size() )
+	const int target = seekTarget( m_pos, m_bytes.size(), offset, mode );
+	if ( target < 0 )
 		return false;
 
-	m_pos = (int)target;
+	m_pos = target;
 	return true;
 }
 

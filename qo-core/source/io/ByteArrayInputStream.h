@@ -53,6 +53,8 @@ private:
 	lang::Array<char>	m_bytes;
 	lang::String		m_name;
 	int					m_pos;
+
+	int				advance( int n );
 };
 
 

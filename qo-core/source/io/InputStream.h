@@ -42,6 +42,13 @@ public:
 
 	/** Name of the stream for messages. */
 	virtual lang::String	toString() const = 0;
+
+protected:
+	/**
+	 * Target of a seek in a stream of size bytes that stands at position,
+	 * or -1 when the mode is unknown or the target lies outside 0 .. size.
+	 */
+	static int				seekTarget( int position, int size, int offset, SeekMode mode );
 };
 
 

@@ -42,9 +42,8 @@ PropertyParser::PropertyParser( const lang::String& text, const lang::String& na
 
 void PropertyParser::reset( const lang::String& text, const lang::String& name )
 {
-	const lang::String setName( name );
 	removeComments( text );
-	m_name = setName;
+	m_name = name;
 	m_valueBuffer.resize( 0 );
 	m_pairs.resize( 0 );
 

@@ -2,7 +2,6 @@
 #include <limits.h>
 #include <math.h>
 #include <stdio.h>
-#include <string.h>
 
 
 namespace lang
@@ -60,13 +59,9 @@ int Formattable::format( char* dst, int size, const String& pattern, int specPos
 	if ( m_type != VALUE_STRING )
 		return 0;
 
-	int len = m_str.length();
-	if ( size < 1 )
-		return len;
-	int n = len < size ? len : size-1;
-	memcpy( dst, m_str.c_str(), n );
-	dst[n] = 0;
-	return len;
+	if ( size >= 1 )
+		m_str.get( dst, size );
+	return m_str.length();
 }
 
 int Formattable::formatNumber( char* dst, int size, const String& pattern, int specPos ) const

@@ -3,8 +3,6 @@
 
 
 #include <lang/FuncBase.h>
-#include <lang/throwError.h>
-#include <new>
 
 
 namespace lang
@@ -32,10 +30,7 @@ public:
 
 	FuncBase* clone() const
 	{
-		FuncBase* copy = new( std::nothrow ) Func1<R,F,O>( *this );
-		if ( !copy )
-			throw_OutOfMemoryException();
-		return copy;
+		return newCopy( *this );
 	}
 
 private:

@@ -3,8 +3,6 @@
 
 
 #include <lang/FuncBase.h>
-#include <lang/throwError.h>
-#include <new>
 
 
 namespace lang
@@ -33,10 +31,7 @@ public:
 
 	FuncBase* clone() const
 	{
-		FuncBase* copy = new( std::nothrow ) Func2<R,F,O,A>( *this );
-		if ( !copy )
-			throw_OutOfMemoryException();
-		return copy;
+		return newCopy( *this );
 	}
 
 private:

@@ -4,8 +4,6 @@
 
 #include <lang/FuncBase.h>
 #include <lang/callFunc.h>
-#include <lang/throwError.h>
-#include <new>
 
 
 namespace lang
@@ -35,10 +33,7 @@ public:
 
 	FuncBase* clone() const
 	{
-		FuncBase* copy = new( std::nothrow ) Func3<R,F,O,A1,A2>( *this );
-		if ( !copy )
-			throw_OutOfMemoryException();
-		return copy;
+		return newCopy( *this );
 	}
 
 private:

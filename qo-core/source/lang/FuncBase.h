@@ -2,6 +2,10 @@
 #define _LANG_FUNCBASE_H
 
 
+#include <lang/throwError.h>
+#include <new>
+
+
 namespace lang
 {
 
@@ -19,6 +23,16 @@ public:
 	virtual FuncBase*	clone() const = 0;
 
 	virtual ~FuncBase() {}
+
+protected:
+	/** Heap copy of func, for the clone of each closure class. */
+	template <class F> static FuncBase* newCopy( const F& func )
+	{
+		FuncBase* copy = new( std::nothrow ) F( func );
+		if ( !copy )
+			throw_OutOfMemoryException();
+		return copy;
+	}
 };
 
 

@@ -144,10 +144,8 @@ String& String::operator+=( const char* str )
 
 String& String::operator+=( char c )
 {
-	char buf[2] = {c, 0};
 	String s;
-	s.assign( buf, 1 );
-	return append( s );
+	return append( s.assign(&c, 1) );
 }
 
 int String::indexOf( const String& s, int from ) const

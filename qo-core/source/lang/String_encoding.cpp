@@ -11,82 +11,71 @@ namespace lang
 static const int MAX_ENCODED_BYTES = 8;
 
 
+/** Calls visit with each code point dec finds in [begin, end); an undecodable byte is skipped. */
+template <class Visit> static void forEachCodePoint( const char* begin, const char* end, const Converter& dec, Visit visit )
+{
+	for ( const char* p = begin ; p < end ; )
+	{
+		int bytesRead = 1;
+		int cp = 0;
+		if ( dec.decode(p, end, &bytesRead, &cp) )
+		{
+			visit( cp );
+			p += bytesRead;
+		}
+		else
+		{
+			++p;
+		}
+	}
+}
+
+
 String::String( const void* data, int size, const Converter& dec ) :
 	String()
 {
 	const UTFConverter utf8( UTFConverter::ENCODING_UTF8 );
 	const char* begin = static_cast<const char*>( data );
 	const char* end = begin + size;
-	char scratch[MAX_ENCODED_BYTES];
 
+	// Measure first, so the text is allocated once at its final size.
 	int total = 0;
-	for ( const char* p = begin ; p < end ; )
+	forEachCodePoint( begin, end, dec, [&]( int cp )
 	{
-		int bytesRead = 1;
-		int cp = 0;
+		char scratch[MAX_ENCODED_BYTES];
 		int bytesWritten = 0;
-		if ( dec.decode(p, end, &bytesRead, &cp) )
-		{
-			if ( utf8.encode(scratch, scratch+sizeof(scratch), &bytesWritten, cp) )
-				total += bytesWritten;
-			p += bytesRead;
-		}
-		else
-		{
-			++p;
-		}
-	}
+		if ( utf8.encode(scratch, scratch+sizeof(scratch), &bytesWritten, cp) )
+			total += bytesWritten;
+	} );
 
 	reserve( total );
-	char* out = this->data();
-	for ( const char* p = begin ; p < end ; )
+	forEachCodePoint( begin, end, dec, [&]( int cp )
 	{
-		int bytesRead = 1;
-		int cp = 0;
+		char* out = this->data() + m_len;
 		int bytesWritten = 0;
-		if ( dec.decode(p, end, &bytesRead, &cp) )
-		{
-			if ( utf8.encode(out, out+(total-m_len), &bytesWritten, cp) )
-				m_len += bytesWritten;
-			out = this->data() + m_len;
-			p += bytesRead;
-		}
-		else
-		{
-			++p;
-		}
-	}
+		if ( utf8.encode(out, out+(total-m_len), &bytesWritten, cp) )
+			m_len += bytesWritten;
+	} );
 	setLength( m_len );
 }
 
 int String::getBytes( void* buf, int size, Converter& enc ) const
 {
 	const UTFConverter utf8( UTFConverter::ENCODING_UTF8 );
-	const char* text = data();
-	const char* end = text + m_len;
 	char* dst = static_cast<char*>( buf );
-	char scratch[MAX_ENCODED_BYTES];
 
 	int out = 0;
-	for ( const char* p = text ; p < end ; )
+	forEachCodePoint( data(), data()+m_len, utf8, [&]( int cp )
 	{
-		int bytesRead = 1;
-		int cp = 0;
-		if ( !utf8.decode(p, end, &bytesRead, &cp) )
-		{
-			++p;
-			continue;
-		}
-		p += bytesRead;
-
+		char scratch[MAX_ENCODED_BYTES];
 		int bytesWritten = 0;
 		if ( !enc.encode(scratch, scratch+sizeof(scratch), &bytesWritten, cp) )
-			continue;
+			return;
 		// The last code point may be cut; the count still grows by its full size.
 		for ( int i = 0 ; i < bytesWritten && out+i < size ; ++i )
 			dst[out+i] = scratch[i];
 		out += bytesWritten;
-	}
+	} );
 	return out;
 }
 

@@ -5,7 +5,6 @@
 #include <errno.h>
 #include <pwd.h>
 #include <stdlib.h>
-#include <string.h>
 #include <unistd.h>
 #include <sys/stat.h>
 
@@ -48,7 +47,7 @@ static void makeFolders( const lang::String& path )
 {
 	lang::Array<char> buf;
 	buf.resize( path.length() + 1 );
-	memcpy( buf.data(), path.c_str(), path.length() + 1 );
+	path.get( buf.data(), buf.size() );
 
 	for ( char* p = buf.data() + 1 ; ; ++p )
 	{

@@ -1,6 +1,7 @@
 #include <io/std/AppDataInputStream.h>
 #include <io/std/AppDataPath.h>
 #include <io/std/messageFileName.h>
+#include <io/std/stdioFile.h>
 #include <io/IOException.h>
 #include <lang/throwError.h>
 
@@ -9,17 +10,17 @@ namespace io
 {
 
 
-lang::String AppDataInputStream::m_rootPath;
+lang::String AppDataInputStream::sm_rootPath;
 
 
 void AppDataInputStream::setRootPath( const lang::String& path )
 {
-	m_rootPath = path;
+	sm_rootPath = path;
 }
 
 AppDataInputStream::AppDataInputStream( const lang::String& name ) :
 	m_fh( 0 ),
-	m_name( appDataPath(m_rootPath, name) )
+	m_name( appDataPath(sm_rootPath, name) )
 {
 	m_fh = fopen( m_name.c_str(), "rb" );
 	if ( !m_fh )
@@ -34,39 +35,20 @@ AppDataInputStream::~AppDataInputStream()
 
 int AppDataInputStream::read( void* data, int size )
 {
-	if ( size <= 0 )
-		return 0;
-
-	int got = (int)fread( data, 1, size, m_fh );
-	if ( got < size && ferror(m_fh) )
-		lang::throwError( IOException( lang::Format("Failed to read {1} bytes from {0}", m_name, size) ) );
-	return got;
+	return readStdioFile( m_fh, data, size, m_name );
 }
 
 bool AppDataInputStream::seek( int offset, SeekMode mode )
 {
-	int origin;
-	switch ( mode )
-	{
-	case SEEKMODE_BEGIN:	origin = SEEK_SET; break;
-	case SEEKMODE_CURRENT:	origin = SEEK_CUR; break;
-	case SEEKMODE_END:		origin = SEEK_END; break;
-	default:				return false;
-	}
-	return fseek( m_fh, offset, origin ) == 0;
+	return seekStdioFile( m_fh, offset, mode );
 }
 
 int AppDataInputStream::available() const
 {
-	long pos = ftell( m_fh );
-	bool ok = pos >= 0 && fseek( m_fh, 0, SEEK_END ) == 0;
-	long end = ok ? ftell( m_fh ) : -1;
-	ok = ok && end >= 0 && fseek( m_fh, pos, SEEK_SET ) == 0;
-	if ( !ok || ferror(m_fh) )
+	int left = stdioBytesLeft( m_fh );
+	if ( left < 0 || ferror(m_fh) )
 		lang::throwError( IOException( lang::Format("Failed to seek {0}", m_name) ) );
-
-	// a seek past the end is allowed, and leaves nothing to read rather than a negative count
-	return end > pos ? (int)(end - pos) : 0;
+	return left;
 }
 
 lang::String AppDataInputStream::toString() const

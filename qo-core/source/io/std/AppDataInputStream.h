@@ -44,7 +44,7 @@ private:
 	FILE*			m_fh;
 	lang::String	m_name;
 
-	static lang::String	m_rootPath;
+	static lang::String	sm_rootPath;
 
 	AppDataInputStream( const AppDataInputStream& );
 	AppDataInputStream& operator=( const AppDataInputStream& );

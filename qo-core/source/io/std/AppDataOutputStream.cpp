@@ -5,7 +5,6 @@
 #include <lang/Debug.h>
 #include <lang/Array.h>
 #include <exception>
-#include <string.h>
 #include <stdlib.h>
 #include <unistd.h>
 #include <sys/stat.h>
@@ -15,12 +14,12 @@ namespace io
 {
 
 
-lang::String AppDataOutputStream::m_rootPath;
+lang::String AppDataOutputStream::sm_rootPath;
 
 
 void AppDataOutputStream::setRootPath( const lang::String& path )
 {
-	m_rootPath = path;
+	sm_rootPath = path;
 }
 
 /** True when a file could be put at path: nothing is there, or a writable file that is not a folder. */
@@ -43,7 +42,7 @@ static FILE* createTempFile( const lang::String& path, const struct stat* old, l
 	pattern += ".save-XXXXXX";
 	lang::Array<char> name;
 	name.resize( pattern.length() + 1 );
-	memcpy( name.data(), pattern.c_str(), pattern.length() + 1 );
+	pattern.get( name.data(), name.size() );
 
 	int fd = mkstemp( name.data() );
 	if ( fd < 0 )
@@ -64,7 +63,7 @@ static FILE* createTempFile( const lang::String& path, const struct stat* old, l
 
 AppDataOutputStream::AppDataOutputStream( const lang::String& name ) :
 	m_fh( 0 ),
-	m_name( appDataPath(m_rootPath, name) ),
+	m_name( appDataPath(sm_rootPath, name) ),
 	m_failed( false ),
 	m_uncaught( std::uncaught_exceptions() )
 {

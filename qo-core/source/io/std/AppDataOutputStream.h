@@ -56,7 +56,7 @@ private:
 	bool			m_failed;
 	int				m_uncaught;
 
-	static lang::String	m_rootPath;
+	static lang::String	sm_rootPath;
 
 	bool			commit();
 	void			discard();

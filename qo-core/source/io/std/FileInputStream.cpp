@@ -1,5 +1,6 @@
 #include <io/std/FileInputStream.h>
 #include <io/std/messageFileName.h>
+#include <io/std/stdioFile.h>
 #include <io/FileBundle.h>
 #include <io/IOException.h>
 #include <lang/throwError.h>
@@ -52,13 +53,8 @@ int FileInputStream::read( void* data, int size )
 {
 	if ( isBundleEntry() && size > m_bytesLeft )
 		size = m_bytesLeft;
-	if ( size <= 0 )
-		return 0;
 
-	int got = (int)fread( data, 1, size, m_fh );
-	if ( got < size && ferror(m_fh) )
-		lang::throwError( IOException( lang::Format("Failed to read {1} bytes from {0}", m_name, size) ) );
-
+	int got = readStdioFile( m_fh, data, size, m_name );
 	if ( isBundleEntry() )
 		m_bytesLeft -= got;
 	return got;
@@ -83,39 +79,15 @@ int FileInputStream::skip( int n )
 bool FileInputStream::seek( int offset, SeekMode mode )
 {
 	if ( !isBundleEntry() )
-		return seekFile( offset, mode );
+		return seekStdioFile( m_fh, offset, mode );
 
-	long long pos = m_entrySize - m_bytesLeft;
-	switch ( mode )
-	{
-	case SEEKMODE_BEGIN:	return seekEntry( offset );
-	case SEEKMODE_CURRENT:	return seekEntry( pos + offset );
-	case SEEKMODE_END:		return seekEntry( (long long)m_entrySize + offset );
-	default:				return false;
-	}
-}
-
-/** Moves to target bytes from the entry's first byte; the entry's own bytes are the only reachable ones. */
-bool FileInputStream::seekEntry( long long target )
-{
-	if ( target < 0 || target > m_entrySize )
-		return false;
-	if ( fseek(m_fh, (long)(m_entryOffset + target), SEEK_SET) != 0 )
+	// the entry's own bytes are the only reachable ones
+	const int target = seekTarget( m_entrySize - m_bytesLeft, m_entrySize, offset, mode );
+	if ( target < 0 || fseek(m_fh, (long)m_entryOffset + target, SEEK_SET) != 0 )
 		return false;
 
-	m_bytesLeft = m_entrySize - (int)target;
+	m_bytesLeft = m_entrySize - target;
 	return true;
-}
-
-bool FileInputStream::seekFile( int offset, SeekMode mode )
-{
-	switch ( mode )
-	{
-	case SEEKMODE_BEGIN:	return fseek( m_fh, offset, SEEK_SET ) == 0;
-	case SEEKMODE_CURRENT:	return fseek( m_fh, offset, SEEK_CUR ) == 0;
-	case SEEKMODE_END:		return fseek( m_fh, offset, SEEK_END ) == 0;
-	default:				return false;
-	}
 }
 
 int FileInputStream::available() const
@@ -123,15 +95,10 @@ int FileInputStream::available() const
 	if ( isBundleEntry() )
 		return m_bytesLeft;
 
-	long pos = ftell( m_fh );
-	bool ok = pos >= 0 && fseek( m_fh, 0, SEEK_END ) == 0;
-	long end = ok ? ftell( m_fh ) : -1;
-	ok = ok && end >= 0 && fseek( m_fh, pos, SEEK_SET ) == 0;
-	if ( !ok )
+	int left = stdioBytesLeft( m_fh );
+	if ( left < 0 )
 		lang::throwError( IOException( lang::Format("Failed to seek {0}", toString()) ) );
-
-	// a seek past the end is allowed, and leaves nothing to read rather than a negative count
-	return end > pos ? (int)(end - pos) : 0;
+	return left;
 }
 
 lang::String FileInputStream::toString() const

@@ -57,8 +57,6 @@ private:
 	int				m_bytesLeft;
 
 	bool			isBundleEntry() const		{return m_bytesLeft >= 0;}
-	bool			seekEntry( long long target );
-	bool			seekFile( int offset, SeekMode mode );
 
 	FileInputStream( const FileInputStream& );
 	FileInputStream& operator=( const FileInputStream& );
