@@ -6,7 +6,7 @@ BUILD    ?= build
 SANBUILD ?= build-sanitize
 CONFIG   ?= RelWithDebInfo
 
-.PHONY: all setup build build-game build-sanitize test test-plain test-sanitize run clean
+.PHONY: all setup build build-game build-sanitize test test-plain test-sanitize fuzz run clean
 
 all: build
 
@@ -42,8 +42,12 @@ test:
 	$(MAKE) test-plain
 	$(MAKE) test-sanitize
 
+# Every fuzz target for FUZZ_SECONDS (default 30) each, built with clang into build-fuzz/.
+fuzz: setup
+	bash tools/fuzz.sh
+
 run: build-game
 	bash tools/run-game.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD)
+	rm -rf $(BUILD) $(SANBUILD) build-fuzz

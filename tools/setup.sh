@@ -21,8 +21,15 @@ PACKAGES=(
   # platform libraries of the engine
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libopenal-dev libmpg123-dev
   libpng-dev zlib1g-dev libminizip-dev libssl-dev
+  # platform services: video, web view, desktop notifications
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
+  gstreamer1.0-plugins-good gstreamer1.0-tools libwebkit2gtk-4.1-dev libnotify-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev p7zip-full xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev p7zip-full xvfb xauth python3 openssl sox lame
+  # fuzzing: libFuzzer and the sanitizers of clang
+  clang libclang-rt-14-dev
+  # the demo game's content: a font to rasterise
+  fonts-dejavu-core
   # fetching and unpacking the third-party source packages
   dpkg-dev xz-utils ca-certificates
 )

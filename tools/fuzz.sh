@@ -1,0 +1,43 @@
+#!/bin/bash
+# Builds every fuzz target with clang and libFuzzer into build-fuzz/ and runs each for
+# FUZZ_SECONDS (default 30). Seeds come from fuzz/seeds/<name>.sh and the regression
+# inputs in fuzz/regressions/<name>/. Any crash fails the run; its input is kept under
+# build-fuzz/crashes/ and belongs in fuzz/regressions/<name>/ once the fault is mended.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+readonly TOP=$PWD
+readonly BUILD=${FUZZ_BUILD:-build-fuzz}
+readonly SECONDS_EACH=${FUZZ_SECONDS:-30}
+readonly ONLY=${FUZZ_ONLY:-}
+
+if [ ! -f "$BUILD/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQO_FUZZ=ON
+fi
+cmake --build "$BUILD" -j "$(nproc)"
+
+mkdir -p "$BUILD/crashes"
+failed=()
+for program in "$BUILD"/fuzz/*_fuzz; do
+  [ -x "$program" ] || continue
+  name=$(basename "$program" _fuzz)
+  [ -z "$ONLY" ] || [ "$ONLY" = "$name" ] || continue
+  corpus=$BUILD/corpus/$name
+  mkdir -p "$corpus"
+  [ ! -f "fuzz/seeds/$name.sh" ] || bash "fuzz/seeds/$name.sh" "$TOP/$corpus"
+  [ ! -d "fuzz/regressions/$name" ] || cp -n fuzz/regressions/"$name"/* "$corpus"/ 2>/dev/null || true
+  echo "fuzz: $name for ${SECONDS_EACH}s"
+  if ! ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 "$program" -max_total_time="$SECONDS_EACH" \
+       -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+       -artifact_prefix="$BUILD/crashes/$name-" "$corpus" >"$BUILD/$name.log" 2>&1; then
+    tail -n 40 "$BUILD/$name.log"
+    failed+=("$name")
+  else
+    grep -E '^stat::number_of_executed_units' "$BUILD/$name.log" || true
+  fi
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz: crashes in: ${failed[*]} (inputs under $BUILD/crashes/)" >&2
+  exit 1
+fi
+echo "fuzz: no crash"
