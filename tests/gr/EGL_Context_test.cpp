@@ -40,6 +40,7 @@ TEST( EGL_Context, ConstructionSetsViewportDepthTestAndFrontFace )
 	for ( const Case& k : cases )
 	{
 		GlesTestContext gl( 320, 480 );
+		GrTestContext::forgetViewport();
 		GLCallLog::start();
 		lang::Ptr<Context> c = EGL_createContext( 320, 480, Context::OrientationType(k.orientation), &GlesTestContext::present );
 		GLCallLog::stop();

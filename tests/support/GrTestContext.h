@@ -4,6 +4,7 @@
 
 #include <GlesTestContext.h>
 #include <gr/Context.h>
+#include <gr/ogles/EGL_State.h>
 #include <gr/ogles/EGL_createContext.h>
 #include <lang/Ptr.h>
 
@@ -20,8 +21,19 @@ struct GrTestContext
 
 	GrTestContext( int width, int height, int orientation = 0 ) :
 		gl( width, height ),
-		context( gr::EGL_createContext(width, height, gr::Context::OrientationType(orientation), &GlesTestContext::present) )
+		context( (forgetViewport(), gr::EGL_createContext(width, height, gr::Context::OrientationType(orientation), &GlesTestContext::present)) )
 	{
+	}
+
+	/**
+	 * The GL context lives as long as the test program, and so does the state
+	 * cache. Forgetting the cached viewport and scissor makes the next context
+	 * send them as a fresh one would; GL only receives what it has already.
+	 */
+	static void	forgetViewport()
+	{
+		EGL_State::sm_current.m_viewport = gr::Rect( -10000, -10000, 10000, 10000 );
+		EGL_State::sm_current.m_scissor = gr::Rect( -10000, -10000, 10000, 10000 );
 	}
 
 	~GrTestContext()

@@ -59,6 +59,11 @@ EGL_Context::EGL_Context( int width, int height, OrientationType orientation, vo
 EGL_Context::~EGL_Context()
 {
 	m_batcher.reset();
+	if ( m_renderTarget )
+	{
+		gles::glBindFramebufferOES( GL_FRAMEBUFFER_OES, EAGLBackbufferFrameBuffer );
+		m_renderTarget = nullptr;
+	}
 	m_rectShader = nullptr;
 	m_alphaRectShader = nullptr;
 	m_imageShader = nullptr;
@@ -174,6 +179,7 @@ void EGL_Context::setClipRect( const Rect& rect )
 void EGL_Context::setRenderTarget( Texture* target )
 {
 	m_batcher.flush();
+	lang::Ptr<Texture> previous = m_renderTarget;
 	m_renderTarget = target;
 	int w, h;
 	if ( target )

@@ -7,6 +7,7 @@
 #include <gr/DIPrimitive.h>
 #include <gr/Rect.h>
 #include <gr/RenderState2D.h>
+#include <gr/Texture.h>
 #include <lang/Array.h>
 #include <lang/Ptr.h>
 #include <lang/String.h>
@@ -175,7 +176,8 @@ private:
 	bool										m_customModelTmEnabled;
 	bool										m_modelViewDirty;
 	OrientationType								m_orientation;
-	Texture*									m_renderTarget;
+	// Held, so a target released while set cannot be drawn into after it is freed.
+	lang::Ptr<Texture>							m_renderTarget;
 	float										m_time;
 	math::float2								m_fovScaleBias;
 	lang::String								m_shaderPath;
