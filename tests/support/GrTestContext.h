@@ -7,6 +7,7 @@
 #include <gr/ogles/EGL_State.h>
 #include <gr/ogles/EGL_createContext.h>
 #include <lang/Ptr.h>
+#include <lang/String.h>
 
 
 /**

@@ -68,8 +68,8 @@ EGL_Context::~EGL_Context()
 	m_alphaRectShader = nullptr;
 	m_imageShader = nullptr;
 	m_alphaImageShader = nullptr;
-	m_dynamicPrimitives.clear();
-	m_shaderTemplates.clear();
+	m_dynamicPrimitives.resize( 0 );
+	m_shaderTemplates.resize( 0 );
 	EGL_State::sm_current.m_capabilities.clear();
 	EGL_State::sm_defaults.m_capabilities.clear();
 }

@@ -55,8 +55,8 @@ bool EGL_Context::mapItem( int x, int y, const math::float2* corners, int count,
 	{
 		const float a = corners[i].x - rs.pivot.x;
 		const float b = corners[i].y - rs.pivot.y;
-		const float X = (float)x + rs.translation.x + rs.pivot.x + a*rs.rotation.r00 + b*rs.rotation.r10;
-		const float Y = (float)y + rs.translation.y + rs.pivot.y + a*rs.rotation.r01 + b*rs.rotation.r11;
+		const float X = (float)x + rs.translation.x + rs.pivot.x + a*rs.r00 + b*rs.r10;
+		const float Y = (float)y + rs.translation.y + rs.pivot.y + a*rs.r01 + b*rs.r11;
 		out[i] = math::float3( X*fx - 1.f, Y*fy + 1.f, DEPTH_2D );
 		if ( screen )
 			screen[i] = math::float2( X, Y );

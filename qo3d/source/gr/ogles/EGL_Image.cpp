@@ -64,8 +64,8 @@ void EGL_Image::drawQuad( float x, float y, float width, float height, const mat
 		{
 			const float a = corners[i].x - rs.pivot.x;
 			const float b = corners[i].y - rs.pivot.y;
-			X = x + rs.translation.x + rs.pivot.x + a*rs.rotation.r00 + b*rs.rotation.r10;
-			Y = y + rs.translation.y + rs.pivot.y + a*rs.rotation.r01 + b*rs.rotation.r11;
+			X = x + rs.translation.x + rs.pivot.x + a*rs.r00 + b*rs.r10;
+			Y = y + rs.translation.y + rs.pivot.y + a*rs.r01 + b*rs.r11;
 		}
 		else
 		{

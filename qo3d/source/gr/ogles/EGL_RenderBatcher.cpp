@@ -4,6 +4,7 @@
 #include <gr/Image.h>
 #include <gr/Primitive.h>
 #include <gr/Shader.h>
+#include <gr/Texture.h>
 #include <gr/VertexFormat.h>
 #include <math/float4x4.h>
 
@@ -46,11 +47,11 @@ bool EGL_RenderBatcher::matches( Type type, Shader* shader, Image* image, int li
 		image == m_image.ptr() &&
 		shader == m_shader.ptr() &&
 		cur.clipRect == m_state.clipRect &&
-		cur.flag0 == m_state.flag0 &&
-		cur.code0 == m_state.code0 &&
-		cur.code1 == m_state.code1 &&
-		cur.flag1 == m_state.flag1 &&
-		cur.code2 == m_state.code2 &&
+		cur.firstFlag == m_state.firstFlag &&
+		cur.firstCode == m_state.firstCode &&
+		cur.secondCode == m_state.secondCode &&
+		cur.secondFlag == m_state.secondFlag &&
+		cur.thirdCode == m_state.thirdCode &&
 		cur.level == m_state.level &&
 		cur.alphaFactor == m_state.alphaFactor;
 }
