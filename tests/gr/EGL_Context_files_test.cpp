@@ -13,6 +13,18 @@ using namespace gr;
 
 // Textures and images read from image files.
 
+TEST( EGL_Context_files, MissingFileThrowsAndMakesNothing )
+{
+	GrTestContext t( 8, 8 );
+	TempFolder dir;
+	const lang::String name = dir.file( "none.bmp" ).c_str();
+	EXPECT_THROW( t.context->createTexture(name), lang::Exception );
+	EXPECT_THROW( t.context->createImage(name), lang::Exception );
+	EXPECT_EQ( 0, static_cast<EGL_Context*>(t.context.ptr())->textures() );
+}
+
+#if __has_include(<img/ImageReader.h>)
+
 // A 24-bit bottom-up BMP of w x h pixels of one colour, cut after keep bytes of pixel data.
 static std::string bmpFile( int w, int h, int keep )
 {
@@ -31,17 +43,6 @@ static std::string bmpFile( int w, int h, int keep )
 	return b + pixels.substr( 0, keep < 0 ? pixels.size() : keep );
 }
 
-TEST( EGL_Context_files, MissingFileThrowsAndMakesNothing )
-{
-	GrTestContext t( 8, 8 );
-	TempFolder dir;
-	const lang::String name = dir.file( "none.bmp" ).c_str();
-	EXPECT_THROW( t.context->createTexture(name), lang::Exception );
-	EXPECT_THROW( t.context->createImage(name), lang::Exception );
-	EXPECT_EQ( 0, static_cast<EGL_Context*>(t.context.ptr())->textures() );
-}
-
-#if __has_include(<img/ImageReader.h>)
 
 TEST( EGL_Context_files, ImageFileBecomesAPowerOfTwoTextureNamedAfterIt )
 {
