@@ -4,7 +4,9 @@
 #include <lang/Functor.h>
 #include <lang/String.h>
 #include <lang/throwError.h>
+#include <cxxabi.h>
 #include <errno.h>
+#include <memory>
 #include <new>
 #include <sched.h>
 #include <time.h>
@@ -17,16 +19,21 @@ namespace lang
 /** Entry of every thread: the thread owns its functor and frees it when the closure ends. */
 static void* threadFunc( void* arg )
 {
-	Functor* func = static_cast<Functor*>( arg );
+	std::unique_ptr<Functor> func( static_cast<Functor*>(arg) );
 	try
 	{
 		(*func)();
+	}
+	catch ( abi::__forced_unwind& )
+	{
+		// pthread_exit unwinds the stack with this; swallowing it aborts the process
+		throw;
 	}
 	catch ( ... )
 	{
 		// nobody waits for the result, so there is nobody to tell
 	}
-	delete func;
+	func.reset();
 	pthread_exit( 0 );
 }
 
@@ -43,7 +50,9 @@ Thread::Thread( const Functor& func, bool join ) :
 
 Thread::~Thread()
 {
-	if ( m_join )
+	// a thread that lets go of the last reference to itself cannot wait for
+	// its own end, so it is left to finish by itself
+	if ( m_join && !pthread_equal(m_thread, pthread_self()) )
 		pthread_join( m_thread, 0 );
 	else
 		pthread_detach( m_thread );
