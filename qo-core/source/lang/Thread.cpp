@@ -16,23 +16,34 @@ namespace lang
 {
 
 
-/** Entry of every thread: the thread owns its functor and frees it when the closure ends. */
-static void* threadFunc( void* arg )
+/**
+ * Runs the closure and drops whatever it throws, except the unwind of pthread_exit
+ * and cancellation: swallowing that one aborts the process. The unwind is matched
+ * by type but carries no object, so the reference is null by design; the sanitizer's
+ * null check does not know that.
+ */
+__attribute__(( no_sanitize("null") ))
+static void runClosure( Functor& func )
 {
-	std::unique_ptr<Functor> func( static_cast<Functor*>(arg) );
 	try
 	{
-		(*func)();
+		func();
 	}
 	catch ( abi::__forced_unwind& )
 	{
-		// pthread_exit unwinds the stack with this; swallowing it aborts the process
 		throw;
 	}
 	catch ( ... )
 	{
 		// nobody waits for the result, so there is nobody to tell
 	}
+}
+
+/** Entry of every thread: the thread owns its functor and frees it when the closure ends. */
+static void* threadFunc( void* arg )
+{
+	std::unique_ptr<Functor> func( static_cast<Functor*>(arg) );
+	runClosure( *func );
 	func.reset();
 	pthread_exit( 0 );
 }
