@@ -111,7 +111,7 @@ TEST( AudioMixer, MonoClipFeedsBothChannelsOfAStereoOutput )
 	std::vector<int16_t> ramp( 2048 );
 	for ( int i = 0 ; i < 2048 ; ++i )
 		ramp[i] = int16_t( i * 7 - 4000 );
-	lang::Ptr<audio::AudioClip> mono = new audio::AudioClip( nullptr, ramp.data(), 4096 * 2, MONO16 );
+	lang::Ptr<audio::AudioClip> mono = new audio::AudioClip( nullptr, ramp.data(), int(ramp.size() * 2), MONO16 );
 	lang::Ptr<audio::AudioClip> stereo = constantClip16( 100, 2048, STEREO16 );
 	StartedMixer mixer;
 	mixer.playClip( mono, 1.f, false, 0 );
