@@ -1,4 +1,5 @@
 #include <audio/AudioBuffer.h>
+#include <audio/AudioBufferPump.h>
 #include <audio/AudioClip.h>
 #include <audio/AudioClipCursor.h>
 #include <audio/AudioClipInstance.h>
@@ -6,6 +7,7 @@
 #include <io/IOException.h>
 #include <lang/Ptr.h>
 #include <lang/String.h>
+#include <lang/Thread.h>
 #include <ErrorText.h>
 #include <TempFolder.h>
 #include <WavBytes.h>
@@ -156,6 +158,18 @@ TEST( AudioBuffer, FillWrapsAroundTheRingEnd )
 	ASSERT_EQ( 64, buffer->get(out, 64) );
 	for ( int i = 0 ; i < 64 ; ++i )
 		ASSERT_EQ( 88 + i, out[i] ) << i;
+}
+
+TEST( AudioBufferPump, StartsAndStopsItsThreadFromOneThread )
+{
+	lang::Ptr<audio::AudioBufferPump> pump = new audio::AudioBufferPump;
+	pump->stop();
+	pump->start();
+	pump->start();
+	lang::Thread::sleep( 25 );
+	pump->stop();
+	pump->stop();
+	pump->start();		// destroying a started pump stops it
 }
 
 
