@@ -156,6 +156,7 @@ TEST( AudioOutput, GameThreadChangesWhatTheOutputThreadMixes )
 		lang::Ptr<audio::AudioClip> clip = clips[round % 4];
 		lastId = output.playClip( clip, 0.5f, round % 3 == 0, round % 8 );
 		output.setClipVolume( lastId, 0.25f );
+		output.setClipVolume( lastId - 3, 0.75f );		// by now mixed on the output thread
 		output.isClipPlaying( clip );
 		if ( round % 5 == 0 )
 			output.stopClip( clips[(round + 1) % 4] );
