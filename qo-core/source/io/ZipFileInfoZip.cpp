@@ -154,8 +154,15 @@ int ZipFileInfoZip::open( InputStream& in )
 	funcs.opaque = &m_state;
 
 	m_zip = unzOpen2( "stream", &funcs );
+	if ( !m_zip )
+	{
+		// an archive cut short is one that cannot be opened; a failing stream speaks for itself
+		m_state.shortRead = false;
+		throwIfStreamFailed();
+		return 1;
+	}
 	throwIfStreamFailed();
-	return m_zip ? 0 : 1;
+	return 0;
 }
 
 int ZipFileInfoZip::readHeader( lang::Array<lang::String>& names )
