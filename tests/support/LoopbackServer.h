@@ -20,7 +20,8 @@
 class LoopbackServer
 {
 public:
-	explicit LoopbackServer( std::function<void(int)> serve ) :
+	/** waitMs: how long the server waits for its client. */
+	explicit LoopbackServer( std::function<void(int)> serve, int waitMs = 5000 ) :
 		m_listener( ::socket(AF_INET, SOCK_STREAM, 0) ),
 		m_port( 0 ),
 		m_accepted( false )
@@ -33,10 +34,10 @@ public:
 			listen(m_listener, 1) != 0 || getsockname(m_listener, (sockaddr*)&addr, &len) != 0 )
 			return;
 		m_port = ntohs( addr.sin_port );
-		m_thread = std::thread( [this, serve]()
+		m_thread = std::thread( [this, serve, waitMs]()
 		{
 			pollfd pfd = { m_listener, POLLIN, 0 };
-			if ( poll(&pfd, 1, 5000) != 1 )
+			if ( poll(&pfd, 1, waitMs) != 1 )
 				return;
 			const int fd = accept( m_listener, nullptr, nullptr );
 			if ( fd < 0 )
