@@ -1,7 +1,6 @@
 #include <io/ZipFileInfoZip.h>
 #include <io/InputStream.h>
 #include <io/IOException.h>
-#include <lang/ByteTempBuffer.h>
 #include <lang/throwError.h>
 #include <climits>
 #include <string.h>
@@ -17,7 +16,7 @@ static const int MAX_NAME = 256;
 // Largest entry that is inflated into memory; content entries are small script and level texts.
 static const uLong MAX_ENTRY_SIZE = uLong(256) << 20;
 
-// Copy chunk for inflating an entry.
+// Bytes inflated per call.
 static const int CHUNK = 4096;
 
 // minizip is C: the functions below never throw. A failing stream is remembered
@@ -245,15 +244,13 @@ int ZipFileInfoZip::goToEntry( int index )
 /** Inflates the open entry into bytes, which hold its declared size, and checks its length and CRC. */
 int ZipFileInfoZip::readCurrentEntry( lang::Array<char>& bytes )
 {
+	// straight into the entry's own bytes: the process-wide scratch arena has no lock,
+	// and archives are read on the download thread while the main thread loads scripts
 	const int size = bytes.size();
-	lang::ByteTempBuffer chunk( size < CHUNK ? (size > 0 ? size : 1) : CHUNK );
 	int done = 0;
 	int got;
-	while ( (got = unzReadCurrentFile(m_zip, chunk.data(), size - done < CHUNK ? size - done : CHUNK)) > 0 )
-	{
-		memcpy( bytes.data() + done, chunk.data(), got );
+	while ( (got = unzReadCurrentFile(m_zip, bytes.data() + done, size - done < CHUNK ? size - done : CHUNK)) > 0 )
 		done += got;
-	}
 	throwIfStreamFailed();
 	if ( got < 0 )
 		return got;
