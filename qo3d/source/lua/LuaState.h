@@ -1,0 +1,184 @@
+#ifndef _LUA_LUASTATE_H
+#define _LUA_LUASTATE_H
+
+
+#include <lua/LuaException.h>
+#include <lua/LuaFunctor.h>
+#include <lua/LuaTable.h>
+#include <lang/Object.h>
+#include <lang/String.h>
+#include <exception>
+
+
+struct lua_State;
+
+namespace io {
+class InputStream;}
+
+
+namespace lua
+{
+
+
+/** One library that the state opens: its name (empty for the base library) and opener. */
+struct LuaLibrary
+{
+	const char*	name;
+	int			(*open)( lua_State* );
+};
+
+/** The libraries opened at construction, in order; ended by an entry without opener. */
+extern const LuaLibrary libsToOpen[];
+
+
+/**
+ * The one Lua interpreter of the process. Every script error that reaches native
+ * code leaves as LuaException: a script's own error() carries its text and a trace
+ * of up to ten script levels, other errors end with " (call stack not available)".
+ *
+ * Native code never lets an exception cross the interpreter's own frames: calls into
+ * scripts run protected and rethrow, and registered methods turn their exceptions
+ * into script errors. So the interpreter is always back at the caller's level after
+ * a failure, and a script's pcall sees the native text.
+ */
+class LuaState :
+	public lang::Object
+{
+public:
+	enum Type
+	{
+		TYPE_NIL			= 0,
+		TYPE_BOOLEAN		= 1,
+		TYPE_LIGHTUSERDATA	= 2,
+		TYPE_NUMBER			= 3,
+		TYPE_STRING			= 4,
+		TYPE_TABLE			= 5,
+		TYPE_FUNCTION		= 6,
+		TYPE_USERDATA		= 7,
+		TYPE_THREAD			= 8,
+	};
+
+	/** @exception LuaException "Failed to initialized Lua interpreter" */
+	LuaState();
+	~LuaState();
+
+	LuaState( const LuaState& ) = delete;
+	LuaState& operator=( const LuaState& ) = delete;
+
+	/** The global table, owned by the state. */
+	LuaTable&		globals()										{return m_globals;}
+	lua_State*		handle() const									{return m_lua;}
+
+	/** Compiles count bytes of the stream as a chunk named name and runs it, in env when given. */
+	void			compile( io::InputStream* in, int count, const lang::String& name, LuaTable* env );
+	/** Compiles count bytes at text as a chunk named name and runs it, in env when given. */
+	void			compile( const char* text, int count, const lang::String& name, LuaTable* env );
+	/** As compile(), but refuses precompiled chunks: for text read as data. */
+	void			compileSource( io::InputStream* in, int count, const lang::String& name, LuaTable* env );
+
+	static const char*	loadFile( lua_State* lua, void* data, unsigned long* size );
+	static const char*	loadBuffer( lua_State* lua, void* data, unsigned long* size );
+	void			handleLoadResult( int status, const lang::String& name, LuaTable* env );
+
+	/** The panic function and the scripts' error(); never returns. */
+	static int		handleError( lua_State* lua );
+	/** Appends the trace of the running script's levels 1 to 10 to text (capacity bytes). */
+	static void		appendStackTrace( char* text, int capacity, lua_State* lua );
+	/** @exception LuaException unless the value at index has exactly the type. */
+	void			checkType( int index, Type type );
+	static const char*	toString( Type type );
+
+	int				top() const;
+	void			pop( int n );
+	Type			type( int index );
+	void			push( int index );
+	void			pushNil();
+	void			pushBoolean( bool value );
+	void			pushNumber( float value );
+	void			pushString( const char* text );
+	void			pushString( const lang::String& text );
+	static void		pushString( lua_State* lua, const char* text );
+	static void		pushString( lua_State* lua, const lang::String& text );
+	void			pushLightUserData( void* data );
+	void			pushCClosure( int (*fn)( lua_State* ), int upvalues );
+	static void		pushTable( lua_State* lua, const LuaTable* table );
+	void			newTable();
+
+	/**
+	 * Calls the function below args arguments. An error leaves as LuaException
+	 * with the interpreter back at this level; the stack then holds what it held
+	 * below the function.
+	 */
+	void			call( int args, int results );
+
+	bool			isBoolean( int index );
+	bool			isNumber( int index );
+	bool			isString( int index );
+	const char*		toString( int index );
+	float			toNumber( int index );
+	bool			toBoolean( int index );
+	LuaTable		toTable( int index );
+	bool			next( int index );
+	void			setTable( int index );
+	void			rawSetI( int index, int n );
+
+	/** The state of the running interpreter and the binding of the running closure. */
+	static void		getDispatchData( lua_State* lua, LuaState** state, LuaFunctor* functor );
+
+	/**
+	 * Runs body as the work of a registered method: an exception it throws
+	 * becomes a script error with the exception's text, raised after body's own
+	 * objects are gone, so the interpreter unwinds its frames properly.
+	 */
+	template <class F> static int runNative( lua_State* lua, F&& body )
+	{
+		try
+		{
+			return body();
+		}
+		catch ( const lang::Throwable& e )
+		{
+			pushThrowableText( lua, e );
+		}
+		catch ( const std::exception& e )
+		{
+			pushString( lua, e.what() );
+		}
+		return raiseNativeError( lua );
+	}
+
+	/**
+	 * Points the state at the interpreter thread that runs a registered method for
+	 * the length of the call, so a method called from a coroutine reads and writes
+	 * that coroutine's stack.
+	 */
+	class RunningThread
+	{
+	public:
+		RunningThread( LuaState* state, lua_State* lua ) : m_state(state), m_saved(state->m_lua)	{state->m_lua = lua;}
+		~RunningThread()																		{m_state->m_lua = m_saved;}
+		RunningThread( const RunningThread& ) = delete;
+		RunningThread& operator=( const RunningThread& ) = delete;
+	private:
+		LuaState*	m_state;
+		lua_State*	m_saved;
+	};
+
+	/** @exception LuaException for a call of a method whose native object is gone. */
+	[[noreturn]] static void	throwTargetGone( lua_State* lua );
+
+private:
+	lua_State*	m_lua;
+	LuaTable	m_globals;
+
+	void			compileStream( io::InputStream* in, int count, const lang::String& name, LuaTable* env, bool sourceOnly );
+	[[noreturn]] void	throwCallError( int status );
+	static void		pushThrowableText( lua_State* lua, const lang::Throwable& e );
+	static int		raiseNativeError( lua_State* lua );
+};
+
+
+} // lua
+
+
+#endif // _LUA_LUASTATE_H
