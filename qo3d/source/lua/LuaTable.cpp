@@ -62,15 +62,17 @@ LuaTable& LuaTable::operator=( const LuaTable& other )
 {
 	// The new reference is taken before the old one goes, so assigning a table to
 	// itself or to another reference of the same table keeps it alive.
+	LuaState* state = other.m_state;
+	int ref = other.m_ref;
 	LuaState* oldState = m_state;
 	int oldRef = m_ref;
 	m_state = nullptr;
 	m_ref = LUA_NOREF;
-	if ( other.m_state && other.m_ref >= 0 )
+	if ( state && ref >= 0 )
 	{
-		lua_State* lua = other.m_state->handle();
-		lua_rawgeti( lua, LUA_REGISTRYINDEX, other.m_ref );
-		takeReference( other.m_state, -1 );
+		lua_State* lua = state->handle();
+		lua_rawgeti( lua, LUA_REGISTRYINDEX, ref );
+		takeReference( state, -1 );
 		lua_pop( lua, 1 );
 	}
 	if ( oldState && oldRef >= 0 )
