@@ -53,6 +53,7 @@ bool isLuaName( const char* text, size_t len )
 /**
  * The shortest text of "%g" with 6 to 9 significant digits that reads back as the
  * same float. Six digits is the old form, kept wherever it is exact; nine always are.
+ * Numbers that are not finite get expressions that evaluate to them.
  */
 void formatNumber( char* buffer, int size, lua_Number value )
 {
@@ -63,7 +64,9 @@ void formatNumber( char* buffer, int size, lua_Number value )
 	}
 	if ( std::isinf(value) )
 	{
-		std::snprintf( buffer, size, value > 0 ? "1/0" : "-1/0" );
+		// A numeral too large for any float reads as infinity. Not 1/0: the compiler
+		// shares one constant slot between 0 and -0, so 1/0 may read as -inf.
+		std::snprintf( buffer, size, value > 0 ? "1e999" : "-1e999" );
 		return;
 	}
 	for ( int digits = 6; digits <= 9; ++digits )
