@@ -21,21 +21,20 @@ const int INSTRUCTION_STEPS = 2000;
 struct Budget
 {
 	lua_Alloc	alloc;
-	void*		data;
 	size_t		used;
 	int			steps;
 };
 
 Budget sBudget;
 
+// The user data stays the state's own, which registered methods look up.
 void* limitedAlloc( void* ud, void* ptr, size_t oldSize, size_t newSize )
 {
-	Budget* budget = static_cast<Budget*>( ud );
-	if ( newSize > oldSize && budget->used + (newSize - oldSize) > MEMORY_LIMIT )
+	if ( newSize > oldSize && sBudget.used + (newSize - oldSize) > MEMORY_LIMIT )
 		return nullptr;
-	void* result = budget->alloc( budget->data, ptr, oldSize, newSize );
+	void* result = sBudget.alloc( ud, ptr, oldSize, newSize );
 	if ( result || newSize == 0 )
-		budget->used = budget->used - oldSize + newSize;
+		sBudget.used = sBudget.used - oldSize + newSize;
 	return result;
 }
 
@@ -54,10 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput( const uint8_t* data, size_t size )
 {
 	lua::LuaState state;
 	lua_State* lua = state.handle();
-	sBudget.alloc = lua_getallocf( lua, &sBudget.data );
+	void* ud = nullptr;
+	sBudget.alloc = lua_getallocf( lua, &ud );
 	sBudget.used = static_cast<size_t>( lua_gc(lua, LUA_GCCOUNT, 0) ) * 1024 + lua_gc( lua, LUA_GCCOUNTB, 0 );
 	sBudget.steps = INSTRUCTION_STEPS;
-	lua_setallocf( lua, limitedAlloc, &sBudget );
+	lua_setallocf( lua, limitedAlloc, ud );
 	lua_sethook( lua, countSteps, LUA_MASKCOUNT, INSTRUCTION_STEP );
 
 	lua::LuaTable table( &state );

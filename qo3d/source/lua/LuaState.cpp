@@ -8,6 +8,7 @@
 #include <lualib.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 
@@ -39,8 +40,7 @@ const int TRACE_LEVELS = 10;
 const int READ_PIECE_SIZE = 2048;
 const char* const NO_TRACE = " (call stack not available)";
 
-// Registry keys of our own; their addresses are unique in the process.
-char sStateKey;
+// Registry key of our own; its address is unique in the process.
 char sNativeErrorKey;
 
 struct StreamReader
@@ -91,6 +91,20 @@ void collectErrorText( char* buffer, const char* text, lua_State* traceFrom )
 		appendText( buffer, ERROR_TEXT_SIZE, NO_TRACE );
 }
 
+/**
+ * The auxiliary library's allocator, but with the state as its user data: every
+ * interpreter thread reaches it in one call, which keeps native method calls cheap.
+ */
+void* allocate( void*, void* block, size_t, size_t size )
+{
+	if ( size == 0 )
+	{
+		std::free( block );
+		return nullptr;
+	}
+	return std::realloc( block, size );
+}
+
 [[noreturn]] void throwText( const char* text )
 {
 	// The text is an argument, never a pattern: script messages may hold braces.
@@ -104,7 +118,7 @@ void collectErrorText( char* buffer, const char* text, lua_State* traceFrom )
 LuaState::LuaState() :
 	m_lua( nullptr )
 {
-	m_lua = luaL_newstate();
+	m_lua = lua_newstate( allocate, this );
 	if ( !m_lua )
 		lang::throwError( LuaException(lang::Format("Failed to initialized Lua interpreter")) );
 	lua_atpanic( m_lua, handleError );
@@ -121,11 +135,6 @@ LuaState::LuaState() :
 	lua_setglobal( m_lua, "error" );
 
 	lua_pushlightuserdata( m_lua, m_lua );
-	lua_pushlightuserdata( m_lua, this );
-	lua_rawset( m_lua, LUA_REGISTRYINDEX );
-	// Coroutines run on interpreter threads of their own, which have no entry under
-	// their handle; their native calls find the state under this key instead.
-	lua_pushlightuserdata( m_lua, &sStateKey );
 	lua_pushlightuserdata( m_lua, this );
 	lua_rawset( m_lua, LUA_REGISTRYINDEX );
 
@@ -274,8 +283,6 @@ void LuaState::pop( int n )							{lua_pop( m_lua, n );}
 LuaState::Type LuaState::type( int index )			{return static_cast<Type>( lua_type(m_lua, index) );}
 void LuaState::push( int index )					{lua_pushvalue( m_lua, index );}
 void LuaState::pushNil()							{lua_pushnil( m_lua );}
-void LuaState::pushBoolean( bool value )			{lua_pushboolean( m_lua, value );}
-void LuaState::pushNumber( float value )			{lua_pushnumber( m_lua, value );}
 void LuaState::pushString( const char* text )		{pushString( m_lua, text );}
 void LuaState::pushString( const lang::String& text )	{pushString( m_lua, text );}
 void LuaState::pushLightUserData( void* data )		{lua_pushlightuserdata( m_lua, data );}
@@ -363,24 +370,6 @@ bool LuaState::isBoolean( int index )		{return lua_isboolean( m_lua, index );}
 bool LuaState::isNumber( int index )		{return lua_isnumber( m_lua, index ) != 0;}
 bool LuaState::isString( int index )		{return lua_isstring( m_lua, index ) != 0;}
 
-const char* LuaState::toString( int index )
-{
-	checkType( index, TYPE_STRING );
-	return lua_tostring( m_lua, index );
-}
-
-float LuaState::toNumber( int index )
-{
-	checkType( index, TYPE_NUMBER );
-	return lua_tonumber( m_lua, index );
-}
-
-bool LuaState::toBoolean( int index )
-{
-	checkType( index, TYPE_BOOLEAN );
-	return lua_toboolean( m_lua, index ) != 0;
-}
-
 LuaTable LuaState::toTable( int index )
 {
 	checkType( index, TYPE_TABLE );
@@ -409,17 +398,11 @@ void LuaState::rawSetI( int index, int n )
 
 void LuaState::getDispatchData( lua_State* lua, LuaState** state, LuaFunctor* functor )
 {
-	lua_pushlightuserdata( lua, lua );
-	lua_rawget( lua, LUA_REGISTRYINDEX );
-	*state = static_cast<LuaState*>( lua_touserdata(lua, -1) );
-	lua_pop( lua, 1 );
-	if ( !*state )
-	{
-		lua_pushlightuserdata( lua, &sStateKey );
-		lua_rawget( lua, LUA_REGISTRYINDEX );
-		*state = static_cast<LuaState*>( lua_touserdata(lua, -1) );
-		lua_pop( lua, 1 );
-	}
+	// The registry also holds the state under the main thread's handle, but coroutines
+	// run on threads of their own; the allocator's user data serves every thread.
+	void* state_ = nullptr;
+	lua_getallocf( lua, &state_ );
+	*state = static_cast<LuaState*>( state_ );
 	functor->object = lua_touserdata( lua, lua_upvalueindex(1) );
 	functor->method[0] = lua_touserdata( lua, lua_upvalueindex(2) );
 	functor->method[1] = lua_touserdata( lua, lua_upvalueindex(3) );

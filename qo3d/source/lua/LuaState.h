@@ -8,9 +8,7 @@
 #include <lang/Object.h>
 #include <lang/String.h>
 #include <exception>
-
-
-struct lua_State;
+#include <lua.h>
 
 namespace io {
 class InputStream;}
@@ -93,8 +91,8 @@ public:
 	Type			type( int index );
 	void			push( int index );
 	void			pushNil();
-	void			pushBoolean( bool value );
-	void			pushNumber( float value );
+	void			pushBoolean( bool value )	{lua_pushboolean( m_lua, value );}
+	void			pushNumber( float value )	{lua_pushnumber( m_lua, value );}
 	void			pushString( const char* text );
 	void			pushString( const lang::String& text );
 	static void		pushString( lua_State* lua, const char* text );
@@ -114,9 +112,10 @@ public:
 	bool			isBoolean( int index );
 	bool			isNumber( int index );
 	bool			isString( int index );
-	const char*		toString( int index );
-	float			toNumber( int index );
-	bool			toBoolean( int index );
+	// The readers sit on the path of every typed method call, so they are inline.
+	const char*		toString( int index )		{checkTypeFast( index, TYPE_STRING ); return lua_tostring( m_lua, index );}
+	float			toNumber( int index )		{checkTypeFast( index, TYPE_NUMBER ); return lua_tonumber( m_lua, index );}
+	bool			toBoolean( int index )		{checkTypeFast( index, TYPE_BOOLEAN ); return lua_toboolean( m_lua, index ) != 0;}
 	LuaTable		toTable( int index );
 	bool			next( int index );
 	void			setTable( int index );
@@ -173,6 +172,12 @@ private:
 
 	void			compileStream( io::InputStream* in, int count, const lang::String& name, LuaTable* env, bool sourceOnly );
 	[[noreturn]] void	throwCallError( int status );
+
+	void			checkTypeFast( int index, Type type )
+	{
+		if ( lua_type(m_lua, index) != type )
+			checkType( index, type );
+	}
 	static void		pushThrowableText( lua_State* lua, const lang::Throwable& e );
 	static int		raiseNativeError( lua_State* lua );
 };
