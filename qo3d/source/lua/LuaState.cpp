@@ -396,17 +396,5 @@ void LuaState::rawSetI( int index, int n )
 	lua_rawseti( m_lua, index, n );
 }
 
-void LuaState::getDispatchData( lua_State* lua, LuaState** state, LuaFunctor* functor )
-{
-	// The registry also holds the state under the main thread's handle, but coroutines
-	// run on threads of their own; the allocator's user data serves every thread.
-	void* state_ = nullptr;
-	lua_getallocf( lua, &state_ );
-	*state = static_cast<LuaState*>( state_ );
-	functor->object = lua_touserdata( lua, lua_upvalueindex(1) );
-	functor->method[0] = lua_touserdata( lua, lua_upvalueindex(2) );
-	functor->method[1] = lua_touserdata( lua, lua_upvalueindex(3) );
-}
-
 
 } // lua

@@ -121,8 +121,21 @@ public:
 	void			setTable( int index );
 	void			rawSetI( int index, int n );
 
-	/** The state of the running interpreter and the binding of the running closure. */
-	static void		getDispatchData( lua_State* lua, LuaState** state, LuaFunctor* functor );
+	/**
+	 * The state of the running interpreter and the binding of the running closure.
+	 * The registry also holds the state under the main thread's handle, but coroutines
+	 * run on threads of their own; the allocator's user data serves every thread.
+	 * Inline, as it runs on every call of a registered method.
+	 */
+	static void		getDispatchData( lua_State* lua, LuaState** state, LuaFunctor* functor )
+	{
+		void* owner = nullptr;
+		lua_getallocf( lua, &owner );
+		*state = static_cast<LuaState*>( owner );
+		functor->object = lua_touserdata( lua, lua_upvalueindex(1) );
+		functor->method[0] = lua_touserdata( lua, lua_upvalueindex(2) );
+		functor->method[1] = lua_touserdata( lua, lua_upvalueindex(3) );
+	}
 
 	/**
 	 * Runs body as the work of a registered method: an exception it throws
