@@ -210,14 +210,14 @@ void LuaState::handleLoadResult( int status, const lang::String&, LuaTable* env 
 {
 	if ( status != 0 )
 	{
-		checkType( -1, TYPE_STRING );
+		checkType( -1, STRING );
 		lang::throwError( LuaException(lang::Format("Error while compiling Lua: {0}", lang::String(lua_tostring(m_lua, -1)))) );
 	}
 	if ( env )
 	{
 		pushTable( m_lua, env );
-		checkType( -2, TYPE_FUNCTION );
-		checkType( -1, TYPE_TABLE );
+		checkType( -2, FUNCTION );
+		checkType( -1, TABLE );
 		lua_setfenv( m_lua, -2 );
 	}
 	call( 0, 0 );
@@ -273,7 +273,7 @@ const char* LuaState::toString( Type type )
 {
 	static const char* const names[] =
 		{"NIL", "BOOLEAN", "LIGHTUSERDATA", "NUMBER", "STRING", "TABLE", "FUNCTION", "USERDATA", "THREAD"};
-	if ( type < TYPE_NIL || type > TYPE_THREAD )
+	if ( type < NIL || type > THREAD )
 		return "INVALID";
 	return names[type];
 }
@@ -372,7 +372,7 @@ bool LuaState::isString( int index )		{return lua_isstring( m_lua, index ) != 0;
 
 LuaTable LuaState::toTable( int index )
 {
-	checkType( index, TYPE_TABLE );
+	checkType( index, TABLE );
 	LuaTable table;
 	table.takeReference( this, index );
 	return table;
@@ -380,19 +380,19 @@ LuaTable LuaState::toTable( int index )
 
 bool LuaState::next( int index )
 {
-	checkType( index, TYPE_TABLE );
+	checkType( index, TABLE );
 	return lua_next( m_lua, index ) != 0;
 }
 
 void LuaState::setTable( int index )
 {
-	checkType( index, TYPE_TABLE );
+	checkType( index, TABLE );
 	lua_settable( m_lua, index );
 }
 
 void LuaState::rawSetI( int index, int n )
 {
-	checkType( index, TYPE_TABLE );
+	checkType( index, TABLE );
 	lua_rawseti( m_lua, index, n );
 }
 

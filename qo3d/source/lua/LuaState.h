@@ -45,15 +45,15 @@ class LuaState :
 public:
 	enum Type
 	{
-		TYPE_NIL			= 0,
-		TYPE_BOOLEAN		= 1,
-		TYPE_LIGHTUSERDATA	= 2,
-		TYPE_NUMBER			= 3,
-		TYPE_STRING			= 4,
-		TYPE_TABLE			= 5,
-		TYPE_FUNCTION		= 6,
-		TYPE_USERDATA		= 7,
-		TYPE_THREAD			= 8,
+		NIL				= 0,
+		BOOLEAN			= 1,
+		LIGHTUSERDATA	= 2,
+		NUMBER			= 3,
+		STRING			= 4,
+		TABLE			= 5,
+		FUNCTION		= 6,
+		USERDATA		= 7,
+		THREAD			= 8,
 	};
 
 	/** @exception LuaException "Failed to initialized Lua interpreter" */
@@ -113,9 +113,9 @@ public:
 	bool			isNumber( int index );
 	bool			isString( int index );
 	// The readers sit on the path of every typed method call, so they are inline.
-	const char*		toString( int index )		{checkTypeFast( index, TYPE_STRING ); return lua_tostring( m_lua, index );}
-	float			toNumber( int index )		{checkTypeFast( index, TYPE_NUMBER ); return lua_tonumber( m_lua, index );}
-	bool			toBoolean( int index )		{checkTypeFast( index, TYPE_BOOLEAN ); return lua_toboolean( m_lua, index ) != 0;}
+	const char*		toString( int index )		{checkTypeFast( index, STRING ); return lua_tostring( m_lua, index );}
+	float			toNumber( int index )		{checkTypeFast( index, NUMBER ); return lua_tonumber( m_lua, index );}
+	bool			toBoolean( int index )		{checkTypeFast( index, BOOLEAN ); return lua_toboolean( m_lua, index ) != 0;}
 	LuaTable		toTable( int index );
 	bool			next( int index );
 	void			setTable( int index );
