@@ -32,8 +32,21 @@ build-sanitize: setup $(SANBUILD)/build.ninja
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The leak checker stops the process's threads to read them, which ptrace restrictions
+# (a sandbox, a debugger or tracer) forbid; it then aborts every program at exit. One test
+# program is run first to find out, and leaks are checked wherever that works.
+LEAK_PROBE = $(firstword $(wildcard $(SANBUILD)/tests/*_test))
+
 test-sanitize: build-sanitize
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	@leaks=1; \
+	if ASAN_OPTIONS=detect_leaks=1 $(LEAK_PROBE) --gtest_list_tests 2>&1 >/dev/null | \
+	    grep -q 'LeakSanitizer has encountered a fatal error'; then \
+	  leaks=0; \
+	  echo "test-sanitize: the leak checker cannot trace processes here; running without leak detection"; \
+	else \
+	  echo "test-sanitize: leak detection on"; \
+	fi; \
+	ASAN_OPTIONS=detect_leaks=$$leaks:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS)
 
 # One after the other, even under make -j: the sanitized run only starts once the plain

@@ -2,9 +2,12 @@
 # Installs everything the build needs on Debian 12 and fills third_party/.
 # Safe to run again: it does nothing when everything is already in place.
 #
-# Third-party sources come from Debian's own source packages, pinned by version and
-# checked against tools/third_party.sha256 before they are unpacked. Downloads are kept
-# in .cache/third_party/ so that a fresh unpack needs no network.
+# Third-party sources come from Debian's own source packages. What is pinned is the
+# upstream version and the sha256 of its .orig tarball (tools/third_party.sha256), which
+# stay the same across Debian's revisions of that version; the Debian revision is the
+# newest one apt offers, authenticated by apt, and printed when it is unpacked. Downloads
+# are kept in .cache/third_party/ so that a fresh unpack needs no network; delete that
+# folder to move to a newer Debian revision.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -34,11 +37,11 @@ PACKAGES=(
   dpkg-dev xz-utils ca-certificates
 )
 
-# source package, pinned version, folder under third_party/
+# source package, pinned upstream version, folder under third_party/
 SOURCES=(
-  "lua5.1 5.1.5-9 lua5.1"
-  "box2d 2.4.1-3 box2d"
-  "lzma 9.22-2.2 lzma"
+  "lua5.1 5.1.5 lua5.1"
+  "box2d 2.4.1 box2d"
+  "lzma 9.22 lzma"
 )
 
 say() { echo "setup: $*"; }
@@ -136,41 +139,114 @@ add_deb_src() {
   fi
 }
 
-source_is_known() {
-  apt-cache showsrc --only-source "$1" 2>/dev/null | grep -qxF "Version: $2"
-}
-
-ensure_source_index() {
-  local package=$1 version=$2
-  source_is_known "$package" "$version" && return 0
+refresh_source_index() {
   if has_deb_src; then
     as_root apt-get update -qq
   else
     add_deb_src
   fi
-  source_is_known "$package" "$version" ||
-    die "Debian's mirrors do not offer the source package $package $version"
 }
 
-# The files of one source package as listed in the sums file: "sum  name" lines.
-pinned_files() {
-  grep -F "  ${1}_" "$SUMS" || die "$SUMS lists no files of $1"
+# Debian versions of a source package that apt knows, one a line.
+known_versions() {
+  { apt-cache showsrc --only-source "$1" 2>/dev/null || true; } | sed -n 's/^Version: *//p' | sort -u
 }
 
-cached_files_ok() {
-  (cd "$CACHE" && pinned_files "$1" | sha256sum --check --quiet --status - 2>/dev/null)
+# The upstream part of a Debian version: no epoch, no Debian revision.
+upstream_of() {
+  local version=${1#*:}
+  echo "${version%-*}"
 }
 
-download_source() {
-  local package=$1 version=$2
-  cached_files_ok "$package" && return 0
-  ensure_source_index "$package" "$version"
-  say "downloading the source package $package $version"
+# The newest of the given Debian versions (one a line) that packages the upstream version.
+newest_of_upstream() {
+  local upstream=$1 version best=""
+  while read -r version; do
+    [ -n "$version" ] && [ "$(upstream_of "$version")" = "$upstream" ] || continue
+    if [ -z "$best" ] || dpkg --compare-versions "$version" gt "$best"; then
+      best=$version
+    fi
+  done
+  echo "$best"
+}
+
+# A new upstream version can change what our patches touch and what the build expects
+# of the sources, so it needs a person, not a retry.
+stop_for_review() {
+  local package=$1 upstream=$2 folder=$3 offered
+  offered=$(known_versions "$package" | paste -sd ' ')
+  die "Debian no longer offers $package $upstream (it offers: ${offered:-nothing})." \
+    "Review tools/patches/$package against the new upstream sources and what the build takes" \
+    "from third_party/$folder (cmake/ThirdParty.cmake), then pin the new upstream version in" \
+    "tools/setup.sh and the sha256 of its .orig tarball in tools/third_party.sha256."
+}
+
+# The "sum  name" line that pins the upstream tarball of a package.
+pinned_orig() {
+  local package=$1 upstream=$2
+  grep -F "  ${package}_${upstream}.orig." "$SUMS" ||
+    die "$SUMS pins no upstream tarball of $package $upstream"
+}
+
+orig_ok() {
+  (cd "$CACHE" && pinned_orig "$1" "$2" | sha256sum --check --quiet --status - 2>/dev/null)
+}
+
+# Names of the files a .dsc lists besides itself.
+dsc_files() {
+  awk '/^Files:/ { inside = 1; next } /^[^ ]/ { inside = 0 } inside && NF == 3 { print $3 }' "$1"
+}
+
+# A downloaded Debian revision of the upstream version whose files are all in the cache,
+# the newest when there are several; nothing when there is none.
+cached_dsc() {
+  local package=$1 upstream=$2 dsc version best="" file complete
+  orig_ok "$package" "$upstream" || return 0
+  for dsc in "$CACHE/${package}_${upstream}"-*.dsc; do
+    [ -f "$dsc" ] || continue
+    complete=1
+    for file in $(dsc_files "$dsc"); do
+      [ -f "$CACHE/$file" ] || complete=""
+    done
+    [ -n "$complete" ] || continue
+    version=$(sed -n 's/^Version: *//p' "$dsc")
+    [ -z "$version" ] || echo "$version"
+  done | newest_of_upstream "$upstream" | {
+    read -r best || true
+    [ -z "$best" ] || echo "${package}_${best#*:}.dsc"
+  }
+}
+
+# Makes sure the cache holds a Debian revision of the pinned upstream version with the
+# pinned .orig tarball; sets DSC to its .dsc.
+fetch_source() {
+  local package=$1 upstream=$2 folder=$3
+  DSC=$(cached_dsc "$package" "$upstream")
+  [ -z "$DSC" ] || return 0
+
   local sandbox=()
   [ "$(id -u)" -eq 0 ] && sandbox=(-o APT::Sandbox::User=root)
-  (cd "$CACHE" && apt-get source "${sandbox[@]}" --download-only -qq "$package=$version" >/dev/null)
-  cached_files_ok "$package" ||
-    die "the downloaded files of $package $version do not match $SUMS; see $CACHE"
+  # An index older than the archive names a revision the mirrors no longer serve, and
+  # one without source entries names none: refresh it once and look again.
+  local attempt revision
+  for attempt in first again; do
+    if [ "$attempt" = again ] || [ -z "$(known_versions "$package")" ]; then
+      refresh_source_index
+    fi
+    revision=$(known_versions "$package" | newest_of_upstream "$upstream")
+    if [ -z "$revision" ]; then
+      [ "$attempt" = again ] && stop_for_review "$package" "$upstream" "$folder"
+      continue
+    fi
+    say "downloading the source package $package $revision"
+    if (cd "$CACHE" && apt-get source "${sandbox[@]}" --download-only -qq "$package=$revision" >/dev/null); then
+      break
+    fi
+    [ "$attempt" = again ] && die "could not download the source package $package $revision"
+  done
+  orig_ok "$package" "$upstream" ||
+    die "the upstream tarball of $package $revision does not match $SUMS; see $CACHE"
+  DSC=${package}_${revision#*:}.dsc
 }
 
 # Our own adjustments, applied in name order on top of Debian's patches.
@@ -178,47 +254,65 @@ patches_of() {
   find "$TOOLS/patches/$1" -name '*.patch' 2>/dev/null | sort
 }
 
-# What an unpacked tree was made from; when it changes the tree is made again.
+# What an unpacked tree was made from; when it changes the tree is made again. A new
+# Debian revision alone does not remake a tree: it reaches a machine with a fresh cache.
 stamp_of() {
-  local package=$1 version=$2
-  echo "$package $version"
+  local package=$1 upstream=$2
+  echo "$package $upstream"
   local patches
   patches=$(patches_of "$package")
   [ -z "$patches" ] || (cd "$TOOLS/patches/$package" && sha256sum $(basename -a $patches))
 }
 
 unpack_source() {
-  local package=$1 version=$2 folder=$3
+  local package=$1 upstream=$2 folder=$3
   local target=$THIRD_PARTY/$folder stamp
-  stamp=$(stamp_of "$package" "$version")
+  stamp=$(stamp_of "$package" "$upstream")
   [ -f "$target/.qo-stamp" ] && [ "$(cat "$target/.qo-stamp")" = "$stamp" ] && return 0
 
   mkdir -p "$CACHE" "$THIRD_PARTY"
-  download_source "$package" "$version"
-  say "unpacking $package $version into third_party/$folder"
+  fetch_source "$package" "$upstream" "$folder"
+  local revision
+  revision=$(sed -n 's/^Version: *//p' "$CACHE/$DSC")
+  say "unpacking $package from Debian's revision $revision into third_party/$folder"
   # dpkg-source copies the upstream tarball next to the tree it makes; keep that copy
   # inside a scratch folder.
   local scratch=$THIRD_PARTY/.unpack
   local work=$scratch/$folder
   rm -rf "$scratch"
   mkdir -p "$scratch"
-  local dsc
-  dsc=$(pinned_files "$package" | awk '{ print $2 }' | grep '\.dsc$')
-  # The sums file pins every file of the package, which is stronger than the signature
-  # check dpkg-source would try (and cannot do without Debian's keyring of developers).
-  dpkg-source --no-check -q -x "$CACHE/$dsc" "$work" >/dev/null || die "could not unpack $dsc"
+  # The upstream tarball is checked against our pin; dpkg-source checks Debian's own
+  # files against the sums in the .dsc, which apt checked against the signed archive
+  # index when it downloaded them. Its signature check would need Debian's keyring of
+  # developers, hence --no-check.
+  dpkg-source --no-check -q -x "$CACHE/$DSC" "$work" >/dev/null || die "could not unpack $DSC"
   local p
   for p in $(patches_of "$package"); do
-    patch -d "$work" -p1 --quiet --forward <"$p" || die "could not apply $p"
+    patch -d "$work" -p1 --quiet --forward --batch <"$p" ||
+      die "tools/patches/$package/$(basename "$p") no longer applies to Debian's $package $revision:" \
+        "review the patches in tools/patches/$package against that revision"
   done
   echo "$stamp" >"$work/.qo-stamp"
+  echo "$revision" >"$work/.qo-debian-revision"
   rm -rf "$target"
   mv "$work" "$target"
   rm -rf "$scratch"
 }
 
+# Two runs at once (a build and a test run started together) would install, fetch and
+# unpack into the same places: a second run waits for the first, then finds the work done.
+take_setup_lock() {
+  mkdir -p "$TOP/.cache"
+  exec 9>"$TOP/.cache/setup.lock"
+  if ! flock -n 9; then
+    say "waiting for another setup run to finish"
+    flock 9
+  fi
+}
+
 main() {
   check_debian_12
+  take_setup_lock
   install_packages
   local entry
   for entry in "${SOURCES[@]}"; do

@@ -2,6 +2,7 @@
 #include <lang/String.h>
 #include <StringText.h>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,55 @@ String longText( const char* tag )
 }
 
 typedef std::vector<std::pair<int,int>> Steps;
+
+/**
+ * An element whose copy can be told to fail after a number of copies.
+ * Live instances are counted, so a block lost on the way shows up.
+ */
+struct Fragile
+{
+	static inline int	sm_live = 0;
+	static inline int	sm_copiesLeft = -1;		// negative: copying never fails
+
+	int		value = 0;
+
+	Fragile()							{++sm_live;}
+	Fragile( int v ) : value( v )		{++sm_live;}
+	Fragile( const Fragile& other ) : value( other.value )	{++sm_live;}
+	~Fragile()							{--sm_live;}
+
+	Fragile& operator=( const Fragile& other )
+	{
+		if ( sm_copiesLeft == 0 )
+			throw std::runtime_error( "copy failed" );
+		if ( sm_copiesLeft > 0 )
+			--sm_copiesLeft;
+		value = other.value;
+		return *this;
+	}
+};
+
+/** Copying always fails once armed, but moving cannot throw and never fails. */
+struct MovesOnGrowth
+{
+	static inline bool	sm_copyFails = false;
+
+	int		value = 0;
+
+	MovesOnGrowth() = default;
+	MovesOnGrowth( int v ) : value( v )	{}
+	MovesOnGrowth( const MovesOnGrowth& ) = default;
+	MovesOnGrowth( MovesOnGrowth&& ) noexcept = default;
+	MovesOnGrowth& operator=( MovesOnGrowth&& ) noexcept = default;
+
+	MovesOnGrowth& operator=( const MovesOnGrowth& other )
+	{
+		if ( sm_copyFails )
+			throw std::runtime_error( "copy failed" );
+		value = other.value;
+		return *this;
+	}
+};
 
 
 } // namespace
@@ -198,4 +248,50 @@ TEST( Array, AssignmentCopiesAndResetsTheRest )
 	EXPECT_EQ( 4, grown.size() );
 	copy[0] = "changed";
 	EXPECT_EQ( longText("s"), grown[0] );
+}
+
+TEST( Array, GrowthThatFailsToCopyLeavesTheArrayAsItWas )
+{
+	// the copy fails on the first, a middle and the last element
+	const int FULL = 8;
+	for ( int failAt : {0, 3, FULL - 1} )
+	{
+		{
+			Array<Fragile> a;
+			for ( int i = 0 ; i < FULL ; ++i )
+				a.add( Fragile(10 + i) );
+			ASSERT_EQ( FULL, a.capacity() );
+			const Fragile* block = a.data();
+
+			Fragile::sm_copiesLeft = failAt;
+			EXPECT_THROW( a.add(Fragile(99)), std::runtime_error ) << failAt;
+			Fragile::sm_copiesLeft = -1;
+
+			EXPECT_EQ( block, a.data() ) << failAt;
+			EXPECT_EQ( FULL, a.capacity() ) << failAt;
+			ASSERT_EQ( FULL, a.size() ) << failAt;
+			for ( int i = 0 ; i < FULL ; ++i )
+				EXPECT_EQ( 10 + i, a[i].value ) << failAt << " element " << i;
+			EXPECT_EQ( FULL, Fragile::sm_live ) << "the new block was not freed, fail at " << failAt;
+
+			a.add( Fragile(99) );
+			EXPECT_EQ( 99, a[FULL].value );
+		}
+		EXPECT_EQ( 0, Fragile::sm_live );
+	}
+}
+
+TEST( Array, GrowthMovesElementsWhoseMoveCannotThrow )
+{
+	Array<MovesOnGrowth> a;
+	for ( int i = 0 ; i < 2 ; ++i )
+		a.add( MovesOnGrowth(i + 1) );
+
+	MovesOnGrowth::sm_copyFails = true;
+	a.setNewCapacity( a.capacity() + 1 );
+	MovesOnGrowth::sm_copyFails = false;
+
+	ASSERT_EQ( 2, a.size() );
+	EXPECT_EQ( 1, a[0].value );
+	EXPECT_EQ( 2, a[1].value );
 }

@@ -1,7 +1,9 @@
 #include <lang/ByteTempBuffer.h>
+#include <lang/Exception.h>
 #include <lang/GlobalStorage.h>
 #include <lang/OutOfMemoryException.h>
 #include <lang/lang_Globals.h>
+#include <ErrorText.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string.h>
@@ -199,4 +201,27 @@ TEST_F( ByteTempBufferTest, InitInstallsAFreshArenaInGlobalStorage )
 	ASSERT_NE( nullptr, after );
 	EXPECT_EQ( after, &lang_Globals::get() );
 	EXPECT_EQ( 0, after->used() );
+}
+
+TEST_F( ByteTempBufferTest, InitWhileBuffersAreAliveKeepsTheirArena )
+{
+	lang_Globals* installed = lang::GlobalStorage::sm_instance.m_langGlobals;
+	{
+		Stack s;
+		ByteTempBuffer& first = s.take( 32 );
+		s.take( 16 );
+		s.release( 1 );
+
+		// one buffer is still out, even though the top one came back
+		EXPECT_EQ( "Scratch arena replaced while buffers taken from it are in use",
+			thrownMessage<lang::Exception>([]{ lang_Globals::init(); }) );
+		EXPECT_EQ( installed, lang::GlobalStorage::sm_instance.m_langGlobals );
+		EXPECT_TRUE( inArena(first) );
+		EXPECT_EQ( 0xA5, first.data()[31] );
+		EXPECT_EQ( 32, arena().used() );
+	}
+
+	// once every buffer is back a fresh arena may replace it
+	lang_Globals::init();
+	EXPECT_EQ( 0, arena().used() );
 }

@@ -73,18 +73,28 @@ TEST( ScanDouble, Cases )
 
 TEST( ScanDouble, LongFractionUsesTableThenRepeatedTenth )
 {
-	const char* text = "0.1234567890123456789012345";
-	double expected = 0.0;
-	double weight = 1.0;
-	for ( int k = 1 ; k <= 25 ; ++k )
+	// Expected values worked out once in Python's doubles: the k-th fraction digit
+	// weighs float('1e-k') up to k = 18, then the previous weight * 0.1. The first
+	// two tell the table from the repeated tenth; the last three tell the mix from
+	// either alone, and two of them are not the correctly rounded value either.
+	const struct
 	{
-		weight = k <= 18 ? lang::FRAC_TABLE[k-1] : weight * 0.1;
-		expected += (text[k+1] - '0') * weight;
-	}
-	EXPECT_EQ( expected, lang::String::scanDouble(text, 0, 0) );
-	EXPECT_DOUBLE_EQ( 0.1234567890123456789, expected );
-	EXPECT_EQ( 1e-18, lang::FRAC_TABLE[17] );
+		const char*	text;
+		double		value;
+	} cases[] =
+	{
+		{"0.0000003", 0x1.421f5f40d8376p-22},
+		{"0.00000000000000003", 0x1.14b37f4b51f71p-55},
+		{"0.1234567890123456789012345", 0x1.f9add3746f65fp-4},
+		{"0.0000000000000000009999999", 0x1.2725db2df72b6p-60},
+		{"0.0000000000000000001234567", 0x1.2380ff0189926p-63},
+		{"0.000000000000000000000007", 0x1.0ecca46737cd4p-77},
+	};
+	for ( const auto& c : cases )
+		EXPECT_EQ( c.value, lang::String::scanDouble(c.text, 0, 0) ) << c.text;
+
 	EXPECT_EQ( 0.1, lang::FRAC_TABLE[0] );
+	EXPECT_EQ( 1e-18, lang::FRAC_TABLE[17] );
 }
 
 TEST( FloatParse, ErrorPointerDecidesWhetherToThrow )

@@ -18,6 +18,8 @@
 #include <errno.h>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
+#include <sched.h>
 #include <stdexcept>
 #include <string>
 
@@ -35,6 +37,7 @@ namespace
 
 
 std::atomic<bool>	s_refuseThreads( false );
+std::atomic<int>	s_selfDetaches( 0 );
 
 
 } // namespace
@@ -49,6 +52,16 @@ extern "C" int pthread_create( pthread_t* thread, const pthread_attr_t* attr, vo
 	if ( s_refuseThreads )
 		return EAGAIN;
 	return real( thread, attr, start, arg );
+}
+
+// Counts the threads that detach themselves, which nothing else shows once they are gone.
+extern "C" int pthread_detach( pthread_t thread ) noexcept
+{
+	typedef int (*Detach)( pthread_t );
+	static Detach real = (Detach)dlsym( RTLD_NEXT, "pthread_detach" );
+	if ( pthread_equal(thread, pthread_self()) )
+		++s_selfDetaches;
+	return real( thread );
 }
 
 
@@ -96,9 +109,17 @@ class Worker
 public:
 	std::atomic<int>	calls{ 0 };
 	std::atomic<bool>	finished{ false };
+	Gate				ready;
 	Gate				go;
 	Gate				done;
 	std::string			seen;
+	lang::Ptr<Thread>	self;
+
+	// scheduling as the running thread itself reports it
+	int					ownPolicy = -1;
+	int					ownPriority = -1;
+	bool				askRealTime = false;
+	bool				realTime = false;
 
 	void run()								{++calls;}
 	void returns( Tracker )					{++calls;}
@@ -106,6 +127,28 @@ public:
 	void throwsInterrupted( Tracker )		{++calls; lang::throwError( lang::ThreadInterruptedException() );}
 	void throwsStd( Tracker )				{++calls; throw std::runtime_error( "closure failed" );}
 	void throwsInt( Tracker )				{++calls; throw 7;}
+	void exitsThread( Tracker )				{++calls; pthread_exit( 0 );}
+
+	void releasesItself( Tracker )
+	{
+		go.waitOpen();
+		self = 0;
+		++calls;
+		done.open();
+	}
+
+	/** Asks for round-robin scheduling at priority 1 if told to and allowed, then reports what it runs with. */
+	void reportsItsScheduling( Tracker )
+	{
+		sched_param param = sched_param();
+		param.sched_priority = 1;
+		realTime = askRealTime && pthread_setschedparam( pthread_self(), SCHED_RR, &param ) == 0;
+		ready.open();
+		go.waitOpen();
+		pthread_getschedparam( pthread_self(), &ownPolicy, &param );
+		ownPriority = param.sched_priority;
+		++calls;
+	}
 
 	void waitsForGo( Tracker )
 	{
@@ -201,6 +244,7 @@ TEST( Thread, EscapingExceptionsEndOnlyTheThreadAndFreeTheClosure )
 		{"lang::ThreadInterruptedException", &Worker::throwsInterrupted},
 		{"std::runtime_error", &Worker::throwsStd},
 		{"int", &Worker::throwsInt},
+		{"pthread_exit", &Worker::exitsThread},
 	};
 	for ( const auto& c : cases )
 	{
@@ -252,19 +296,54 @@ TEST( Thread, FailedCreationThrowsAndFreesTheCloneOnce )
 	EXPECT_EQ( 0, w.calls );
 }
 
-TEST( Thread, PriorityFollowsTheSchedulingParameters )
+TEST( Thread, JoinableThreadReleasedOnItselfDetaches )
 {
 	Worker w;
-	{
-		Thread t( TrackedCall(&Worker::waitsForGo, &w, Tracker()), true );
-		EXPECT_EQ( 0, t.priority() );
+	s_selfDetaches = 0;
+	w.self = new Thread( TrackedCall(&Worker::releasesItself, &w, Tracker()), true );
+	w.go.open();
+	ASSERT_TRUE( w.done.waitOpen() );
+	EXPECT_EQ( 1, w.calls );
+	EXPECT_EQ( 1, s_selfDetaches );
+	EXPECT_TRUE( trackersGone() );
+}
 
-		// a time-shared thread has no priority levels; the refusal is not reported
-		t.setPriority( t.priority() + 5 );
-		EXPECT_EQ( 0, t.priority() );
+TEST( Thread, SetPriorityChangesWhatTheThreadRunsWith )
+{
+	// a time-shared thread has the single level 0; raising it is refused and not reported
+	{
+		Worker w;
+		{
+			Thread t( TrackedCall(&Worker::reportsItsScheduling, &w, Tracker()), true );
+			ASSERT_TRUE( w.ready.waitOpen() );
+			EXPECT_EQ( 0, t.priority() );
+			t.setPriority( 5 );
+			EXPECT_EQ( 0, t.priority() );
+			w.go.open();
+		}
+		EXPECT_EQ( SCHED_OTHER, w.ownPolicy );
+		EXPECT_EQ( 0, w.ownPriority );
+	}
+
+	// a round-robin thread moves up by 5 and keeps its policy
+	Worker w;
+	w.askRealTime = true;
+	{
+		Thread t( TrackedCall(&Worker::reportsItsScheduling, &w, Tracker()), true );
+		ASSERT_TRUE( w.ready.waitOpen() );
+		if ( w.realTime )
+		{
+			EXPECT_EQ( 1, t.priority() );
+			t.setPriority( t.priority() + 5 );
+			EXPECT_EQ( 6, t.priority() );
+		}
 		w.go.open();
 	}
 	EXPECT_EQ( 1, w.calls );
+	if ( !w.realTime )
+		GTEST_SKIP() << "real-time scheduling is not allowed here, so priorities cannot change";
+	EXPECT_EQ( SCHED_RR, w.ownPolicy );
+	EXPECT_EQ( 6, w.ownPriority );
 }
 
 TEST( Thread, SleepWaitsAtLeastTheGivenTime )

@@ -2,14 +2,21 @@
 #define _TESTS_SUPPORT_TEMPFOLDER_H
 
 
+#include <errno.h>
 #include <ftw.h>
+#include <stdexcept>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <string>
 #include <sys/stat.h>
 
 
-/** A folder of its own for one test, removed with everything in it afterwards. */
+/**
+ * A folder of its own for one test, removed with everything in it afterwards.
+ * When no folder can be made the constructor throws, which fails the test
+ * before it writes anywhere else.
+ */
 class TempFolder
 {
 public:
@@ -17,7 +24,9 @@ public:
 	{
 		char pattern[] = "/tmp/qo-test-XXXXXX";
 		const char* made = mkdtemp( pattern );
-		m_path = made ? made : "";
+		if ( !made )
+			throw std::runtime_error( std::string("cannot make a temporary folder: ") + strerror(errno) );
+		m_path = made;
 	}
 
 	~TempFolder()

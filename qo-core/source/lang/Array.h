@@ -5,6 +5,8 @@
 #include <lang/throwError.h>
 #include <climits>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 
 namespace lang
@@ -75,12 +77,19 @@ public:
 		if ( n > cap )
 			cap = n;
 
+		// the old block stays untouched until every element made it across,
+		// so a copy that throws leaves the array as it was
 		T* data = newArray( cap );
 		int keep = m_size < cap ? m_size : cap;
-		for ( int i = 0 ; i < keep ; ++i )
+		try
 		{
-			data[i] = m_data[i];
-			m_data[i] = T();
+			for ( int i = 0 ; i < keep ; ++i )
+				takeOver( data[i], m_data[i] );
+		}
+		catch ( ... )
+		{
+			delete[] data;
+			throw;
 		}
 		delete[] m_data;
 		m_data = data;
@@ -150,6 +159,15 @@ private:
 		if ( doubled * (long long)sizeof(T) < 32 )
 			return (int)( (32 + sizeof(T) - 1) / sizeof(T) );
 		return doubled > INT_MAX ? INT_MAX : (int)doubled;
+	}
+
+	/** Moves when moving cannot throw, copies otherwise. */
+	static void takeOver( T& to, T& from )
+	{
+		if constexpr ( std::is_nothrow_move_assignable<T>::value )
+			to = std::move( from );
+		else
+			to = from;
 	}
 
 	void resetFrom( int index )

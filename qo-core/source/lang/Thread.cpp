@@ -4,7 +4,9 @@
 #include <lang/Functor.h>
 #include <lang/String.h>
 #include <lang/throwError.h>
+#include <cxxabi.h>
 #include <errno.h>
+#include <memory>
 #include <new>
 #include <sched.h>
 #include <time.h>
@@ -14,19 +16,35 @@ namespace lang
 {
 
 
-/** Entry of every thread: the thread owns its functor and frees it when the closure ends. */
-static void* threadFunc( void* arg )
+/**
+ * Runs the closure and drops whatever it throws, except the unwind of pthread_exit
+ * and cancellation: swallowing that one aborts the process. The unwind is matched
+ * by type but carries no object, so the reference is null by design; the sanitizer's
+ * null check does not know that.
+ */
+__attribute__(( no_sanitize("null") ))
+static void runClosure( Functor& func )
 {
-	Functor* func = static_cast<Functor*>( arg );
 	try
 	{
-		(*func)();
+		func();
+	}
+	catch ( abi::__forced_unwind& )
+	{
+		throw;
 	}
 	catch ( ... )
 	{
 		// nobody waits for the result, so there is nobody to tell
 	}
-	delete func;
+}
+
+/** Entry of every thread: the thread owns its functor and frees it when the closure ends. */
+static void* threadFunc( void* arg )
+{
+	std::unique_ptr<Functor> func( static_cast<Functor*>(arg) );
+	runClosure( *func );
+	func.reset();
 	pthread_exit( 0 );
 }
 
@@ -43,7 +61,9 @@ Thread::Thread( const Functor& func, bool join ) :
 
 Thread::~Thread()
 {
-	if ( m_join )
+	// a thread that lets go of the last reference to itself cannot wait for
+	// its own end, so it is left to finish by itself
+	if ( m_join && !pthread_equal(m_thread, pthread_self()) )
 		pthread_join( m_thread, 0 );
 	else
 		pthread_detach( m_thread );

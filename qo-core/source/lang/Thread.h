@@ -18,7 +18,8 @@ class Functor;
  * An exception escaping the closure ends only that thread, silently.
  * With join, destroying the object waits for the closure to return, so
  * tell the closure to finish first; without join, the thread runs on by
- * itself and its resources return when it ends.
+ * itself and its resources return when it ends. Destroyed on its own
+ * thread, it never waits for itself: the thread is detached instead.
  */
 class Thread :
 	public Object

@@ -1,4 +1,6 @@
 #include <lang/lang_Globals.h>
+#include <lang/Exception.h>
+#include <lang/Format.h>
 #include <lang/GlobalStorage.h>
 #include <lang/throwError.h>
 #include <new>
@@ -26,6 +28,12 @@ lang_Globals::~lang_Globals()
 
 void lang_Globals::init()
 {
+	// live buffers point into the installed arena; freeing it would pull
+	// their memory away under them
+	lang_Globals* installed = GlobalStorage::sm_instance.m_langGlobals;
+	if ( installed && installed->m_slotCount > 0 )
+		throwError( Exception(Format("Scratch arena replaced while buffers taken from it are in use")) );
+
 	lang_Globals* arena = new( std::nothrow ) lang_Globals( ARENA_SIZE );
 	if ( !arena )
 		throw_OutOfMemoryException();

@@ -21,7 +21,10 @@ public:
 	explicit lang_Globals( int n );
 	~lang_Globals();
 
-	/** Installs a fresh arena of ARENA_SIZE bytes in lang::GlobalStorage, discarding any earlier one. */
+	/**
+	 * Installs a fresh arena of ARENA_SIZE bytes in lang::GlobalStorage, discarding any earlier one.
+	 * @exception Exception when buffers taken from the installed arena are still alive.
+	 */
 	static void				init();
 
 	/** The installed arena, made first if there is none. */
