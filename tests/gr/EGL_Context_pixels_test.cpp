@@ -19,17 +19,24 @@ static const uint32_t RED = 0xFFFF0000;
 static const uint32_t GREEN = 0xFF00FF00;
 static const uint32_t BLUE = 0xFF0000FF;
 
-// An image of the given size filled with one colour 0xAARRGGBB.
-static lang::Ptr<Image> solidImage( Context* context, int w, int h, uint32_t argb )
+// An image of the given size, its top half one colour 0xAARRGGBB and its bottom half another.
+static lang::Ptr<Image> twoColourImage( Context* context, int w, int h, uint32_t top, uint32_t bottom )
 {
 	lang::Ptr<Image> image = context->createImage( w, h, 0, SurfaceFormat(SurfaceFormat::SURFACE_A8R8G8B8), nullptr );
 	const SurfaceFormat format = image->format();
 	std::vector<unsigned char> pixels( format.getMemoryUsage(w, h) );
-	std::vector<uint32_t> src( w*h, argb );
+	std::vector<uint32_t> src( w*h, top );
+	for ( int i = w*(h/2) ; i < w*h ; ++i )
+		src[i] = bottom;
 	format.copyPixels( pixels.data(), w*format.bitsPerPixel()/8, SurfaceFormat(), nullptr,
 		SurfaceFormat(SurfaceFormat::SURFACE_A8R8G8B8), src.data(), w*4, SurfaceFormat(), nullptr, w, h );
 	image->blt( 0, 0, pixels.data(), w*format.bitsPerPixel()/8, 0, w, h, format, nullptr, SurfaceFormat() );
 	return image;
+}
+
+static lang::Ptr<Image> solidImage( Context* context, int w, int h, uint32_t argb )
+{
+	return twoColourImage( context, w, h, argb, argb );
 }
 
 TEST( EGL_Context_pixels, ClearColourFillsTheFrameAndPresentShowsIt )
@@ -52,7 +59,7 @@ TEST_P( EGL_Context_orientation, RectLineAndImageAreClippedAndTurned )
 	GrTestContext t( 40, 56, GetParam() );
 	Context* c = t.context;
 	c->clear( BLACK, true, true, false );
-	lang::Ptr<Image> image = solidImage( c, 8, 8, BLUE );
+	lang::Ptr<Image> image = twoColourImage( c, 8, 8, BLUE, 0xFFFFFFFF );
 
 	c->getRenderState2D().clipRect = Rect( 4, 4, 30, 30 );
 	c->fillRect2D( RED, 0, 0, 12, 12 );
@@ -68,8 +75,8 @@ TEST_P( EGL_Context_orientation, RectLineAndImageAreClippedAndTurned )
 	EXPECT_EQ( GREEN, t.screenPixel(10, 20) );
 	EXPECT_EQ( BLACK, t.screenPixel(2, 20) ) << "line left of the clip";
 	EXPECT_EQ( BLACK, t.screenPixel(33, 20) ) << "line right of the clip";
-	EXPECT_EQ( BLUE, t.screenPixel(20, 8) );
-	EXPECT_EQ( BLUE, t.screenPixel(25, 13) );
+	EXPECT_EQ( BLUE, t.screenPixel(20, 7) ) << "the image's top half";
+	EXPECT_EQ( 0xFFFFFFFFu, t.screenPixel(25, 12) ) << "the image's bottom half";
 	EXPECT_EQ( BLACK, t.screenPixel(27, 8) ) << "right of the image";
 }
 
