@@ -145,3 +145,41 @@ TEST( EGL_Context_pixels, RenderTargetIsDrawnIntoThenDrawnAsATexture )
 	EXPECT_EQ( BLUE, t.pixel(13, 16) ) << "the target's right half";
 	EXPECT_EQ( BLACK, t.pixel(20, 16) );
 }
+
+// The second texture masks with its alpha and keeps the colour of the first.
+TEST( EGL_Context_pixels, SecondTextureMasksByItsAlpha )
+{
+	GrTestContext t( 32, 32 );
+	Context* c = t.context;
+	c->clear( BLACK, true, true, false );
+	lang::Ptr<Image> base = solidImage( c, 4, 4, RED );
+	lang::Ptr<Image> mask = twoColourImage( c, 4, 4, 0x00FFFFFF, 0xFFFFFFFF );
+
+	VertexFormat format;
+	format.addPosition( VertexFormat::DF_V3_32 );
+	format.addTextureCoordinate( VertexFormat::DF_V2_32 );
+	format.addTextureCoordinate( VertexFormat::DF_V2_32 );
+	lang::Ptr<Primitive> quad = c->createPrimitive( Primitive::PRIM_TRISTRIP, format, 4, 0, Context::UsageFlags(4) );
+	{
+		const math::float4 pos[4] = {{-1, -1, 0, 1}, {1, -1, 0, 1}, {-1, 1, 0, 1}, {1, 1, 0, 1}};
+		const math::float4 uv[4] = {{0, 1, 0, 0}, {1, 1, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}};
+		ContextObject::Lock lock( quad, ContextObject::LOCK_WRITE );
+		quad->setVertexPositions( 0, pos, 4 );
+		quad->setVertexTextureCoordinates( 0, 0, uv, 4 );
+		quad->setVertexTextureCoordinates( 1, 0, uv, 4 );
+	}
+	lang::Ptr<Shader> shader = c->createShader( "sprite-straightalpha", 0 );
+	shader->setTexture( "BASEMAP", base->getTexture() );
+	shader->setTexture( "BASEMAP1", mask->getTexture() );
+	c->setOrthographicProjection();
+	quad->setShader( shader );
+	shader->begin();
+	shader->beginPass( 0 );
+	quad->render();
+	shader->endPass();
+	shader->end();
+	c->present();
+
+	EXPECT_EQ( BLACK, t.pixel(16, 4) ) << "under the mask's transparent top half";
+	EXPECT_EQ( RED, t.pixel(16, 20) ) << "under the mask's opaque bottom half";
+}
