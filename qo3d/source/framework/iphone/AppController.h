@@ -34,7 +34,7 @@ public:
 	typedef App*	(*InitFunction)( OSInterface* os, gr::Context* context );
 
 	/** Exit status of a process whose frame step met an exception. */
-	static const int	FAILURE_STATUS = 1;
+	static constexpr int	FAILURE_STATUS = 1;
 
 	/** The hooks are the game's configure and init (tests give their own). */
 	AppController( ShellPlatform* platform, ConfigureFunction configure, InitFunction init );
