@@ -69,6 +69,7 @@ static void Sprites_HandWritten( benchmark::State& state )
 	::glDisable( GL_DEPTH_TEST );
 	::glDisable( GL_CULL_FACE );
 	::glDisable( GL_LIGHTING );
+	::glDisable( GL_DITHER );
 	::glEnable( GL_BLEND );
 	::glBlendFunc( GL_ONE, GL_ONE_MINUS_SRC_ALPHA );
 	::glMatrixMode( GL_PROJECTION );

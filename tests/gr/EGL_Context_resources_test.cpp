@@ -69,7 +69,8 @@ TEST( EGL_Context_resources, ImageOnAPowerOfTwoTextureAndItsCounters )
 	EXPECT_EQ( 300*20*3, c->statistics.allocatedImageMemory );
 	EXPECT_EQ( 1, c->statistics.allocatedTextures );
 	EXPECT_EQ( 512*32*3, c->statistics.allocatedTextureMemory );
-	EXPECT_EQ( image->getShader(), c->createImage(4, 4, 0, SurfaceFormat(SurfaceFormat::SURFACE_R5G6B5), nullptr)->getShader() );
+	lang::Ptr<Image> other = c->createImage( 4, 4, 0, SurfaceFormat(SurfaceFormat::SURFACE_R5G6B5), nullptr );
+	EXPECT_EQ( image->getShader(), other->getShader() );
 	EXPECT_TRUE( image->getShader()->name() == "sprite" );
 	lang::Ptr<Image> alpha = c->createImage( 4, 4, 0, SurfaceFormat(SurfaceFormat::SURFACE_A8R8G8B8), nullptr );
 	EXPECT_TRUE( alpha->getShader()->name() == "sprite-alpha" );

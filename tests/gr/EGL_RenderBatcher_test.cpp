@@ -39,8 +39,8 @@ TEST( EGL_RenderBatcher, DrawCallsOfSequences )
 	{
 		{"two rectangles", [&] { c->fillRect2D(0xFFFF0000, 0, 0, 4, 4); c->fillRect2D(0xFF00FF00, 8, 0, 4, 4); }, 1},
 		{"a line between rectangles", [&] { c->fillRect2D(0xFFFF0000, 0, 0, 4, 4); c->drawLine2D(0xFFFF0000, 0, 0, 9, 9, 1); c->fillRect2D(0xFFFF0000, 8, 0, 4, 4); }, 3},
-		{"lines of two widths", [&] { c->drawLine2D(0xFFFF0000, 0, 0, 9, 9, 1); c->drawLine2D(0xFFFF0000, 0, 0, 9, 9, 2); }, 2},
-		{"lines of one width", [&] { c->drawLine2D(0xFFFF0000, 0, 0, 9, 9, 2); c->drawLine2D(0xFFFF0000, 5, 0, 9, 9, 2); }, 1},
+		{"lines of two widths", [&] { c->drawLine2D(0xFFFF0000, 0, 1, 9, 1, 1); c->drawLine2D(0xFFFF0000, 0, 5, 9, 5, 2); }, 2},
+		{"lines of one width", [&] { c->drawLine2D(0xFFFF0000, 0, 1, 9, 1, 2); c->drawLine2D(0xFFFF0000, 1, 5, 1, 20, 2); }, 1},
 		{"opaque then translucent rectangle", [&] { c->fillRect2D(0xFFFF0000, 0, 0, 4, 4); c->fillRect2D(0x80FF0000, 8, 0, 4, 4); }, 2},
 		{"one image, moved", [&] { a->draw(c, 0, 0, 0, 0, 8, 8, 8, 8); rs.translation.x = 10; a->draw(c, 0, 0, 0, 0, 8, 8, 8, 8); }, 1},
 		{"one image, new alpha factor", [&] { a->draw(c, 0, 0, 0, 0, 8, 8, 8, 8); rs.alphaFactor = 0.5f; a->draw(c, 0, 0, 0, 0, 8, 8, 8, 8); }, 2},

@@ -5,6 +5,7 @@
 #include "EGL_RenderBatcher.h"
 #include <gr/Context.h>
 #include <gr/DIPrimitive.h>
+#include <gr/SortBuffer.h>
 #include <gr/Rect.h>
 #include <gr/RenderState2D.h>
 #include <gr/Texture.h>
