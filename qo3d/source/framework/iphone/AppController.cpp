@@ -1,4 +1,5 @@
 #include <framework/iphone/AppController.h>
+#include <framework/iphone/AppActivationListeners.h>
 #include <framework/iphone/FloatingPointMode.h>
 #include <framework/iphone/IphoneOSInterface.h>
 #include <framework/iphone/ShellPlatform.h>
@@ -116,6 +117,8 @@ void AppController::becomeActive()
 	m_oldtime = m_platform->currentTimeMicros();
 	if ( !m_os->updatesStopped() )
 		startUpdate();
+	for ( AppActivationListener* listener : AppActivationListeners::s_listeners )
+		listener->applicationDidBecomeActive();
 }
 
 void AppController::resignActive()
@@ -123,6 +126,8 @@ void AppController::resignActive()
 	m_allowUpdate = false;
 	if ( !m_os->updatesStopped() )
 		stopUpdate();
+	for ( AppActivationListener* listener : AppActivationListeners::s_listeners )
+		listener->applicationWillResignActive();
 }
 
 void AppController::terminate()
