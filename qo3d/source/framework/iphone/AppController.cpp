@@ -146,10 +146,13 @@ void AppController::teardown()
 	{
 		App::deleteApp();
 		m_app = nullptr;
+	}
+	// also after a launch that failed between making the context and the application
+	if ( m_context )
+	{
 		hgr::Globals::cleanup();
 		m_context = nullptr;
 	}
-	m_context = nullptr;
 	delete m_os;
 	m_os = nullptr;
 	if ( m_viewCreated )
