@@ -1,0 +1,1 @@
+#include <hgr/ParticleSystem.h>
