@@ -1,0 +1,129 @@
+#include <audio/AudioClip.h>
+#include <audio/AudioOutput.h>
+#include <lang/Ptr.h>
+#include <lang/Thread.h>
+#include <TempFolder.h>
+#include <WavBytes.h>
+#include <gtest/gtest.h>
+#include <math.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+#include <string>
+#include <vector>
+
+
+namespace
+{
+
+
+const audio::AudioConfiguration STEREO16 = {2, 16, 44100};
+const int RATE = 44100;
+
+/** OpenAL writes everything it plays into a WAV file of the folder, in the output's own format. */
+class WaveDriver
+{
+public:
+	TempFolder		m_folder;
+
+	WaveDriver()
+	{
+		m_folder.write( "alsoft.conf",
+			"[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\nfrequency = 44100\n"
+			"[wave]\nfile = " + m_folder.file("out.wav") + "\n" );
+		setenv( "ALSOFT_DRIVERS", "wave", 1 );
+		setenv( "ALSOFT_CONF", m_folder.file("alsoft.conf").c_str(), 1 );
+	}
+
+	/** The left channel of the written file, or nothing when it is not 16-bit stereo PCM. */
+	std::vector<int16_t> leftChannel() const
+	{
+		const std::string file = m_folder.read( "out.wav" );
+		std::vector<int16_t> left;
+		size_t pos = 12;
+		int channels = 0, bits = 0;
+		while ( pos + 8 <= file.size() )
+		{
+			const std::string id = file.substr( pos, 4 );
+			uint32_t size = 0;
+			memcpy( &size, file.data() + pos + 4, 4 );
+			if ( id == "fmt " )
+			{
+				channels = (unsigned char)file[pos + 10];
+				bits = (unsigned char)file[pos + 22];
+			}
+			if ( id == "data" )
+			{
+				const size_t end = std::min<size_t>( file.size(), pos + 8 + size );
+				for ( size_t i = pos + 8 ; channels == 2 && bits == 16 && i + 4 <= end ; i += 4 )
+				{
+					int16_t s;
+					memcpy( &s, file.data() + i, 2 );
+					left.push_back( s );
+				}
+				break;
+			}
+			pos += 8 + size + ( size & 1 );
+		}
+		return left;
+	}
+};
+
+lang::Ptr<audio::AudioClip> sineClip( double frequency, double seconds, int amplitude )
+{
+	const int frames = int( seconds * RATE );
+	std::vector<int16_t> samples( frames * 2 );
+	for ( int i = 0 ; i < frames ; ++i )
+		samples[2*i] = samples[2*i+1] = int16_t( lrint(amplitude * sin(2 * M_PI * frequency * i / RATE)) );
+	return new audio::AudioClip( nullptr, samples.data(), int(samples.size() * 2), STEREO16 );
+}
+
+
+TEST( AudioOutputWave, ToneAtHalfVolumeComesOutThenSilence )
+{
+	WaveDriver driver;
+	{
+		audio::AudioOutput output( STEREO16 );
+		lang::Ptr<audio::AudioClip> tone = sineClip( 440, 0.4, 16000 );
+		output.startOutput();
+		const int id = output.playClip( tone, 0.5f, false, 0 );
+		ASSERT_GE( id, 0 );
+		for ( int waited = 0 ; waited < 3000 && output.isClipPlaying(id) ; waited += 20 )
+			lang::Thread::sleep( 20 );
+		lang::Thread::sleep( 400 );
+		output.stopOutput();
+	}
+
+	const std::vector<int16_t> left = driver.leftChannel();
+	ASSERT_GT( left.size(), size_t(RATE / 2) );
+	size_t first = 0;
+	while ( first < left.size() && abs(left[first]) < 200 )
+		++first;
+	ASSERT_LT( first, left.size() );
+
+	// the middle 0.3 s of the tone: its pitch and level
+	const size_t begin = first + RATE / 20;
+	const size_t end = begin + RATE * 3 / 10;
+	ASSERT_LT( end, left.size() );
+	int crossings = 0;
+	double energy = 0;
+	for ( size_t i = begin ; i < end ; ++i )
+	{
+		crossings += ( left[i-1] < 0 ) != ( left[i] < 0 );
+		energy += double( left[i] ) * left[i];
+	}
+	EXPECT_NEAR( 440, crossings / 2 / 0.3, 5 );
+	const double rms = sqrt( energy / (end - begin) );
+	EXPECT_NEAR( 8000 / sqrt(2.0), rms, 8000 / sqrt(2.0) * 0.05 );
+
+	// a few milliseconds after the tone's 0.4 s, nothing but silence
+	const size_t after = first + RATE * 41 / 100;
+	ASSERT_LT( after + RATE / 10, left.size() );
+	int loudest = 0;
+	for ( size_t i = after ; i < left.size() ; ++i )
+		loudest = std::max( loudest, abs(left[i]) );
+	EXPECT_LT( loudest, 100 );
+}
+
+
+} // namespace
