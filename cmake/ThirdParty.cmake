@@ -32,6 +32,12 @@ add_library(lua51 STATIC ${QO_LUA_SOURCES})
 target_include_directories(lua51 SYSTEM PUBLIC ${QO_LUA_DIR})
 target_compile_definitions(lua51 PRIVATE LUA_USE_POSIX)
 target_compile_options(lua51 PRIVATE -w)
+# Lua turns float keys into integers with a plain cast, which clang's sanitizer flags for
+# keys outside the int range (infinity included); the result is only compared back with
+# the key, so that one check is left out for this library.
+if(QO_FUZZ OR QO_SANITIZE)
+  target_compile_options(lua51 PRIVATE $<$<CXX_COMPILER_ID:Clang>:-fno-sanitize=float-cast-overflow>)
+endif()
 target_link_libraries(lua51 PUBLIC m)
 
 # --- Box2D ---------------------------------------------------------------------------

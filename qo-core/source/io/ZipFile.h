@@ -1,0 +1,40 @@
+#ifndef _IO_ZIPFILE_H
+#define _IO_ZIPFILE_H
+
+
+#include <lang/Array.h>
+#include <lang/String.h>
+
+
+namespace io
+{
+
+
+class InputStream;
+
+
+/**
+ * Archive library behind io::ZipFileInputStream. Each operation returns
+ * 0 on success, otherwise the library's error code (or -1). Entry i of
+ * extract is entry i of the name list that readHeader made.
+ */
+class ZipFile
+{
+public:
+	virtual ~ZipFile() {}
+
+	/** Reads the archive's directory from the stream, which stays borrowed. */
+	virtual int		open( InputStream& in ) = 0;
+
+	/** Appends the names of the archive's entries. */
+	virtual int		readHeader( lang::Array<lang::String>& names ) = 0;
+
+	/** Decompresses entry i whole into out; out is left as it was on failure. */
+	virtual int		extract( int index, lang::Array<char>& out ) = 0;
+};
+
+
+} // io
+
+
+#endif // _IO_ZIPFILE_H

@@ -1,0 +1,59 @@
+#include <io/ZipFileInputStream.h>
+#include <io/IOException.h>
+#include <io/ZipEntryInputStream.h>
+#include <io/ZipFile7Zip.h>
+#include <io/ZipFileInfoZip.h>
+#include <lang/Exception.h>
+#include <lang/throwError.h>
+#include <memory>
+
+
+namespace io
+{
+
+
+ZipFileInputStream::ZipFileInputStream( InputStream& in, FileFormat format ) :
+	m_zip( nullptr )
+{
+	std::unique_ptr<ZipFile> zip;
+	if ( format == 0 )
+		zip.reset( new ZipFile7Zip );
+	else
+		zip.reset( new ZipFileInfoZip );
+
+	const int err = zip->open( in );
+	if ( err != 0 )
+		lang::throwError( lang::Exception( lang::Format("Error opening 7zip file. Error {0}", err) ) );
+
+	// a short listing keeps the names found before the failure
+	zip->readHeader( m_names );
+	m_zip = zip.release();
+}
+
+ZipFileInputStream::~ZipFileInputStream()
+{
+	delete m_zip;
+}
+
+const lang::String& ZipFileInputStream::getEntryName( int index ) const
+{
+	if ( index < 0 || index >= m_names.size() )
+		lang::throwError( lang::Exception( lang::Format("Entry index out of bounds! (index: {0}, size: {1})", index, m_names.size()) ) );
+	return m_names[index];
+}
+
+ZipEntryInputStream* ZipFileInputStream::getEntryStream( int index )
+{
+	const lang::String& name = getEntryName( index );
+
+	// content is run or shown as it comes out, so a damaged entry must not pass as a short or zero-filled one
+	lang::Array<char> bytes;
+	const int err = m_zip->extract( index, bytes );
+	if ( err != 0 )
+		lang::throwError( IOException( lang::Format("Error extracting archive entry {0}. Error {1}", name, err) ) );
+
+	return new ZipEntryInputStream( name, bytes );
+}
+
+
+} // io

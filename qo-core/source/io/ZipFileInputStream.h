@@ -1,0 +1,66 @@
+#ifndef _IO_ZIPFILEINPUTSTREAM_H
+#define _IO_ZIPFILEINPUTSTREAM_H
+
+
+#include <lang/Array.h>
+#include <lang/Object.h>
+#include <lang/String.h>
+
+
+namespace io
+{
+
+
+class InputStream;
+class ZipEntryInputStream;
+class ZipFile;
+
+
+/**
+ * A 7z or zip archive held in a stream: lists its entries and hands out
+ * any entry decompressed whole as a stream of its own. The archive stream
+ * is borrowed: it must stay alive and unmoved by others until the archive
+ * object is destroyed.
+ */
+class ZipFileInputStream :
+	public lang::Object
+{
+public:
+	/** Archive kind: 0 is 7z, anything else zip. */
+	typedef int FileFormat;
+
+	/**
+	 * Opens the archive that starts at the stream's current position.
+	 * @exception lang::Exception when the archive cannot be opened.
+	 * @exception IOException when the archive stream fails while its directory is read.
+	 */
+	ZipFileInputStream( InputStream& in, FileFormat format );
+
+	~ZipFileInputStream();
+
+	/** Number of entries in the name list. */
+	int						entries() const					{return m_names.size();}
+
+	/** @exception lang::Exception when the index is outside the name list. */
+	const lang::String&		getEntryName( int index ) const;
+
+	/**
+	 * Decompresses entry index into a new stream with a reference count of 0.
+	 * @exception lang::Exception when the index is outside the name list.
+	 * @exception IOException when the entry's data is corrupt or cut short.
+	 */
+	ZipEntryInputStream*	getEntryStream( int index );
+
+private:
+	ZipFile*					m_zip;
+	lang::Array<lang::String>	m_names;
+
+	ZipFileInputStream( const ZipFileInputStream& ) = delete;
+	ZipFileInputStream& operator=( const ZipFileInputStream& ) = delete;
+};
+
+
+} // io
+
+
+#endif // _IO_ZIPFILEINPUTSTREAM_H

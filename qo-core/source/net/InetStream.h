@@ -1,0 +1,53 @@
+#ifndef _NET_INETSTREAM_H
+#define _NET_INETSTREAM_H
+
+
+#include <net/InetSocket.h>
+#include <memory>
+
+
+namespace net
+{
+
+
+class TlsSession;
+
+
+/** A TCP connection, made at construction, that moves whole buffers. */
+class InetStream :
+	public lang::Object
+{
+public:
+	/** @exception lang::Exception when the host cannot be resolved or reached. */
+	InetStream( const lang::String& host, unsigned short port );
+	~InetStream();
+
+	/**
+	 * Speaks TLS from now on: verifies that the server holds a trusted certificate for host.
+	 * @param caFile PEM file of further trusted certificates, or empty.
+	 * @exception io::IOException when the handshake or the verification fails.
+	 */
+	void	startTls( const lang::String& host, const lang::String& caFile );
+
+	/** Receives until size bytes have arrived or the peer has closed; returns the count. */
+	int		recv( char* buf, int size );
+
+	/** Sends every byte. */
+	void	send( const char* buf, int size );
+
+private:
+	InetSocket					m_socket;
+	std::unique_ptr<TlsSession>	m_tls;
+
+	int		recvSome( char* buf, int size );
+	int		sendSome( const char* buf, int size );
+
+	InetStream( const InetStream& ) = delete;
+	InetStream& operator=( const InetStream& ) = delete;
+};
+
+
+} // net
+
+
+#endif // _NET_INETSTREAM_H
