@@ -143,9 +143,9 @@ lang::String NotificationStore::format( const lang::Array<ScheduledNotification>
 	out += '\n';
 	for ( const ScheduledNotification& n : notifications )
 	{
-		// millisecond precision is plenty for a fire time and reads back exactly as written
+		// 17 significant digits read back as the very same double
 		char numbers[96];
-		snprintf( numbers, sizeof(numbers), "%.3f\t%d\t%d\t", n.fireTime, n.sound ? 1 : 0, n.badge );
+		snprintf( numbers, sizeof(numbers), "%.17g\t%d\t%d\t", n.fireTime, n.sound ? 1 : 0, n.badge );
 		out += numbers;
 		appendEscaped( out, n.eventName );
 		out += '\t';
