@@ -3,6 +3,7 @@
 # FUZZ_SECONDS (default 30). Seeds come from fuzz/seeds/<name>.sh and the regression
 # inputs in fuzz/regressions/<name>/. Any crash fails the run; its input is kept under
 # build-fuzz/crashes/ and belongs in fuzz/regressions/<name>/ once the fault is mended.
+# FUZZ_JOBS bounds the parallel build jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 readonly TOP=$PWD
@@ -13,7 +14,7 @@ readonly ONLY=${FUZZ_ONLY:-}
 if [ ! -f "$BUILD/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQO_FUZZ=ON
 fi
-cmake --build "$BUILD" -j "$(nproc)"
+cmake --build "$BUILD" -j "${FUZZ_JOBS:-$(nproc)}"
 
 mkdir -p "$BUILD/crashes"
 failed=()
