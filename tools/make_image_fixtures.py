@@ -128,6 +128,12 @@ def make_bmp(w):
     w.write('bmp24_topdown.bmp', bmp_file(bmp_info40(width, -height, 24), b'', list(reversed(rows_up)), 24,
                                           width), expect)
 
+    # rows wider than the scratch arena's 64 KB
+    width, height = 30000, 2
+    rows_wide = [bmp_pad(b''.join(bgr(x % 251, y) for x in range(width))) for y in reversed(range(height))]
+    w.write('bmp24_wide.bmp', bmp_file(bmp_info40(width, height, 24), b'', rows_wide, 24, width),
+            b''.join(argb_bytes(*pattern(x % 251, y)[:3], 255) for y in range(height) for x in range(width)))
+
     # 32-bit: the fourth byte is ignored
     width, height = 2, 2
     rows = [b''.join(bgr(x, y) + b'\x55' for x in range(width)) for y in reversed(range(height))]
@@ -334,10 +340,12 @@ def make_png(w):
     idat = good.index(b'IDAT')
     w.write('bad_png_truncated.png', good[:idat + 10])
     crc = bytearray(good)
-    crc[idat + 6] ^= 0xFF
+    crc[8 + 8 + 13] ^= 0xFF
     w.write('bad_png_crc.png', bytes(crc))
-    w.write('bad_png_huge.png', png_file(1, 1, 0, 8, [[(0,)]])[:16] +
-            struct.pack('>IIBBBBB', 1000000, 1000000, 8, 6, 0, 0, 0) + b'\0' * 4)
+    tiny = png_file(1, 1, 0, 8, [[(0,)]])
+    for name, size in (('bad_png_huge.png', 1000000), ('bad_png_wide.png', 16384)):
+        ihdr = png_chunk(b'IHDR', struct.pack('>IIBBBBB', size, 16384, 8, 6, 0, 0, 0))
+        w.write(name, tiny[:8] + ihdr + tiny[8 + len(ihdr):])
 
 
 def write_bench_png(w, size):
