@@ -22,7 +22,7 @@ PACKAGES=(
   # build tools
   cmake ninja-build g++ make pkg-config patch
   # platform libraries of the engine
-  libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libopenal-dev libmpg123-dev
+  libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev libmpg123-dev
   libpng-dev zlib1g-dev libminizip-dev libssl-dev
   # platform services: video, web view, desktop notifications
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base

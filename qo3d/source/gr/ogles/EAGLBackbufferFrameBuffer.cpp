@@ -1,0 +1,4 @@
+#include "EAGLBackbufferFrameBuffer.h"
+
+
+uint32_t EAGLBackbufferFrameBuffer = 0;

@@ -1,0 +1,26 @@
+#include "EGL_createContext.h"
+#include "EGL_Context.h"
+#include "EGL_Shader_Default.h"
+
+
+namespace gr
+{
+
+
+Context* EGL_createContext( int width, int height, Context::OrientationType orientation, void (*present)() )
+{
+	EGL_Context* context = new EGL_Context( width, height, orientation, present );
+	try
+	{
+		createShaders( context );
+	}
+	catch ( ... )
+	{
+		delete context;
+		throw;
+	}
+	return context;
+}
+
+
+} // gr
