@@ -35,6 +35,23 @@ uintptr_t userDataOf( GameLua::RenderObjectData* record )
 }
 
 
+/**
+ * An object made with density 0 is static; made dynamic later it has no mass of
+ * its own. It gets a mass of 1 without rotational inertia, so that it falls and
+ * can be pushed like any dynamic body instead of hanging in the air.
+ */
+void giveMassIfNone( b2Body* body )
+{
+	if ( body->GetType() != b2_dynamicBody || body->GetMass() > 0.f )
+		return;
+	b2MassData mass;
+	mass.mass = 1.f;
+	mass.center.SetZero();
+	mass.I = 0.f;
+	body->SetMassData( &mass );
+}
+
+
 } // namespace
 
 
@@ -380,6 +397,7 @@ void GameLua::setObjectParameter( lang::String name, float parameter, float valu
 	case 2:
 		requireUnlockedWorld( "change an object's body type" );
 		record.body->SetType( value == 0.f ? b2_staticBody : b2_dynamicBody );
+		giveMassIfNone( record.body );
 		break;
 	default:
 		break;
