@@ -1,5 +1,7 @@
 #include "GameLua.h"
 #include "GameKeys.h"
+#include "MaskedImage.h"
+#include "Particles.h"
 #include <framework/App.h>
 #include <gr/Context.h>
 #include <lang/Exception.h>
@@ -42,6 +44,7 @@ GameLua::GameLua( framework::App* app, game::Resources* resources, lua::LuaState
 	publishFields();
 	createWorld();
 	loadSaveFiles();
+	createPresentation();
 }
 
 GameLua::~GameLua()
