@@ -1,0 +1,13 @@
+#include <framework/OSInterface.h>
+
+
+namespace framework
+{
+
+
+OSInterface::~OSInterface()
+{
+}
+
+
+} // framework

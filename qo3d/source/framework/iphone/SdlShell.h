@@ -1,0 +1,104 @@
+#ifndef _FRAMEWORK_SDLSHELL_H
+#define _FRAMEWORK_SDLSHELL_H
+
+
+#include <framework/iphone/MyEAGLViewController.h>
+#include <framework/iphone/ShellOptions.h>
+#include <framework/iphone/ShellPlatform.h>
+#include <stdint.h>
+#include <vector>
+
+
+namespace framework
+{
+
+
+class AppController;
+
+
+/**
+ * The desktop window system under the application delegate: one SDL window
+ * with an OpenGL ES 1.1 context, its events turned into activation changes,
+ * termination, touches and accelerometer samples, and the frame loop.
+ * Frames follow the display's refresh when the driver has one (vsync), or a
+ * plainly paced loop otherwise.
+ */
+class SdlShell :
+	public ShellPlatform
+{
+public:
+	/** Screen size in points when the display gives none: a tablet held upright. */
+	static const int	DEFAULT_WIDTH = 768;
+	static const int	DEFAULT_HEIGHT = 1024;
+
+	/** Touch id of the left mouse button, which plays one finger. */
+	static const intptr_t	MOUSE_TOUCH_ID = -1;
+
+	/**
+	 * Starts SDL's video, events and sensors; the offscreen driver when asked
+	 * or when no display is there.
+	 *
+	 * @exception lang::Exception "Failed to start SDL: {0}".
+	 */
+	explicit SdlShell( const ShellOptions& options );
+
+	~SdlShell();
+
+	/** Launches, runs frames until the end and terminates; returns the exit status. */
+	int				run( AppController& controller );
+
+	int64_t			currentTimeMicros() override;
+	void			getScreenSize( int* width, int* height ) override;
+	void			getNativeSize( int* width, int* height ) override;
+	lang::String	defaultDataPath() override;
+	lang::String	documentsPath() override;
+	void			createView( const App::Configuration& config ) override;
+	void			setStatusBarOrientation( int orientation ) override;
+	gr::Context*	createContext( int width, int height, int orientation ) override;
+	void			setViewContext( gr::Context* context ) override;
+	void			resetTouches() override;
+	bool			hasDisplayLink() override;
+	void			startFrameTimer( int frameInterval ) override;
+	void			stopFrameTimer() override;
+	void			allowSleep( bool allow ) override;
+	void			destroyView() override;
+
+	/** Shows the finished frame; the rendering context calls it through its present callback. */
+	void			present();
+
+	SdlShell( const SdlShell& ) = delete;
+	SdlShell& operator=( const SdlShell& ) = delete;
+
+private:
+	ShellOptions			m_options;
+	void*					m_window;
+	void*					m_glContext;
+	void*					m_sensor;
+	MyEAGLViewController	m_viewController;
+	bool					m_offscreen;
+	bool					m_timerRunning;
+	bool					m_active;
+	bool					m_mouseDown;
+	int64_t					m_framePeriodMicros;
+	int64_t					m_nextFrameMicros;
+	int						m_shotWidth;
+	int						m_shotHeight;
+	std::vector<uint8_t>	m_shot;
+
+	static SdlShell*		sm_instance;
+
+	static void		presentCallback();
+
+	bool			handleEvents( AppController& controller );
+	void			handleEvent( AppController& controller, const void* event );
+	void			waitForNextFrame();
+	void			captureFrame();
+	void			writeScreenshot();
+	void			openSensor();
+};
+
+
+} // framework
+
+
+#endif // _FRAMEWORK_SDLSHELL_H

@@ -1,0 +1,401 @@
+#include <framework/iphone/SdlShell.h>
+#include <framework/iphone/AppController.h>
+#include <gr/Context.h>
+#include <gr/ogles/EGL_createContext.h>
+#include <gr/ogles/EAGLBackbufferFrameBuffer.h>
+#include <io/std/AppDataFolder.h>
+#include <lang/Exception.h>
+#include <lang/Format.h>
+#include <lang/System.h>
+#include <lang/throwError.h>
+#include <SDL.h>
+#include <GLES/gl.h>
+#include <png.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+#include <chrono>
+#include <thread>
+
+
+namespace framework
+{
+
+
+SdlShell* SdlShell::sm_instance = nullptr;
+
+
+static bool hasDisplay()
+{
+	const char* x11 = getenv( "DISPLAY" );
+	const char* wayland = getenv( "WAYLAND_DISPLAY" );
+	return (x11 && *x11) || (wayland && *wayland);
+}
+
+SdlShell::SdlShell( const ShellOptions& options ) :
+	m_options( options ),
+	m_window( nullptr ),
+	m_glContext( nullptr ),
+	m_sensor( nullptr ),
+	m_offscreen( options.headless || !hasDisplay() ),
+	m_timerRunning( false ),
+	m_active( false ),
+	m_mouseDown( false ),
+	m_framePeriodMicros( 0 ),
+	m_nextFrameMicros( 0 ),
+	m_shotWidth( 0 ),
+	m_shotHeight( 0 )
+{
+	if ( m_offscreen )
+		SDL_SetHint( SDL_HINT_VIDEODRIVER, "offscreen" );
+	// touches and the mouse each arrive once, as themselves
+	SDL_SetHint( SDL_HINT_TOUCH_MOUSE_EVENTS, "0" );
+	SDL_SetHint( SDL_HINT_MOUSE_TOUCH_EVENTS, "0" );
+
+	if ( SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 )
+		lang::throwError( lang::Exception( lang::Format("Failed to start SDL: {0}", SDL_GetError()) ) );
+	sm_instance = this;
+	openSensor();
+}
+
+SdlShell::~SdlShell()
+{
+	destroyView();
+	if ( m_sensor )
+		SDL_SensorClose( static_cast<SDL_Sensor*>(m_sensor) );
+	SDL_Quit();
+	if ( sm_instance == this )
+		sm_instance = nullptr;
+}
+
+// Devices without an accelerometer leave the samples at zero.
+void SdlShell::openSensor()
+{
+	if ( SDL_InitSubSystem(SDL_INIT_SENSOR) != 0 )
+		return;
+	for ( int i = 0 ; i < SDL_NumSensors() ; ++i )
+	{
+		if ( SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL )
+		{
+			m_sensor = SDL_SensorOpen( i );
+			return;
+		}
+	}
+}
+
+int64_t SdlShell::currentTimeMicros()
+{
+	return lang::System::currentTimeMicros();
+}
+
+void SdlShell::getScreenSize( int* width, int* height )
+{
+	*width = DEFAULT_WIDTH;
+	*height = DEFAULT_HEIGHT;
+}
+
+void SdlShell::getNativeSize( int* width, int* height )
+{
+	if ( m_window )
+		SDL_GL_GetDrawableSize( static_cast<SDL_Window*>(m_window), width, height );
+	else
+		getScreenSize( width, height );
+}
+
+lang::String SdlShell::defaultDataPath()
+{
+	if ( m_options.dataFolder.length() > 0 )
+		return m_options.dataFolder;
+	char cwd[4096];
+	return getcwd(cwd, sizeof(cwd)) ? lang::String(cwd) : lang::String(".");
+}
+
+lang::String SdlShell::documentsPath()
+{
+	lang::String name = m_options.program.length() > 0 ? m_options.program : lang::String("qo");
+	return io::userAppDataFolder( name );
+}
+
+void SdlShell::createView( const App::Configuration& config )
+{
+	bool rgba = config.bits == 32;
+	SDL_GL_SetAttribute( SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES );
+	SDL_GL_SetAttribute( SDL_GL_CONTEXT_MAJOR_VERSION, 1 );
+	SDL_GL_SetAttribute( SDL_GL_CONTEXT_MINOR_VERSION, 1 );
+	SDL_GL_SetAttribute( SDL_GL_RED_SIZE, rgba ? 8 : 5 );
+	SDL_GL_SetAttribute( SDL_GL_GREEN_SIZE, rgba ? 8 : 6 );
+	SDL_GL_SetAttribute( SDL_GL_BLUE_SIZE, rgba ? 8 : 5 );
+	SDL_GL_SetAttribute( SDL_GL_ALPHA_SIZE, rgba ? 8 : 0 );
+	SDL_GL_SetAttribute( SDL_GL_DEPTH_SIZE, config.depthbuffer ? 16 : 0 );
+	SDL_GL_SetAttribute( SDL_GL_DOUBLEBUFFER, 1 );
+
+	const char* title = config.name.length() > 0 ? config.name.c_str() : m_options.program.c_str();
+	SDL_Window* window = SDL_CreateWindow( title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+		config.width, config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN );
+	if ( !window )
+		lang::throwError( lang::Exception( lang::Format("Failed to create the window: {0}", SDL_GetError()) ) );
+	m_window = window;
+
+	SDL_GLContext context = SDL_GL_CreateContext( window );
+	if ( !context || SDL_GL_MakeCurrent(window, context) != 0 )
+	{
+		lang::String error = SDL_GetError();
+		destroyView();
+		lang::throwError( lang::Exception( lang::Format("Failed to create the OpenGL ES context: {0}", error) ) );
+	}
+	m_glContext = context;
+
+	// the window's own frame buffer is the one that shows on screen
+	EAGLBackbufferFrameBuffer = 0;
+}
+
+void SdlShell::setStatusBarOrientation( int )
+{
+	// a desktop window has no status bar to turn
+}
+
+gr::Context* SdlShell::createContext( int width, int height, int orientation )
+{
+	return gr::EGL_createContext( width, height, gr::Context::OrientationType(orientation), presentCallback );
+}
+
+void SdlShell::setViewContext( gr::Context* context )
+{
+	m_viewController.setQo3dContext( context );
+}
+
+void SdlShell::resetTouches()
+{
+	m_viewController.resetTouches();
+}
+
+bool SdlShell::hasDisplayLink()
+{
+	return !m_offscreen;
+}
+
+void SdlShell::startFrameTimer( int frameInterval )
+{
+	m_timerRunning = true;
+	m_framePeriodMicros = 0;
+	if ( hasDisplayLink() && SDL_GL_SetSwapInterval(frameInterval) == 0 )
+		return;
+
+	// no refresh to follow: a loop paced by the clock at the same rate
+	SDL_GL_SetSwapInterval( 0 );
+	m_framePeriodMicros = int64_t( frameInterval ) * 1000000 / 60;
+	m_nextFrameMicros = currentTimeMicros();
+}
+
+void SdlShell::stopFrameTimer()
+{
+	m_timerRunning = false;
+}
+
+void SdlShell::allowSleep( bool allow )
+{
+	if ( allow )
+		SDL_EnableScreenSaver();
+	else
+		SDL_DisableScreenSaver();
+}
+
+void SdlShell::destroyView()
+{
+	if ( m_glContext )
+	{
+		SDL_GL_MakeCurrent( static_cast<SDL_Window*>(m_window), nullptr );
+		SDL_GL_DeleteContext( static_cast<SDL_GLContext>(m_glContext) );
+		m_glContext = nullptr;
+	}
+	if ( m_window )
+	{
+		SDL_DestroyWindow( static_cast<SDL_Window*>(m_window) );
+		m_window = nullptr;
+	}
+}
+
+void SdlShell::presentCallback()
+{
+	if ( sm_instance )
+		sm_instance->present();
+}
+
+void SdlShell::present()
+{
+	if ( !m_window )
+		return;
+	if ( m_options.screenshot.length() > 0 )
+		captureFrame();
+	SDL_GL_SwapWindow( static_cast<SDL_Window*>(m_window) );
+}
+
+int SdlShell::run( AppController& controller )
+{
+	controller.launch();
+	m_active = true;
+	controller.becomeActive();
+
+	int frames = 0;
+	while ( !controller.finished() && handleEvents(controller) && !controller.finished() )
+	{
+		if ( !m_timerRunning )
+		{
+			SDL_WaitEventTimeout( nullptr, 100 );
+			continue;
+		}
+		controller.update();
+		if ( m_options.frames > 0 && ++frames >= m_options.frames )
+			break;
+		waitForNextFrame();
+	}
+
+	writeScreenshot();
+	controller.terminate();
+	return controller.exitStatus();
+}
+
+/** Handles every pending event; false once the window system asked to quit. */
+bool SdlShell::handleEvents( AppController& controller )
+{
+	SDL_Event event;
+	while ( SDL_PollEvent(&event) )
+	{
+		if ( event.type == SDL_QUIT )
+			return false;
+		handleEvent( controller, &event );
+	}
+	return true;
+}
+
+void SdlShell::handleEvent( AppController& controller, const void* data )
+{
+	const SDL_Event& event = *static_cast<const SDL_Event*>( data );
+	switch ( event.type )
+	{
+	case SDL_WINDOWEVENT:
+		if ( event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !m_active )
+		{
+			m_active = true;
+			controller.becomeActive();
+		}
+		else if ( event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && m_active )
+		{
+			m_active = false;
+			controller.resignActive();
+		}
+		break;
+
+	case SDL_FINGERDOWN:
+	case SDL_FINGERMOTION:
+	case SDL_FINGERUP:
+	{
+		// finger positions come normalised to the window
+		int width = DEFAULT_WIDTH;
+		int height = DEFAULT_HEIGHT;
+		if ( m_window )
+			SDL_GetWindowSize( static_cast<SDL_Window*>(m_window), &width, &height );
+		MyEAGLViewController::Touch touch = { intptr_t(event.tfinger.fingerId),
+			event.tfinger.x * width, event.tfinger.y * height };
+		if ( event.type == SDL_FINGERDOWN )
+			m_viewController.touchesBegan( &touch, 1 );
+		else if ( event.type == SDL_FINGERMOTION )
+			m_viewController.touchesMoved( &touch, 1 );
+		else
+			m_viewController.touchesEnded( &touch, 1 );
+		break;
+	}
+
+	case SDL_MOUSEBUTTONDOWN:
+	case SDL_MOUSEBUTTONUP:
+	{
+		if ( event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID )
+			break;
+		MyEAGLViewController::Touch touch = { MOUSE_TOUCH_ID, float(event.button.x), float(event.button.y) };
+		if ( event.type == SDL_MOUSEBUTTONDOWN && !m_mouseDown )
+		{
+			m_mouseDown = true;
+			m_viewController.touchesBegan( &touch, 1 );
+		}
+		else if ( event.type == SDL_MOUSEBUTTONUP && m_mouseDown )
+		{
+			m_mouseDown = false;
+			m_viewController.touchesEnded( &touch, 1 );
+		}
+		break;
+	}
+
+	case SDL_MOUSEMOTION:
+		if ( m_mouseDown && event.motion.which != SDL_TOUCH_MOUSEID )
+		{
+			MyEAGLViewController::Touch touch = { MOUSE_TOUCH_ID, float(event.motion.x), float(event.motion.y) };
+			m_viewController.touchesMoved( &touch, 1 );
+		}
+		break;
+
+	case SDL_SENSORUPDATE:
+		if ( m_sensor && event.sensor.which == SDL_SensorGetInstanceID(static_cast<SDL_Sensor*>(m_sensor)) )
+		{
+			// SDL reports m/s² with +z out of a face-up screen; the game expects units of g
+			// with -1 on z for a device lying face up
+			const float* d = event.sensor.data;
+			controller.accelerate( math::float3(-d[0], -d[1], -d[2]) * (1.0f / SDL_STANDARD_GRAVITY) );
+		}
+		break;
+
+	default:
+		break;
+	}
+}
+
+void SdlShell::waitForNextFrame()
+{
+	if ( m_framePeriodMicros <= 0 )
+		return;
+	m_nextFrameMicros += m_framePeriodMicros;
+	int64_t now = currentTimeMicros();
+	// after a stall (or a clock jump) start afresh instead of racing to catch up
+	if ( now - m_nextFrameMicros > m_framePeriodMicros || m_nextFrameMicros - now > m_framePeriodMicros )
+		m_nextFrameMicros = now;
+	if ( m_nextFrameMicros > now )
+		std::this_thread::sleep_for( std::chrono::microseconds(m_nextFrameMicros - now) );
+}
+
+void SdlShell::captureFrame()
+{
+	int width = 0;
+	int height = 0;
+	SDL_GL_GetDrawableSize( static_cast<SDL_Window*>(m_window), &width, &height );
+	if ( width <= 0 || height <= 0 )
+		return;
+	m_shot.resize( size_t(width) * height * 4 );
+	glPixelStorei( GL_PACK_ALIGNMENT, 1 );
+	glReadPixels( 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_shot.data() );
+	m_shotWidth = width;
+	m_shotHeight = height;
+}
+
+void SdlShell::writeScreenshot()
+{
+	const char* file = m_options.screenshot.c_str();
+	if ( m_options.screenshot.length() == 0 )
+		return;
+	if ( m_shot.empty() )
+	{
+		fprintf( stderr, "No frame was shown, so no screenshot was written to %s\n", file );
+		return;
+	}
+
+	png_image image = {};
+	image.version = PNG_IMAGE_VERSION;
+	image.width = m_shotWidth;
+	image.height = m_shotHeight;
+	image.format = PNG_FORMAT_RGBA;
+	// GL rows run bottom to top: a negative stride writes them the other way round
+	int stride = -m_shotWidth * 4;
+	if ( !png_image_write_to_file(&image, file, 0, m_shot.data(), stride, nullptr) )
+		fprintf( stderr, "Failed to write screenshot %s: %s\n", file, image.message );
+}
+
+
+} // framework

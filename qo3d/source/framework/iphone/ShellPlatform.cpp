@@ -1,0 +1,13 @@
+#include <framework/iphone/ShellPlatform.h>
+
+
+namespace framework
+{
+
+
+ShellPlatform::~ShellPlatform()
+{
+}
+
+
+} // framework

@@ -1,0 +1,29 @@
+#ifndef _PF_APPSETTINGSIMPL_H
+#define _PF_APPSETTINGSIMPL_H
+
+
+#include <lang/Object.h>
+#include <lang/String.h>
+
+
+namespace pf
+{
+
+
+/** The platform's store of the application's settings. */
+class AppSettingsImpl :
+	public lang::Object
+{
+public:
+	/** File of the application-data folder that holds the settings. */
+	static const char* const	FILE_NAME;
+
+	/** The boolean stored under the key; false when there is none. */
+	bool	getBoolean( const lang::String& key ) const;
+};
+
+
+} // pf
+
+
+#endif // _PF_APPSETTINGSIMPL_H
