@@ -5,7 +5,10 @@
 #include <lua/LuaObject.h>
 #include <lua/LuaTable.h>
 #include <lang/Array.h>
+#include <lang/Ptr.h>
 #include <lang/String.h>
+#include <pf/LocalNotificationsListener.h>
+#include <pf/VideoPlayerObserver.h>
 #include <box2d/box2d.h>
 
 
@@ -20,6 +23,10 @@ class Context;}
 
 namespace lua {
 class LuaState;}
+
+namespace pf {
+class LocalNotifications;
+class VideoPlayer;}
 
 class GameApp;
 
@@ -46,7 +53,9 @@ class GameApp;
 class GameLua :
 	public lua::LuaObject,
 	public b2ContactListener,
-	public b2ContactFilter
+	public b2ContactFilter,
+	public pf::VideoPlayerObserver,
+	public pf::LocalNotificationsListener
 {
 public:
 	/** Size in bytes of each of the two cipher keys. */
@@ -97,7 +106,7 @@ public:
 	void	createAssets();
 
 	/** End of a full-screen video: frames and sound resume. */
-	void	videoPlayEnded();
+	void	videoPlayEnded() override;
 
 	/** Closes the game service's loading indicator of the kind ("leaderboard" or "achievement"). */
 	void	stopMainMenuAnimation( lang::String kind );
@@ -234,7 +243,7 @@ public:
 	void	setNotificationCallback( lang::String functionName );
 
 	/** A local notification reached the running game: calls the script function named by "setNotificationCallback". */
-	void	notificationReceived( const lang::String& eventName );
+	void	notificationReceived( const lang::String& eventName ) override;
 
 	// --- Shared state ---
 
@@ -258,6 +267,7 @@ private:
 	void	publishFields();
 	void	createWorld();
 	void	loadSaveFiles();
+	void	createServices();
 	void	saveSettingsAfterPlaytime();
 
 	/** Registers a typed method under its script name. */
@@ -295,7 +305,9 @@ private:
 	lang::Array<unsigned char>	m_saveKey;
 	lang::Array<unsigned char>	m_contentKey;
 
+	lang::Ptr<pf::LocalNotifications>	m_notifications;
 	lang::String		m_notificationCallback;
+	lang::Ptr<pf::VideoPlayer>			m_videoPlayer;
 };
 
 
