@@ -39,8 +39,18 @@ GameLua::GameLua( framework::App* app, game::Resources* resources, lua::LuaState
 	registerFunctions();
 	publishFields();
 	createWorld();
-	loadSaveFiles();
-	createServices();
+	try
+	{
+		loadSaveFiles();
+		createServices();
+	}
+	catch ( ... )
+	{
+		// No destructor runs for a failed construction: the world goes here.
+		GameCallbacks::instance()->detach( this );
+		delete m_world;
+		throw;
+	}
 }
 
 GameLua::~GameLua()
