@@ -1,0 +1,18 @@
+theme = "winter"
+counts = { shots = 3 }
+weather = { effect = "snow", rate = 12 }
+castleCameraData = { left = 22, right = 42 }
+joints = {
+	hinge = { name = "hinge", type = 3, end1 = "post", end2 = "gate", coordType = 0, x1 = 30, y1 = -4, limit = true, lowerLimit = -0.8, upperLimit = 0.8 },
+	weld = { name = "weld", type = 2, end1 = "gate", end2 = "gateWeight", coordType = 0, x1 = 30, y1 = -1.25, x2 = 30, y2 = -1.25 },
+}
+world = {
+	post = { name = "post", definition = "base_05x2", x = 30, y = -5, angle = 0 },
+	gate = { name = "gate", definition = "rock_05x2", x = 30, y = -3, angle = 0 },
+	gateWeight = { name = "gateWeight", definition = "snow_1x1", x = 30, y = -1.5, angle = 0 },
+	wallA = { name = "wallA", definition = "snow_05x2", x = 34, y = -1, angle = 0 },
+	wallB = { name = "wallB", definition = "snow_05x2", x = 36, y = -1, angle = 0 },
+	top = { name = "top", definition = "snow_2x05", x = 35, y = -2.25, angle = 0 },
+	crown = { name = "crown", definition = "rock_1x1", x = 35, y = -3, angle = 0 },
+	tail = { name = "tail", definition = "light_1x1", x = 38.5, y = -0.5, angle = 0 },
+}

@@ -1,0 +1,763 @@
+-- The demo game: a main menu, a level select, three levels to play with a launcher, the
+-- result of each level, and the settings. The engine runs this file with the game
+-- object's table as its environment: the engine's functions are globals here, and the
+-- functions defined here at top level are the ones the engine calls by name.
+
+-- The standard library lives in the interpreter's own globals; names this table lacks
+-- are looked up there.
+_G.setmetatable( this, { __index = _G } )
+
+local UNITS = 20                 -- scene units per physics unit
+local LAUNCHER_X, LAUNCHER_Y = 4, -3
+local MAX_PULL = 4               -- physics units
+local LAUNCH_POWER = 6           -- speed per unit of pull
+local GRAVITY = 20
+local SHOT_TIME_LIMIT = 15       -- seconds before a shot ends even if things still move
+local GROUND_SCREEN_MARGIN = 90  -- pixels of ground below the scene's y = 0
+local LEVEL_COUNT = 3
+local TEXTS = "TEXTS_BASIC"
+local RAW = "RAW"                -- no text set of that name: strings are drawn as given
+
+local state = "menu"
+local stateTime = 0
+local sessionTime = 0
+local localeApplied = false
+local musicId = -1
+
+-- The level being played.
+local level = nil
+
+-- The camera, in physics units for the centre and as a world scale.
+local camera = { x = 25, scale = 1, left = 0, top = 0 }
+
+
+---------------------------------------------------------------------------------------
+-- Helpers
+---------------------------------------------------------------------------------------
+
+local function log( ... )
+	io.write( string.format(...) .. "\n" )
+	io.flush()
+end
+
+-- Services that a platform may not offer must not stop the game.
+local function try( f, ... )
+	local ok, err = pcall( f, ... )
+	if not ok then
+		print( "call failed: " .. tostring(err) .. "\n" )
+	end
+end
+
+local function sortedKeys( t )
+	local keys = {}
+	for k in pairs( t or {} ) do
+		keys[#keys + 1] = k
+	end
+	table.sort( keys )
+	return keys
+end
+
+local function clamp( v, lo, hi )
+	if v < lo then return lo end
+	if v > hi then return hi end
+	return v
+end
+
+local function levelKey( n )
+	return "level" .. n
+end
+
+local function playSound( key, volume )
+	if settings.audioEnabled ~= false then
+		res.playAudio( key, volume or 1 )
+	end
+end
+
+local function saveSettings()
+	saveLuaFile( "settings.lua", "settings", true )
+end
+
+-- Screen pixels from physics units, and back.
+local function toScreen( x, y )
+	return (x * UNITS - camera.left) * camera.scale, (y * UNITS - camera.top) * camera.scale
+end
+
+local function toWorld( sx, sy )
+	return (sx / camera.scale + camera.left) / UNITS, (sy / camera.scale + camera.top) / UNITS
+end
+
+local function screenSpace()
+	-- An empty rectangle that puts the default drawing state back: screen pixels.
+	drawRect( 0, 0, 0, 0, 0, 0, 0, 0, false )
+end
+
+local function cameraSpace()
+	setRenderState( -camera.left, -camera.top, camera.scale, camera.scale, 0, 0, 0 )
+end
+
+
+---------------------------------------------------------------------------------------
+-- Buttons
+---------------------------------------------------------------------------------------
+
+local function button( text, x, y, action, sprite )
+	return { text = text, x = x, y = y, action = action, sprite = sprite or "button" }
+end
+
+local function buttonHit( b, px, py )
+	local w, h = res.getSpriteBounds( b.sprite )
+	return math.abs( px - b.x ) <= w / 2 and math.abs( py - b.y ) <= h / 2
+end
+
+local function drawButtons( buttons )
+	for _, b in ipairs( buttons ) do
+		res.drawSprite( b.sprite, b.x, b.y )
+		if b.raw then
+			res.drawString( RAW, b.text, b.x, b.y, "VCENTER", "HCENTER" )
+		else
+			res.drawString( TEXTS, b.text, b.x, b.y, "VCENTER", "HCENTER" )
+		end
+	end
+end
+
+-- Runs the action of the button under a released touch; true when one ran.
+local function clickButtons( buttons )
+	if not keyReleased.LBUTTON then
+		return false
+	end
+	for _, b in ipairs( buttons ) do
+		if buttonHit( b, cursor.x, cursor.y ) then
+			playSound( "click" )
+			b.action()
+			return true
+		end
+	end
+	return false
+end
+
+local function drawStars( count, x, y )
+	for i = 1, 3 do
+		res.drawSprite( i <= count and "star_on" or "star_off", x + (i - 2) * 36, y )
+	end
+end
+
+local function enter( newState )
+	state = newState
+	stateTime = 0
+end
+
+
+---------------------------------------------------------------------------------------
+-- Scores and saved data
+---------------------------------------------------------------------------------------
+
+local function starLimits( key )
+	local limits = starTable and starTable[key]
+	if type( levelStarTable ) == "table" and type( levelStarTable[key] ) == "table" then
+		limits = levelStarTable[key]
+	end
+	return limits or { 1000, 2000, 3000 }
+end
+
+local function starsFor( key, score )
+	local stars = 0
+	for i, limit in ipairs( starLimits(key) ) do
+		if score >= limit then
+			stars = i
+		end
+	end
+	return stars
+end
+
+local function best( key )
+	local entry = highscores[key]
+	if type( entry ) == "table" then
+		return entry.score or 0, entry.stars or 0
+	end
+	return 0, 0
+end
+
+local function currentScore()
+	if not level then
+		return 0
+	end
+	return math.floor( scoreTable.blocks.score + level.projectileScore + level.breakScore + level.bonus )
+end
+
+
+---------------------------------------------------------------------------------------
+-- Building a level
+---------------------------------------------------------------------------------------
+
+local function createGround()
+	for i = 0, 8 do
+		local name = "ground" .. i
+		createBox( name, "ground", i * 10 - 5, 0.5, 10, 1, 0, 0.9, 0.1, true, false, 0 )
+		objects.world[name].material = "ground"
+	end
+end
+
+local function createBlock( name, o )
+	local def = blockTable.definitions[o.definition]
+	if not def then
+		error( "level object " .. name .. " names no block definition: " .. tostring(o.definition) )
+	end
+	local material = blockTable.materials[def.material]
+	local density = def.static and 0 or material.density
+	createBox( name, def.sprite, o.x, o.y, def.width, def.height, density, material.friction,
+		material.restitution, true, false, 1 )
+	if o.angle and o.angle ~= 0 then
+		setRotation( name, o.angle )
+	end
+	setMaterial( name, def.material )
+	local t = objects.world[name]
+	t.material = def.material
+	t.definition = o.definition
+	if not def.static then
+		t.strength = o.strength or material.strength
+		t.defence = material.defence
+		level.blocksLeft = level.blocksLeft + 1
+	end
+end
+
+local function buildLevel( n, data )
+	objects.world = {}
+	objects.joints = {}
+	scoreTable = { blocks = { score = 0 } }
+	level = {
+		number = n,
+		key = levelKey( n ),
+		shots = (data.counts and data.counts.shots) or 3,
+		blocksLeft = 0,
+		blocksBroken = 0,
+		projectileScore = 0,
+		breakScore = 0,
+		bonus = 0,
+		shotNumber = 0,
+		weather = data.weather,
+		castle = data.castleCameraData or { left = 20, right = 40 },
+		theme = data.theme or "meadow",
+	}
+	objects.theme = level.theme
+	objects.counts = data.counts
+	objects.levelWeather = data.weather
+	objects.castleCameraData = data.castleCameraData
+	setTheme( level.theme )
+	createGround()
+	for _, name in ipairs( sortedKeys(data.world) ) do
+		createBlock( name, data.world[name] )
+	end
+	for _, name in ipairs( sortedKeys(data.joints) ) do
+		local joint = data.joints[name]
+		joint.name = joint.name or name
+		createJoint( joint )
+	end
+	setLevelLimits( -10, 0, 80, 0 )
+	camera.x = (level.castle.left + level.castle.right) / 2
+	setPhysicsEnabled( true )
+	settings.lastLevel = level.key
+	try( logAnalyticsEventWithParam, "Level started", "level", level.key )
+	log( "%s started: %d blocks, %d shots", level.key, level.blocksLeft, level.shots )
+end
+
+local function clearLevel()
+	setPhysicsEnabled( false )
+	for _, name in ipairs( sortedKeys(objects.world) ) do
+		removeObject( name )
+	end
+	objects.world = {}
+	objects.joints = {}
+	clearParticlesNative()
+	level = nil
+end
+
+local function startLevel( n )
+	if level then
+		clearLevel()
+	end
+	loadLevelFile( "levels/" .. levelKey(n), "" )
+	local status = getLoadStatus().status
+	if status ~= 1 and status ~= 2 then
+		log( "%s could not be loaded (status %s)", levelKey(n), tostring(status) )
+		enter( "select" )
+		return
+	end
+	loadLevel( levelKey(n) )
+	buildLevel( n, loadedObjects )
+	enter( "aim" )
+end
+
+
+---------------------------------------------------------------------------------------
+-- Shots
+---------------------------------------------------------------------------------------
+
+local function pullVector()
+	local wx, wy = toWorld( cursor.x, cursor.y )
+	local dx, dy = LAUNCHER_X - wx, LAUNCHER_Y - wy
+	local length = math.sqrt( dx * dx + dy * dy )
+	if length > MAX_PULL then
+		dx, dy = dx * MAX_PULL / length, dy * MAX_PULL / length
+		length = MAX_PULL
+	end
+	return dx, dy, length
+end
+
+local function launch( vx, vy )
+	level.shotNumber = level.shotNumber + 1
+	local name = "ball" .. level.shotNumber
+	createCircle( name, "ball", LAUNCHER_X, LAUNCHER_Y, 0.5, 4, 0.5, 0.2, true, 3 )
+	local t = objects.world[name]
+	t.damageFactors = "ball"
+	t.material = "projectile"
+	setVelocity( name, vx, vy )
+	level.ball = name
+	level.shotTime = 0
+	level.trailTime = 0
+	level.hitPuff = false
+	startNewTrajectory()
+	playSound( "launch" )
+	log( "%s shot %d: velocity %.2f %.2f", level.key, level.shotNumber, vx, vy )
+	enter( "flight" )
+end
+
+local function finishLevel()
+	if level.blocksLeft == 0 then
+		level.bonus = level.shots * 500
+	end
+	local score = currentScore()
+	local stars = starsFor( level.key, score )
+	local won = stars > 0
+	local oldScore, oldStars = best( level.key )
+	local newBest = won and score > oldScore
+	if newBest then
+		highscores[level.key] = { score = score, stars = math.max( stars, oldStars ) }
+		saveLuaFile( "highscores.lua", "highscores", true )
+		try( postHighscore, leaderboards and leaderboards[level.key] or level.key, score, false )
+	end
+	if won then
+		try( unlockAchievement, "firstWin", "100" )
+		if stars == 3 then
+			try( unlockAchievement, "threeStars", "100" )
+		end
+		playSound( "won" )
+	else
+		playSound( "lost" )
+	end
+	try( logAnalyticsEventWithParam, won and "Level won" or "Level lost", "level", level.key )
+	level.result = { score = score, stars = stars, won = won, newBest = newBest }
+	log( "%s %s: score %d, stars %d, blocks broken %d, high score %d",
+		level.key, won and "won" or "lost", score, stars, level.blocksBroken, best(level.key) )
+	setPhysicsEnabled( false )
+	enter( "result" )
+end
+
+local function endShot()
+	if level.ball then
+		removeObject( level.ball )
+		objects.world[level.ball] = nil
+		level.ball = nil
+	end
+	level.shots = level.shots - 1
+	log( "%s shot %d over: score %d, blocks broken %d, %d left", level.key, level.shotNumber,
+		currentScore(), level.blocksBroken, level.blocksLeft )
+	if level.shots <= 0 or level.blocksLeft == 0 then
+		finishLevel()
+	else
+		enter( "aim" )
+	end
+end
+
+local function ballTable()
+	return level.ball and objects.world[level.ball]
+end
+
+local function updateFlight( dt )
+	level.shotTime = level.shotTime + dt
+	local ball = ballTable()
+	if ball then
+		level.trailTime = level.trailTime + dt
+		if level.trailTime >= 0.05 and not level.hitPuff then
+			level.trailTime = 0
+			addToTrajectory( 1, ball.x * UNITS, ball.y * UNITS )
+		end
+		if ball.x < -10 or ball.x > 80 or ball.y > 5 then
+			removeObject( level.ball )
+			objects.world[level.ball] = nil
+			level.ball = nil
+		end
+	end
+	local settled = stateTime > 0.5 and not hasAwakeObjects
+	if settled or level.shotTime > SHOT_TIME_LIMIT then
+		endShot()
+	end
+end
+
+
+---------------------------------------------------------------------------------------
+-- Callbacks of the engine
+---------------------------------------------------------------------------------------
+
+function updateValues()
+	settings.audioEnabled = settings.audioEnabled ~= false
+	settings.music = settings.music ~= false
+	settings.language = settings.language or "en_EN"
+	zoomLevel = 1
+	levelURLbase = ""
+end
+
+function createStartUpAssets()
+	res.setPath( "" )
+	for _, file in ipairs( loadList.sheets ) do
+		res.createSpriteSheet( file )
+	end
+	for _, file in ipairs( loadList.fonts ) do
+		res.createBitmapFont( file )
+	end
+	res.useFont( "font" )
+	for _, file in ipairs( loadList.texts ) do
+		res.createTextGroupSet( file )
+	end
+	res.createAudioOutput( 2, 16, 44100 )
+	for _, sound in ipairs( loadList.sounds ) do
+		res.createAudio( sound.file, sound.key, sound.stream == true )
+	end
+	setMaxWorldScale( 2 )
+	enableSmoothZooming( true )
+	setTheme( "meadow" )
+	log( "game started; best scores: %d %d %d", best(levelKey(1)), best(levelKey(2)), best(levelKey(3)) )
+end
+
+-- Broken blocks leave the world after every physics step.
+function removeBlocks()
+	if not level then
+		return
+	end
+	local broken = {}
+	for name, t in pairs( objects.world ) do
+		if type( t ) == "table" and t.strength and t.strength <= 0 then
+			broken[#broken + 1] = name
+		end
+	end
+	table.sort( broken )
+	for _, name in ipairs( broken ) do
+		local t = objects.world[name]
+		particles.addParticles( "dust", 8, t.x * UNITS - 10, t.y * UNITS - 10, 20, 20, 0, false, false )
+		level.breakScore = level.breakScore + (blockTable.breakScore[t.material] or 50)
+		level.blocksLeft = level.blocksLeft - 1
+		level.blocksBroken = level.blocksBroken + 1
+		removeObject( name )
+		objects.world[name] = nil
+		playSound( "break", 0.8 )
+	end
+end
+
+function projectileCollision( projectile, other, impact, damage )
+	if not level then
+		return
+	end
+	if damage > 0 then
+		level.projectileScore = level.projectileScore + damage * 10
+	end
+	local ball = objects.world[projectile]
+	if ball and not level.hitPuff then
+		level.hitPuff = true
+		addPuffToTrajectory( 1, ball.x * UNITS, ball.y * UNITS )
+	end
+	local t = objects.world[other]
+	if impact > 2 and t and blockTable.materials[t.material] then
+		playSound( blockTable.materials[t.material].hitSound, clamp(impact / 20, 0.2, 1) )
+	end
+end
+
+function blockCollision( first, second, impact, hit )
+	if hit and impact > 8 then
+		playSound( "hit_wood", clamp(impact / 40, 0.1, 0.6) )
+	end
+end
+
+function gamePaused()
+	if musicId >= 0 then
+		res.stopAudio( "music" )
+		musicId = -1
+	end
+end
+
+function gameResumed()
+end
+
+function showSystemPopup( title, text )
+	log( "%s: %s", title, text )
+end
+
+function calculatePlaytime()
+	settings.playTime = math.floor( (settings.playTime or 0) + sessionTime )
+end
+
+-- The game service's callbacks: the demo shows no service views.
+function enableGameCenter() end
+function disableGameCenter() end
+function setIndicatorPositions() end
+function showAchievementPopUp() end
+function hideLoadingInitGameCenter() end
+function hideLoadingLeaderboards() end
+function hideLoadingAchievements() end
+
+
+---------------------------------------------------------------------------------------
+-- Screens
+---------------------------------------------------------------------------------------
+
+local function applyLocale()
+	res.loadLocale( TEXTS, settings.language )
+	res.useLocale( settings.language )
+end
+
+local function updateMusic()
+	local wanted = settings.audioEnabled and settings.music
+	if wanted and musicId < 0 then
+		musicId = res.playAudio( "music", 0.4, true, 1 )
+	elseif not wanted and musicId >= 0 then
+		res.stopAudio( "music" )
+		musicId = -1
+	end
+end
+
+local function menuBackdrop()
+	camera.left = 0
+	camera.top = -(screenHeight - GROUND_SCREEN_MARGIN) / camera.scale
+	setTopLeft( camera.left, camera.top )
+	drawBackgroundNative()
+	drawForegroundNative()
+	screenSpace()
+end
+
+local menuButtons, selectButtons, settingsButtons, resultButtons, playButtons
+
+local function buildButtons()
+	local cx = screenWidth / 2
+	menuButtons = {
+		button( "PLAY", cx, 330, function() enter( "select" ) end ),
+		button( "SETTINGS", cx, 410, function() enter( "settings" ) end ),
+		button( "QUIT", cx, 490, function() requestExit() end ),
+	}
+	selectButtons = {}
+	for n = 1, LEVEL_COUNT do
+		selectButtons[n] = button( "LEVEL_" .. n, cx + (n - 2) * 280, 330, function() startLevel( n ) end )
+	end
+	selectButtons[LEVEL_COUNT + 1] = button( "BACK", cx, 560, function() enter( "menu" ) end )
+	settingsButtons = {
+		button( "SOUND", cx, 280, function()
+			settings.audioEnabled = not settings.audioEnabled
+			updateMusic()
+			saveSettings()
+		end ),
+		button( "MUSIC", cx, 360, function()
+			settings.music = not settings.music
+			updateMusic()
+			saveSettings()
+		end ),
+		button( "LANGUAGE", cx, 440, function()
+			settings.language = settings.language == "de_DE" and "en_EN" or "de_DE"
+			applyLocale()
+			saveSettings()
+		end ),
+		button( "BACK", cx, 560, function() enter( "menu" ) end ),
+	}
+	resultButtons = {
+		button( "RETRY", cx - 260, 520, function() startLevel( level.number ) end ),
+		button( "LEVELS", cx, 520, function() clearLevel() enter( "select" ) end ),
+		button( "NEXT", cx + 260, 520, function()
+			local n = level.number % LEVEL_COUNT + 1
+			startLevel( n )
+		end ),
+	}
+	playButtons = {
+		button( "BACK", screenWidth - 80, 40, function() clearLevel() enter( "select" ) end, "button_small" ),
+	}
+end
+
+local function drawMenu()
+	menuBackdrop()
+	res.drawString( TEXTS, "TITLE", screenWidth / 2, 200, "VCENTER", "HCENTER" )
+	drawButtons( menuButtons )
+	clickButtons( menuButtons )
+end
+
+local function drawSelect()
+	menuBackdrop()
+	res.drawString( TEXTS, "SELECT_LEVEL", screenWidth / 2, 200, "VCENTER", "HCENTER" )
+	drawButtons( selectButtons )
+	for n = 1, LEVEL_COUNT do
+		local b = selectButtons[n]
+		local score, stars = best( levelKey(n) )
+		drawStars( stars, b.x, b.y + 60 )
+		res.drawString( RAW, tostring(score), b.x, b.y + 100, "VCENTER", "HCENTER" )
+	end
+	clickButtons( selectButtons )
+end
+
+local function drawSettings()
+	menuBackdrop()
+	res.drawString( TEXTS, "SETTINGS", screenWidth / 2, 200, "VCENTER", "HCENTER" )
+	drawButtons( settingsButtons )
+	local x = settingsButtons[1].x + 180
+	res.drawString( TEXTS, settings.audioEnabled and "ON" or "OFF", x, settingsButtons[1].y, "VCENTER", "LEFT" )
+	res.drawString( TEXTS, settings.music and "ON" or "OFF", x, settingsButtons[2].y, "VCENTER", "LEFT" )
+	res.drawString( TEXTS, "LANGUAGE_NAME", x, settingsButtons[3].y, "VCENTER", "LEFT" )
+	clickButtons( settingsButtons )
+end
+
+-- Zoom: the wheel and the pinch move "zoomLevel"; the scene follows it.
+local function updateZoom()
+	local wanted = clamp( zoomLevel or 1, 0.5, 2 )
+	zoomLevel = wanted
+	if wanted ~= camera.scale then
+		camera.scale = wanted
+		setWorldScale( wanted )
+	end
+end
+
+local function updateCamera( dt )
+	local focus = (level.castle.left + level.castle.right) / 2
+	if state == "aim" or state == "drag" then
+		focus = (LAUNCHER_X + level.castle.right) / 2
+	end
+	local ball = ballTable()
+	if ball then
+		focus = ball.x
+	end
+	camera.x = camera.x + (focus - camera.x) * math.min( 1, dt * 4 )
+	local halfWidth = screenWidth / camera.scale / 2
+	camera.left = camera.x * UNITS - halfWidth
+	camera.top = -(screenHeight - GROUND_SCREEN_MARGIN) / camera.scale
+	setTopLeft( camera.left, camera.top )
+end
+
+local function drawAim()
+	local dx, dy, length = pullVector()
+	cameraSpace()
+	local vx, vy = dx * LAUNCH_POWER, dy * LAUNCH_POWER
+	for i = 1, 16 do
+		local t = i * 0.08
+		local x = LAUNCHER_X + vx * t
+		local y = LAUNCHER_Y + vy * t + 0.5 * GRAVITY * t * t
+		res.drawSprite( "TRAIL_WHITE_" .. (i % 3 + 1), x * UNITS, y * UNITS )
+	end
+	res.drawSprite( "ball", (LAUNCHER_X - dx) * UNITS, (LAUNCHER_Y - dy) * UNITS )
+	screenSpace()
+	local sx, sy = toScreen( LAUNCHER_X, LAUNCHER_Y )
+	drawLine2D( sx, sy, cursor.x, cursor.y, 3, 90, 50, 20, 255 )
+end
+
+local function updateAiming()
+	if clickButtons( playButtons ) then
+		return
+	end
+	if state == "aim" and keyPressed.LBUTTON then
+		local sx, sy = toScreen( LAUNCHER_X, LAUNCHER_Y )
+		if math.abs( cursor.x - sx ) < 120 and math.abs( cursor.y - sy ) < 120 then
+			enter( "drag" )
+		end
+	elseif state == "drag" and not keyHold.LBUTTON then
+		local dx, dy, length = pullVector()
+		if length < 0.5 then
+			enter( "aim" )
+		else
+			launch( dx * LAUNCH_POWER, dy * LAUNCH_POWER )
+		end
+	end
+end
+
+local function spawnWeather( dt )
+	local weather = level.weather
+	if not weather then
+		return
+	end
+	level.weatherDebt = (level.weatherDebt or 0) + dt * (weather.rate or 10)
+	if level.weatherDebt >= 1 then
+		local count = math.floor( level.weatherDebt )
+		level.weatherDebt = level.weatherDebt - count
+		particles.addParticles( weather.effect, count, camera.left, camera.top - 20,
+			screenWidth / camera.scale, 10, 0, false, true )
+	end
+end
+
+local function drawHud()
+	screenSpace()
+	res.drawString( TEXTS, "SCORE", 20, 30, "VCENTER", "LEFT" )
+	res.drawString( RAW, tostring(currentScore()), 160, 30, "VCENTER", "LEFT" )
+	res.drawString( TEXTS, "SHOTS", 20, 65, "VCENTER", "LEFT" )
+	res.drawString( RAW, tostring(level.shots), 160, 65, "VCENTER", "LEFT" )
+	local score = best( level.key )
+	res.drawString( TEXTS, "HIGHSCORE", 20, 100, "VCENTER", "LEFT" )
+	res.drawString( RAW, tostring(score), 160, 100, "VCENTER", "LEFT" )
+	drawButtons( playButtons )
+	if state == "aim" and level.shotNumber == 0 then
+		res.drawString( TEXTS, "DRAG_TO_AIM", screenWidth / 2, 140, "VCENTER", "HCENTER" )
+	end
+end
+
+local function drawPlay( dt )
+	if state == "aim" or state == "drag" then
+		updateAiming()
+		if not level then
+			return
+		end
+	elseif state == "flight" then
+		updateFlight( dt )
+	end
+	if not level then
+		return
+	end
+	updateCamera( dt )
+	spawnWeather( dt )
+	drawBackgroundNative()
+	drawGameNative()
+	cameraSpace()
+	res.drawSprite( "launcher", LAUNCHER_X * UNITS, LAUNCHER_Y * UNITS )
+	if state == "drag" then
+		drawAim()
+	end
+	drawForegroundNative()
+	drawHud()
+end
+
+local function drawResult()
+	drawBackgroundNative()
+	drawGameNative()
+	drawForegroundNative()
+	screenSpace()
+	local cx, cy = screenWidth / 2, 330
+	res.drawSprite( "panel", cx, cy )
+	local r = level.result
+	res.drawString( TEXTS, r.won and "LEVEL_WON" or "LEVEL_LOST", cx, cy - 60, "VCENTER", "HCENTER" )
+	res.drawString( TEXTS, "SCORE", cx - 20, cy, "VCENTER", "RIGHT" )
+	res.drawString( RAW, tostring(r.score), cx + 20, cy, "VCENTER", "LEFT" )
+	drawStars( r.stars, cx, cy + 55 )
+	drawButtons( resultButtons )
+	clickButtons( resultButtons )
+end
+
+function update( dt )
+	sessionTime = sessionTime + dt
+	stateTime = stateTime + dt
+	if not localeApplied then
+		localeApplied = true
+		applyLocale()
+		buildButtons()
+		updateMusic()
+	end
+	updateZoom()
+	if state == "menu" then
+		drawMenu()
+	elseif state == "select" then
+		drawSelect()
+	elseif state == "settings" then
+		drawSettings()
+	elseif state == "result" then
+		drawResult()
+	else
+		drawPlay( dt )
+	end
+end

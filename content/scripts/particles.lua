@@ -1,0 +1,31 @@
+-- Particle effects. Positions are scene units; velocities are units per second.
+particles = {
+	dust = {
+		sheet = "effects",
+		sprites = { "dust1", "dust2", "dust3" },
+		animation = "random",
+		randomizeBirthPosition = true,
+		minVelX = -40, maxVelX = 40,
+		minVelY = -60, maxVelY = -10,
+		minAngleVel = -2, maxAngleVel = 2,
+		minScaleBegin = 0.6, maxScaleBegin = 1.0,
+		minScaleEnd = 1.4, maxScaleEnd = 2.0,
+		lifeTime = 0.8,
+		gravityX = 0, gravityY = 40,
+		angleMinEmitter = 0, angleMaxEmitter = 360,
+	},
+	snow = {
+		sheet = "effects",
+		sprites = { "flake1", "flake2" },
+		animation = "random",
+		randomizeBirthPosition = true,
+		minVelX = -15, maxVelX = 5,
+		minVelY = 30, maxVelY = 60,
+		minAngleVel = 0, maxAngleVel = 0,
+		minScaleBegin = 0.8, maxScaleBegin = 1.2,
+		minScaleEnd = 0.8, maxScaleEnd = 1.2,
+		lifeTime = 6.0,
+		gravityX = 0, gravityY = 0,
+		angleMinEmitter = 0, angleMaxEmitter = 0,
+	},
+}

@@ -1,0 +1,73 @@
+#!/bin/bash
+# Builds a game's data folder from its content sources:
+#   build_game_content.sh CONTENT_FOLDER DATA_FOLDER WORK_FOLDER
+#
+# CONTENT_FOLDER holds scripts/ (Lua text, any depth), and may hold levels/ (Lua text in the
+# level-editor form) and texts/ (one LOCALE.txt text table a language). The pictures, the
+# font and the sounds are made here by the repo's tools. Scripts and levels are packed as
+# content files under the content key; everything is then put into bundle files with
+# their index in DATA_FOLDER.
+#
+# The key file DATA_FOLDER/gamekeys.bin (content key, then save key; 64 random bytes) is
+# made the first time and kept afterwards, so that saves written with it stay readable
+# across rebuilds. A game that ships makes its own key file once, the same way, and keeps
+# it out of version control.
+set -euo pipefail
+content=${1:?usage: build_game_content.sh CONTENT_FOLDER DATA_FOLDER WORK_FOLDER}
+data=${2:?usage: build_game_content.sh CONTENT_FOLDER DATA_FOLDER WORK_FOLDER}
+work=${3:?usage: build_game_content.sh CONTENT_FOLDER DATA_FOLDER WORK_FOLDER}
+tools=$(cd "$(dirname "$0")" && pwd)
+python=${PYTHON:-python3}
+font=${GAME_FONT:-/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf}
+
+[ -d "$content/scripts" ] || { echo "build_game_content: $content/scripts is missing" >&2; exit 1; }
+[ -f "$font" ] || { echo "build_game_content: font $font is missing (package fonts-dejavu-core)" >&2; exit 1; }
+
+stage=$work/stage
+rm -rf "$stage" "$work/art"
+mkdir -p "$stage/images" "$stage/fonts" "$stage/audio" "$stage/localization" "$stage/scripts" \
+         "$stage/levels" "$data" "$work/art"
+
+keys=$data/gamekeys.bin
+if [ ! -s "$keys" ]; then
+  (umask 077 && head -c 64 /dev/urandom > "$keys.new" && mv "$keys.new" "$keys")
+fi
+
+# Pictures: sprite sheets drawn by a script, a font rasterised from the system's font.
+"$python" "$tools/game_art.py" "$work/art"
+for sprites in "$work/art"/*.sprites; do
+  name=$(basename "$sprites" .sprites)
+  cp "$work/art/$name.png" "$stage/images/$name.png"
+  "$python" "$tools/qo3d.py" sheet "$stage/images/$name.qo3d" "$stage/images/$name.png" "$sprites"
+done
+"$python" "$tools/game_font.py" "$font" 24 "$work/art" font
+cp "$work/art/font.png" "$stage/fonts/font.png"
+"$python" "$tools/qo3d.py" font "$stage/fonts/font.qo3d" "$stage/fonts/font.png" "$work/art/font.glyphs"
+
+# Sounds.
+bash "$tools/game_sounds.sh" "$stage/audio"
+
+# Texts: every language of texts/ in one text table.
+if [ -d "$content/texts" ]; then
+  locales=()
+  for table in "$content/texts"/*.txt; do
+    locales+=("$(basename "$table" .txt)=$table")
+  done
+  "$python" "$tools/qo3d.py" text "$stage/localization/TEXTS_BASIC.qo3d" "${locales[@]}"
+fi
+
+# Scripts and levels as content files.
+pack_folder() {
+  local from=$1 to=$2
+  [ -d "$from" ] || return 0
+  (cd "$from" && find . -name '*.lua' -print) | sort | while read -r rel; do
+    mkdir -p "$(dirname "$to/$rel")"
+    "$python" "$tools/content.py" pack "$keys" "$from/$rel" "$to/$rel"
+  done
+}
+pack_folder "$content/scripts" "$stage/scripts"
+pack_folder "$content/levels" "$stage/levels"
+
+# The data folder: the key file, the bundles and their index.
+rm -f "$data"/bundle*.bin "$data/bundleIndex.idx"
+"$python" "$tools/content.py" bundle "$stage" "$data"
