@@ -348,6 +348,9 @@ public:
 	/** How far "loadLevelFile" got: 0 searching, 1 data folder, 2 application-data copy, -1 failed. */
 	int					loadStatus();
 
+	/** True while "loadLevel" runs: contacts then reach no script. */
+	bool				levelLoading() const					{return m_levelLoading;}
+
 	/** A copy of the level text that "loadLevel" runs next. */
 	lang::Array<char>	levelText();
 

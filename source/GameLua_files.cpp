@@ -41,12 +41,12 @@ bool fileExists( const lang::String& path )
 	return access( path.c_str(), F_OK ) == 0;
 }
 
-/** True when the folded name climbs above the folder it is given for. */
+/**
+ * True when the folded name climbs above the folder it is given for. A leading
+ * slash is no way out: the data path drops it when it joins the name.
+ */
 bool leavesItsFolder( const lang::String& name )
 {
-	const char* text = name.c_str();
-	if ( text[0] == '/' || text[0] == '\\' || strchr(text, ':') )
-		return true;
 	io::PathName folded( name );
 	const char* path = folded.toString();
 	for ( const char* part = path ; *part ; )
@@ -132,8 +132,12 @@ void GameLua::saveLuaFile( lang::String fileName, lang::String tableName, bool e
 	}
 	else
 	{
+		// The text is complete before the file is opened, so a table that cannot be
+		// written leaves the previous file as it was.
+		io::ByteArrayOutputStream text;
+		table.write( &text, 0, false );
 		io::FileOutputStream out( dataFilePath(fileName) );
-		table.write( &out, 0, false );
+		out.write( text.array().data(), text.array().size() );
 		out.close();
 	}
 }
