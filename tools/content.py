@@ -5,6 +5,9 @@
       Packs one Lua text into the content form: a 7z archive (LZMA) whose only entry is
       the text, enciphered with AES-256-CBC, PKCS#7 padding and a zero vector under the
       content key (the first 32 bytes of the key file).
+  content.py encipher KEYFILE INPUT OUTPUT
+      Enciphers any file as a content file is enciphered (for test fixtures: archives
+      with several entries or none, bytes that are no archive).
   content.py unpack KEYFILE INPUT OUTPUT
       Deciphers a content file and writes the text of its first archive entry.
   content.py bundle DATA_FOLDER OUTPUT_FOLDER [MAX_BUNDLE_BYTES]
@@ -168,6 +171,9 @@ def bundle(data_folder, output_folder, max_bytes):
 def main(argv):
     if len(argv) >= 2 and argv[0] == "pack" and len(argv) == 4:
         pack(argv[1], argv[2], argv[3])
+    elif len(argv) == 4 and argv[0] == "encipher":
+        with open(argv[2], "rb") as fh:
+            write_file(argv[3], encipher(content_key(argv[1]), fh.read()))
     elif len(argv) >= 2 and argv[0] == "unpack" and len(argv) == 4:
         unpack(argv[1], argv[2], argv[3])
     elif len(argv) in (3, 4) and argv[0] == "bundle":
