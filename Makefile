@@ -24,7 +24,7 @@ build: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-game: setup $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS) --target qo-game
+	cmake --build $(BUILD) -j $(JOBS) --target qo-game game-content
 
 build-sanitize: setup $(SANBUILD)/build.ninja
 	cmake --build $(SANBUILD) -j $(JOBS)

@@ -13,6 +13,9 @@ import sys
 
 from PIL import Image, ImageDraw, ImageFont
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game_art import Canvas  # noqa: E402
+
 EXTRA = 'äöüÄÖÜßéèàç'
 SHEET_WIDTH = 512
 
@@ -40,7 +43,7 @@ def main(argv):
             x, y = 0, y + cell_h + 1
         placed.append((char, x, y, advance))
         x += advance + 1
-    height = 1
+    height = 512
     while height < y + cell_h:
         height *= 2
 
@@ -50,7 +53,10 @@ def main(argv):
         draw.text((gx, gy), char, font=font, fill=(255, 255, 255, 255))
 
     os.makedirs(folder, exist_ok=True)
-    image.save(os.path.join(folder, name + '.png'))
+    canvas = Canvas(SHEET_WIDTH, height)
+    canvas.pixels = bytearray(image.tobytes())
+    with open(os.path.join(folder, name + '.png'), 'wb') as f:
+        f.write(canvas.png())
     with open(os.path.join(folder, name + '.glyphs'), 'w', encoding='utf-8') as f:
         f.write('# char x y width height baseline\n')
         for char, gx, gy, advance in placed:

@@ -1,5 +1,5 @@
 theme = "meadow"
-counts = { shots = 2 }
+counts = { shots = 1 }
 castleCameraData = { left = 20, right = 40 }
 world = {
 	pillarA = { name = "pillarA", definition = "wood_05x2", x = 30.25, y = -1, angle = 0 },

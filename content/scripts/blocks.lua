@@ -3,10 +3,10 @@
 
 -- strength: damage a block takes before it breaks; defence: impact it shrugs off.
 materials = {
-	wood  = { density = 1.0, friction = 0.7, restitution = 0.1,  strength = 12, defence = 1.0, hitSound = "hit_wood" },
-	rock  = { density = 2.5, friction = 0.9, restitution = 0.05, strength = 30, defence = 3.0, hitSound = "hit_rock" },
-	light = { density = 0.5, friction = 0.4, restitution = 0.3,  strength = 5,  defence = 0.5, hitSound = "hit_wood" },
-	snow  = { density = 0.8, friction = 0.2, restitution = 0.0,  strength = 4,  defence = 0.2, hitSound = "hit_wood" },
+	wood  = { density = 1.0, friction = 0.7, restitution = 0.1,  strength = 5,  defence = 1.0, hitSound = "hit_wood" },
+	rock  = { density = 2.5, friction = 0.9, restitution = 0.05, strength = 12, defence = 2.0, hitSound = "hit_rock" },
+	light = { density = 0.5, friction = 0.4, restitution = 0.3,  strength = 2,  defence = 0.3, hitSound = "hit_wood" },
+	snow  = { density = 0.8, friction = 0.2, restitution = 0.0,  strength = 2,  defence = 0.2, hitSound = "hit_wood" },
 }
 
 -- Points for every block that breaks, by material.

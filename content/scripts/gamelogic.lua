@@ -275,14 +275,20 @@ local function startLevel( n )
 	if level then
 		clearLevel()
 	end
+	loadedObjects = nil
 	loadLevelFile( "levels/" .. levelKey(n), "" )
-	local status = getLoadStatus().status
-	if status ~= 1 and status ~= 2 then
+	-- 1: found in the data folder, 2: a copy in the application data; anything else
+	-- means the level is not here. A build without the status query goes by what loads.
+	local ok, loadStatus = pcall( getLoadStatus )
+	local status = ok and loadStatus.status or 1
+	if status == 1 or status == 2 then
+		loadLevel( levelKey(n) )
+	end
+	if type( loadedObjects ) ~= "table" or type( loadedObjects.world ) ~= "table" then
 		log( "%s could not be loaded (status %s)", levelKey(n), tostring(status) )
 		enter( "select" )
 		return
 	end
-	loadLevel( levelKey(n) )
 	buildLevel( n, loadedObjects )
 	enter( "aim" )
 end
@@ -306,7 +312,7 @@ end
 local function launch( vx, vy )
 	level.shotNumber = level.shotNumber + 1
 	local name = "ball" .. level.shotNumber
-	createCircle( name, "ball", LAUNCHER_X, LAUNCHER_Y, 0.5, 4, 0.5, 0.2, true, 3 )
+	createCircle( name, "ball", LAUNCHER_X, LAUNCHER_Y, 0.5, 8, 0.5, 0.2, true, 3 )
 	local t = objects.world[name]
 	t.damageFactors = "ball"
 	t.material = "projectile"
@@ -329,7 +335,7 @@ local function finishLevel()
 	local stars = starsFor( level.key, score )
 	local won = stars > 0
 	local oldScore, oldStars = best( level.key )
-	local newBest = won and score > oldScore
+	local newBest = score > oldScore
 	if newBest then
 		highscores[level.key] = { score = score, stars = math.max( stars, oldStars ) }
 		saveLuaFile( "highscores.lua", "highscores", true )
@@ -407,7 +413,6 @@ function updateValues()
 end
 
 function createStartUpAssets()
-	res.setPath( "" )
 	for _, file in ipairs( loadList.sheets ) do
 		res.createSpriteSheet( file )
 	end

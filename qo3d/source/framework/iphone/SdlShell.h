@@ -3,6 +3,7 @@
 
 
 #include <framework/iphone/MyEAGLViewController.h>
+#include <framework/iphone/Replay.h>
 #include <framework/iphone/ShellOptions.h>
 #include <framework/iphone/ShellPlatform.h>
 #include <stdint.h>
@@ -85,6 +86,12 @@ private:
 	int						m_shotWidth;
 	int						m_shotHeight;
 	std::vector<uint8_t>	m_shot;
+	gr::Context*			m_context;
+	Replay					m_replay;
+	/** Frames last exactly one period of this clock when it runs (headless or replayed runs). */
+	bool					m_fixedClock;
+	int64_t					m_clockMicros;
+	int64_t					m_fixedPeriodMicros;
 
 	static SdlShell*		sm_instance;
 
@@ -93,6 +100,8 @@ private:
 	bool			handleEvents( AppController& controller );
 	void			handleEvent( AppController& controller, const void* event );
 	void			waitForNextFrame();
+	void			playReplay( AppController& controller, int frame );
+	void			screenToDevice( float x, float y, float* deviceX, float* deviceY ) const;
 	void			captureFrame();
 	void			writeScreenshot();
 	void			openSensor();

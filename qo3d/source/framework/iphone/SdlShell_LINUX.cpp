@@ -50,8 +50,15 @@ SdlShell::SdlShell( const ShellOptions& options ) :
 	m_framePeriodMicros( 0 ),
 	m_nextFrameMicros( 0 ),
 	m_shotWidth( 0 ),
-	m_shotHeight( 0 )
+	m_shotHeight( 0 ),
+	m_context( nullptr ),
+	m_fixedClock( options.headless || options.replay.length() > 0 ),
+	m_clockMicros( 0 ),
+	m_fixedPeriodMicros( 1000000 / 60 )
 {
+	if ( options.replay.length() > 0 )
+		m_replay = Replay::load( options.replay );
+
 	if ( m_offscreen )
 		SDL_SetHint( SDL_HINT_VIDEODRIVER, "offscreen" );
 	// touches and the mouse each arrive once, as themselves
@@ -91,6 +98,8 @@ void SdlShell::openSensor()
 
 int64_t SdlShell::currentTimeMicros()
 {
+	if ( m_fixedClock )
+		return m_clockMicros;
 	return lang::System::currentTimeMicros();
 }
 
@@ -187,6 +196,7 @@ gr::Context* SdlShell::createContext( int width, int height, int orientation )
 
 void SdlShell::setViewContext( gr::Context* context )
 {
+	m_context = context;
 	m_viewController.setQo3dContext( context );
 }
 
@@ -204,13 +214,17 @@ void SdlShell::startFrameTimer( int frameInterval )
 {
 	m_timerRunning = true;
 	m_framePeriodMicros = 0;
+	m_fixedPeriodMicros = int64_t( frameInterval > 0 ? frameInterval : 1 ) * 1000000 / 60;
 	if ( hasDisplayLink() && SDL_GL_SetSwapInterval(frameInterval) == 0 )
 		return;
 
-	// no refresh to follow: a loop paced by the clock at the same rate
+	// no refresh to follow: a loop paced by the clock at the same rate; a run on the fixed
+	// clock has no one watching and goes as fast as it can
 	SDL_GL_SetSwapInterval( 0 );
+	if ( m_fixedClock )
+		return;
 	m_framePeriodMicros = int64_t( frameInterval ) * 1000000 / 60;
-	m_nextFrameMicros = currentTimeMicros();
+	m_nextFrameMicros = lang::System::currentTimeMicros();
 }
 
 void SdlShell::stopFrameTimer()
@@ -263,6 +277,7 @@ int SdlShell::run( AppController& controller )
 	controller.becomeActive();
 
 	int frames = 0;
+	int64_t started = lang::System::currentTimeMicros();
 	while ( !controller.finished() && handleEvents(controller) && !controller.finished() )
 	{
 		// a playing video or a web view needs passes even while the game stands still
@@ -272,12 +287,22 @@ int SdlShell::run( AppController& controller )
 			SDL_WaitEventTimeout( nullptr, servicesBusy ? SERVICE_PASS_MS : 100 );
 			continue;
 		}
+		playReplay( controller, frames );
+		if ( m_fixedClock )
+			m_clockMicros += m_fixedPeriodMicros;
 		controller.update();
 		if ( m_options.frames > 0 && ++frames >= m_options.frames )
 			break;
 		waitForNextFrame();
 	}
 
+	if ( m_options.frames > 0 && frames > 0 )
+	{
+		double seconds = double( lang::System::currentTimeMicros() - started ) * 1e-6;
+		printf( "%d frames in %.3f s: %.1f frames per second\n", frames, seconds,
+			seconds > 0.0 ? frames / seconds : 0.0 );
+		fflush( stdout );
+	}
 	writeScreenshot();
 	controller.terminate();
 	return controller.exitStatus();
@@ -376,12 +401,54 @@ void SdlShell::handleEvent( AppController& controller, const void* data )
 	}
 }
 
+// Events are due by the game's own time, frame by frame, so a replay gives the same game
+// however fast the machine runs it.
+void SdlShell::playReplay( AppController& controller, int frame )
+{
+	float time = float( double(frame) * double(m_fixedPeriodMicros) * 1e-6 );
+	App* app = App::get();
+	while ( const Replay::Event* event = m_replay.nextDue(time) )
+	{
+		MyEAGLViewController::Touch touch = { MOUSE_TOUCH_ID, 0.0f, 0.0f };
+		screenToDevice( event->x, event->y, &touch.x, &touch.y );
+		switch ( event->type )
+		{
+		case Replay::EVENT_TOUCH_DOWN:	m_viewController.touchesBegan( &touch, 1 ); break;
+		case Replay::EVENT_TOUCH_MOVE:	m_viewController.touchesMoved( &touch, 1 ); break;
+		case Replay::EVENT_TOUCH_UP:	m_viewController.touchesEnded( &touch, 1 ); break;
+		case Replay::EVENT_KEY_DOWN:	if ( app ) app->keyDown( App::KeyType(event->key) ); break;
+		case Replay::EVENT_KEY_UP:		if ( app ) app->keyUp( App::KeyType(event->key) ); break;
+		case Replay::EVENT_QUIT:		if ( app ) app->quit( 0 ); break;
+		}
+	}
+	(void)controller;
+}
+
+// The game's screen turned back to the device's own coordinates, which the view
+// controller turns forward again by the display orientation.
+void SdlShell::screenToDevice( float x, float y, float* deviceX, float* deviceY ) const
+{
+	*deviceX = x;
+	*deviceY = y;
+	if ( !m_context )
+		return;
+	const float w = float( m_context->width() );
+	const float h = float( m_context->height() );
+	switch ( m_context->orientation() )
+	{
+	case gr::Context::ORIENTATION_90:	*deviceX = h - y; *deviceY = x; break;
+	case gr::Context::ORIENTATION_180:	*deviceX = w - x; *deviceY = h - y; break;
+	case gr::Context::ORIENTATION_270:	*deviceX = y; *deviceY = w - x; break;
+	default:							break;
+	}
+}
+
 void SdlShell::waitForNextFrame()
 {
 	if ( m_framePeriodMicros <= 0 )
 		return;
 	m_nextFrameMicros += m_framePeriodMicros;
-	int64_t now = currentTimeMicros();
+	int64_t now = lang::System::currentTimeMicros();
 	// after a stall (or a clock jump) start afresh instead of racing to catch up
 	if ( now - m_nextFrameMicros > m_framePeriodMicros || m_nextFrameMicros - now > m_framePeriodMicros )
 		m_nextFrameMicros = now;

@@ -71,6 +71,10 @@ ShellOptions ShellOptions::parse( int argc, const char* const* argv )
 				lang::throwError( lang::Exception( lang::Format("Screenshot file {0} must end in .png", file) ) );
 			options.screenshot = file;
 		}
+		else if ( strcmp(arg, "--replay") == 0 )
+		{
+			options.replay = valueOf( argc, argv, &i );
+		}
 		else if ( strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0 )
 		{
 			options.help = true;
@@ -91,6 +95,9 @@ lang::String ShellOptions::usage( const char* program )
 		"  --headless             run without a display, on an offscreen surface\n"
 		"  --frames N             stop after N frames\n"
 		"  --screenshot FILE.png  write the last frame to FILE.png\n"
+		"  --replay FILE          play the timed touches and keys of FILE into the game\n"
+		"                         (with --headless or --replay, every frame lasts exactly\n"
+		"                         one frame period, so runs repeat exactly)\n"
 		"  --help                 show this text\n";
 }
 

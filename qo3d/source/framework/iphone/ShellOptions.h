@@ -25,6 +25,9 @@ public:
 	/** PNG file that receives the last frame; empty for none. */
 	lang::String	screenshot;
 
+	/** Text file of timed touches and keys played into the game; empty for none. */
+	lang::String	replay;
+
 	/** File name of the program, without its folder; names the application-data folder. */
 	lang::String	program;
 
@@ -34,7 +37,7 @@ public:
 	ShellOptions();
 
 	/**
-	 * Reads --data DIR, --headless, --frames N, --screenshot FILE.png and --help.
+	 * Reads --data DIR, --headless, --frames N, --screenshot FILE.png, --replay FILE and --help.
 	 *
 	 * @exception lang::Exception "Unknown option {0}", "Option {0} needs a value",
 	 *            "Invalid frame count {0}" or "Screenshot file {0} must end in .png".
