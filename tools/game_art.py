@@ -106,7 +106,8 @@ class Sheet:
 
 
 def rgba(r, g, b, a=255):
-    return (r, g, b, a)
+    """A colour as the engine blends it: premultiplied by its alpha."""
+    return (r * a // 255, g * a // 255, b * a // 255, a)
 
 
 MATERIALS = {

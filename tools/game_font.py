@@ -43,18 +43,20 @@ def main(argv):
             x, y = 0, y + cell_h + 1
         placed.append((char, x, y, advance))
         x += advance + 1
-    height = 512
+    height = 1
     while height < y + cell_h:
         height *= 2
 
-    image = Image.new('RGBA', (SHEET_WIDTH, height), (255, 255, 255, 0))
+    image = Image.new('RGBA', (SHEET_WIDTH, height), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
     for char, gx, gy, _ in placed:
         draw.text((gx, gy), char, font=font, fill=(255, 255, 255, 255))
 
     os.makedirs(folder, exist_ok=True)
+    # The engine blends with premultiplied alpha: colour channels carry the coverage too.
     canvas = Canvas(SHEET_WIDTH, height)
-    canvas.pixels = bytearray(image.tobytes())
+    alpha = image.tobytes()[3::4]
+    canvas.pixels = bytearray(bytes(b for a in alpha for b in (a, a, a, a)))
     with open(os.path.join(folder, name + '.png'), 'wb') as f:
         f.write(canvas.png())
     with open(os.path.join(folder, name + '.glyphs'), 'w', encoding='utf-8') as f:

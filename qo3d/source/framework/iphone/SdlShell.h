@@ -4,6 +4,8 @@
 
 #include <framework/iphone/MyEAGLViewController.h>
 #include <framework/iphone/Replay.h>
+#include <framework/iphone/LandscapeView.h>
+#include <memory>
 #include <framework/iphone/ShellOptions.h>
 #include <framework/iphone/ShellPlatform.h>
 #include <stdint.h>
@@ -87,6 +89,8 @@ private:
 	int						m_shotHeight;
 	std::vector<uint8_t>	m_shot;
 	gr::Context*			m_context;
+	/** Set when the game is landscape: the window is landscape and the picture is turned into it. */
+	std::unique_ptr<LandscapeView>	m_landscape;
 	Replay					m_replay;
 	/** Frames last exactly one period of this clock when it runs (headless or replayed runs). */
 	bool					m_fixedClock;
@@ -102,6 +106,8 @@ private:
 	void			waitForNextFrame();
 	void			playReplay( AppController& controller, int frame );
 	void			screenToDevice( float x, float y, float* deviceX, float* deviceY ) const;
+	void			windowToDevice( float x, float y, float* deviceX, float* deviceY ) const;
+	int				orientation() const;
 	void			captureFrame();
 	void			writeScreenshot();
 	void			openSensor();

@@ -111,7 +111,7 @@ void SdlShell::getScreenSize( int* width, int* height )
 
 void SdlShell::getNativeSize( int* width, int* height )
 {
-	if ( m_window )
+	if ( m_window && !m_landscape )
 		SDL_GL_GetDrawableSize( static_cast<SDL_Window*>(m_window), width, height );
 	else
 		getScreenSize( width, height );
@@ -164,9 +164,13 @@ void SdlShell::createView( const App::Configuration& config )
 	SDL_GL_SetAttribute( SDL_GL_DEPTH_SIZE, config.depthbuffer ? 16 : 0 );
 	SDL_GL_SetAttribute( SDL_GL_DOUBLEBUFFER, 1 );
 
+	// A landscape game gets a landscape window; the device's upright screen is drawn
+	// off screen and turned into it.
+	const bool landscape = config.orientation == 1 || config.orientation == 3;
 	const char* title = config.name.length() > 0 ? config.name.c_str() : m_options.program.c_str();
 	SDL_Window* window = SDL_CreateWindow( title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-		config.width, config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN );
+		landscape ? config.height : config.width, landscape ? config.width : config.height,
+		SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN );
 	if ( !window )
 		lang::throwError( lang::Exception( lang::Format("Failed to create the window: {0}", SDL_GetError()) ) );
 	m_window = window;
@@ -180,8 +184,20 @@ void SdlShell::createView( const App::Configuration& config )
 	}
 	m_glContext = context;
 
-	// the window's own frame buffer is the one that shows on screen
+	// the window's own frame buffer is the one that shows on screen, unless it is turned
 	EAGLBackbufferFrameBuffer = 0;
+	if ( landscape )
+	{
+		try
+		{
+			m_landscape.reset( new LandscapeView(window, context, config.width, config.height, config.depthbuffer) );
+		}
+		catch ( ... )
+		{
+			destroyView();
+			throw;
+		}
+	}
 }
 
 void SdlShell::setStatusBarOrientation( int )
@@ -242,6 +258,7 @@ void SdlShell::allowSleep( bool allow )
 
 void SdlShell::destroyView()
 {
+	m_landscape.reset();
 	if ( m_glContext )
 	{
 		SDL_GL_MakeCurrent( static_cast<SDL_Window*>(m_window), nullptr );
@@ -265,6 +282,12 @@ void SdlShell::present()
 {
 	if ( !m_window )
 		return;
+	if ( m_landscape )
+	{
+		bool shoot = m_options.screenshot.length() > 0;
+		m_landscape->present( orientation(), shoot ? &m_shot : nullptr, &m_shotWidth, &m_shotHeight );
+		return;
+	}
 	if ( m_options.screenshot.length() > 0 )
 		captureFrame();
 	SDL_GL_SwapWindow( static_cast<SDL_Window*>(m_window) );
@@ -348,8 +371,8 @@ void SdlShell::handleEvent( AppController& controller, const void* data )
 		int height = DEFAULT_HEIGHT;
 		if ( m_window )
 			SDL_GetWindowSize( static_cast<SDL_Window*>(m_window), &width, &height );
-		MyEAGLViewController::Touch touch = { intptr_t(event.tfinger.fingerId),
-			event.tfinger.x * width, event.tfinger.y * height };
+		MyEAGLViewController::Touch touch = { intptr_t(event.tfinger.fingerId), 0.0f, 0.0f };
+		windowToDevice( event.tfinger.x * width, event.tfinger.y * height, &touch.x, &touch.y );
 		if ( event.type == SDL_FINGERDOWN )
 			m_viewController.touchesBegan( &touch, 1 );
 		else if ( event.type == SDL_FINGERMOTION )
@@ -364,7 +387,8 @@ void SdlShell::handleEvent( AppController& controller, const void* data )
 	{
 		if ( event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID )
 			break;
-		MyEAGLViewController::Touch touch = { MOUSE_TOUCH_ID, float(event.button.x), float(event.button.y) };
+		MyEAGLViewController::Touch touch = { MOUSE_TOUCH_ID, 0.0f, 0.0f };
+		windowToDevice( float(event.button.x), float(event.button.y), &touch.x, &touch.y );
 		if ( event.type == SDL_MOUSEBUTTONDOWN && !m_mouseDown )
 		{
 			m_mouseDown = true;
@@ -381,7 +405,8 @@ void SdlShell::handleEvent( AppController& controller, const void* data )
 	case SDL_MOUSEMOTION:
 		if ( m_mouseDown && event.motion.which != SDL_TOUCH_MOUSEID )
 		{
-			MyEAGLViewController::Touch touch = { MOUSE_TOUCH_ID, float(event.motion.x), float(event.motion.y) };
+			MyEAGLViewController::Touch touch = { MOUSE_TOUCH_ID, 0.0f, 0.0f };
+			windowToDevice( float(event.motion.x), float(event.motion.y), &touch.x, &touch.y );
 			m_viewController.touchesMoved( &touch, 1 );
 		}
 		break;
@@ -428,19 +453,26 @@ void SdlShell::playReplay( AppController& controller, int frame )
 // controller turns forward again by the display orientation.
 void SdlShell::screenToDevice( float x, float y, float* deviceX, float* deviceY ) const
 {
+	int width = DEFAULT_WIDTH;
+	int height = DEFAULT_HEIGHT;
+	LandscapeView::deviceFromWindow( orientation(), width, height, x, y, deviceX, deviceY );
+}
+
+// A landscape window shows the game's screen as it is; an upright one shows the device.
+void SdlShell::windowToDevice( float x, float y, float* deviceX, float* deviceY ) const
+{
+	if ( m_landscape )
+	{
+		screenToDevice( x, y, deviceX, deviceY );
+		return;
+	}
 	*deviceX = x;
 	*deviceY = y;
-	if ( !m_context )
-		return;
-	const float w = float( m_context->width() );
-	const float h = float( m_context->height() );
-	switch ( m_context->orientation() )
-	{
-	case gr::Context::ORIENTATION_90:	*deviceX = h - y; *deviceY = x; break;
-	case gr::Context::ORIENTATION_180:	*deviceX = w - x; *deviceY = h - y; break;
-	case gr::Context::ORIENTATION_270:	*deviceX = y; *deviceY = w - x; break;
-	default:							break;
-	}
+}
+
+int SdlShell::orientation() const
+{
+	return m_context ? int( m_context->orientation() ) : 0;
 }
 
 void SdlShell::waitForNextFrame()
