@@ -1,0 +1,232 @@
+// The demo game end to end: the real program on the built data folder, headless, with
+// OpenAL's silent driver, driven by replays.
+#include "encrypt.h"
+#include "TempFolder.h"
+#include <gtest/gtest.h>
+#include <lang/Array.h>
+#include <png.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+
+namespace
+{
+
+
+// The menu, level select and launcher positions of the demo game, in screen pixels.
+const char* const LAUNCH_LEVEL_1 =
+	"# open level 1 and launch once\n"
+	"0.5 down 512 330\n"
+	"0.6 up 512 330\n"
+	"1.0 down 232 330\n"
+	"1.1 up 232 330\n"
+	"3.0 down 152 618\n"
+	"3.2 move 120 640\n"
+	"3.4 move 92 666\n"
+	"3.6 up 92 666\n";
+
+const char* const QUIT_IN_LEVEL_1 =
+	"0.5 down 512 330\n"
+	"0.6 up 512 330\n"
+	"1.0 down 232 330\n"
+	"1.1 up 232 330\n"
+	"2.0 quit\n";
+
+// The sky of the level's theme: the background colour the theme drawing clears to.
+const unsigned MEADOW_SKY[3] = {150, 200, 240};
+
+
+std::string readFile( const std::string& path )
+{
+	std::string bytes;
+	FILE* fh = fopen( path.c_str(), "rb" );
+	if ( !fh )
+		return bytes;
+	char buf[4096];
+	size_t got;
+	while ( (got = fread(buf, 1, sizeof(buf), fh)) > 0 )
+		bytes.append( buf, got );
+	fclose( fh );
+	return bytes;
+}
+
+struct GameOutput
+{
+	int			status;
+	std::string	output;
+};
+
+class GameRun : public ::testing::Test
+{
+protected:
+	TempFolder	m_home;
+
+	/** Runs the game in a home of its own; its standard output is returned. */
+	GameOutput run( const std::vector<std::string>& arguments )
+	{
+		std::vector<std::string> args = { QO_GAME_PROGRAM, "--data", QO_GAME_DATA_PARENT, "--headless" };
+		args.insert( args.end(), arguments.begin(), arguments.end() );
+		std::vector<char*> argv;
+		for ( std::string& a : args )
+			argv.push_back( &a[0] );
+		argv.push_back( nullptr );
+
+		std::vector<std::string> env = { "HOME=" + m_home.path(), "XDG_DATA_HOME=" + m_home.file("share"),
+			"ALSOFT_DRIVERS=null", "SDL_VIDEODRIVER=offscreen", "PATH=/usr/bin:/bin" };
+		for ( char** e = environ ; *e ; ++e )
+		{
+			std::string entry = *e;
+			if ( entry.rfind("ASAN_", 0) == 0 || entry.rfind("UBSAN_", 0) == 0 || entry.rfind("LSAN_", 0) == 0 )
+				env.push_back( entry );
+		}
+		std::vector<char*> envp;
+		for ( std::string& e : env )
+			envp.push_back( &e[0] );
+		envp.push_back( nullptr );
+
+		std::string out = m_home.file( "stdout.txt" );
+		posix_spawn_file_actions_t actions;
+		posix_spawn_file_actions_init( &actions );
+		posix_spawn_file_actions_addopen( &actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600 );
+		pid_t pid = 0;
+		int spawned = posix_spawn( &pid, argv[0], &actions, nullptr, argv.data(), envp.data() );
+		posix_spawn_file_actions_destroy( &actions );
+		if ( spawned != 0 )
+			return { -1, "" };
+		int status = 0;
+		waitpid( pid, &status, 0 );
+		return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, m_home.read("stdout.txt") };
+	}
+
+	std::string appData( const std::string& name ) const
+	{
+		return m_home.file( "share/qo-game/" + name );
+	}
+
+	/** A save file deciphered with the save key of the data folder's key file. */
+	std::string readSave( const std::string& name ) const
+	{
+		std::string keys = readFile( std::string(QO_GAME_DATA_PARENT) + "/data_ipad/gamekeys.bin" );
+		std::string stored = readFile( appData(name) );
+		lang::Array<unsigned char> key, in, out;
+		for ( size_t i = 32 ; i < keys.size() ; ++i )
+			key.add( (unsigned char)keys[i] );
+		for ( char c : stored )
+			in.add( (unsigned char)c );
+		if ( keys.size() != 64 || !decrypt(key, in, out) )
+			return "";
+		return std::string( reinterpret_cast<const char*>(out.begin()), out.size() );
+	}
+
+	static int number( const std::string& text, const std::string& pattern )
+	{
+		std::smatch match;
+		if ( !std::regex_search(text, match, std::regex(pattern)) )
+			return -1;
+		return std::stoi( match[1].str() );
+	}
+};
+
+struct Picture
+{
+	unsigned				width = 0;
+	unsigned				height = 0;
+	std::vector<uint8_t>	rgba;
+
+	const uint8_t* at( unsigned x, unsigned y ) const	{return &rgba[(size_t(y) * width + x) * 4];}
+};
+
+Picture readPng( const std::string& file )
+{
+	Picture picture;
+	png_image image = {};
+	image.version = PNG_IMAGE_VERSION;
+	if ( !png_image_begin_read_from_file(&image, file.c_str()) )
+		return picture;
+	image.format = PNG_FORMAT_RGBA;
+	picture.rgba.resize( PNG_IMAGE_SIZE(image) );
+	if ( png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr) )
+	{
+		picture.width = image.width;
+		picture.height = image.height;
+	}
+	return picture;
+}
+
+
+} // namespace
+
+
+TEST_F( GameRun, ReplayedLaunchBreaksBlocksAndTheHighScoreOutlivesTheRun )
+{
+	m_home.write( "launch.replay", LAUNCH_LEVEL_1 );
+	std::string shot = m_home.file( "level.png" );
+	GameOutput first = run( {"--replay", m_home.file("launch.replay"), "--frames", "800", "--screenshot", shot} );
+	ASSERT_EQ( 0, first.status ) << first.output;
+
+	EXPECT_NE( std::string::npos, first.output.find("level1 started") ) << first.output;
+	int broken = number( first.output, "level1 (?:won|lost): score \\d+, stars \\d+, blocks broken (\\d+)" );
+	int score = number( first.output, "level1 (?:won|lost): score (\\d+)" );
+	int best = number( first.output, "high score (\\d+)" );
+	EXPECT_GT( broken, 0 ) << first.output;
+	EXPECT_GT( score, 0 ) << first.output;
+	EXPECT_EQ( score, best );
+
+	// saved enciphered: no plain text in the file, the score in its deciphered text
+	std::string stored = readFile( appData("highscores.lua") );
+	ASSERT_FALSE( stored.empty() );
+	EXPECT_EQ( std::string::npos, stored.find("level1") );
+	EXPECT_NE( std::string::npos, readSave("highscores.lua").find(std::to_string(score)) );
+
+	// the same replay gives the same game
+	GameOutput again = run( {"--replay", m_home.file("launch.replay"), "--frames", "800"} );
+	EXPECT_EQ( score, number(again.output, "level1 (?:won|lost): score (\\d+)") ) << again.output;
+
+	// a later run reads the high score back
+	GameOutput later = run( {"--frames", "3"} );
+	EXPECT_EQ( score, number(later.output, "best scores: (\\d+) ") ) << later.output;
+
+	// the screenshot: the upright landscape screen, the level in it, the theme's sky on top
+	Picture picture = readPng( shot );
+	ASSERT_EQ( 1024u, picture.width );
+	ASSERT_EQ( 768u, picture.height );
+	std::set<uint32_t> colours;
+	for ( unsigned y = 0 ; y < picture.height ; y += 7 )
+		for ( unsigned x = 0 ; x < picture.width ; x += 7 )
+		{
+			const uint8_t* p = picture.at( x, y );
+			colours.insert( (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2] );
+		}
+	EXPECT_GT( colours.size(), 20u );
+	for ( unsigned x : {10u, 512u, 1000u} )
+	{
+		const uint8_t* sky = picture.at( x, 5 );
+		EXPECT_EQ( MEADOW_SKY[0], sky[0] ) << "at x " << x;
+		EXPECT_EQ( MEADOW_SKY[1], sky[1] ) << "at x " << x;
+		EXPECT_EQ( MEADOW_SKY[2], sky[2] ) << "at x " << x;
+	}
+}
+
+TEST_F( GameRun, QuittingInTheMiddleOfALevelSavesTheSettings )
+{
+	m_home.write( "quit.replay", QUIT_IN_LEVEL_1 );
+	GameOutput quit = run( {"--replay", m_home.file("quit.replay"), "--frames", "600"} );
+	ASSERT_EQ( 0, quit.status ) << quit.output;
+	EXPECT_NE( std::string::npos, quit.output.find("level1 started") ) << quit.output;
+	// it ended at the quit, long before the frame limit
+	EXPECT_EQ( std::string::npos, quit.output.find("600 frames") ) << quit.output;
+
+	std::string settings = readSave( "settings.lua" );
+	EXPECT_NE( std::string::npos, settings.find("lastLevel") ) << settings;
+	EXPECT_NE( std::string::npos, settings.find("level1") ) << settings;
+	EXPECT_NE( std::string::npos, settings.find("playTime") ) << settings;
+	EXPECT_EQ( std::string::npos, readFile(appData("settings.lua")).find("lastLevel") );
+}
