@@ -40,6 +40,7 @@ struct Probe
 Probe probe;
 
 const unsigned CLEAR_COLOUR = 0xFF336699;
+const unsigned MARK_COLOUR = 0xFFFF0000;
 
 
 class ProbeApp :
@@ -81,6 +82,8 @@ public:
 				lang::throwError( lang::Exception( lang::Format("level {0} is broken", 3) ) );
 		}
 		context->clear( CLEAR_COLOUR, true, false, false );
+		// a mark wider than tall in the screen's top left corner shows which way the picture is turned
+		context->fillRect2D( MARK_COLOUR, 0, 0, 16, 8 );
 		context->present();
 	}
 
@@ -173,8 +176,8 @@ TEST_F( ShellTest, ThreeHeadlessFramesWithAClickAndAScreenshot )
 	EXPECT_EQ( 3, probe.frames );
 	EXPECT_TRUE( probe.keyDownCalled );
 	EXPECT_TRUE( probe.keyDownSeen ) << "the click holds key 57";
-	// the screen is turned a quarter: the view point (100, 200) is (1024 - 200, 100) on screen
-	EXPECT_EQ( "-1:824,100", probe.touchesSeen );
+	// the landscape game has a landscape window: a window point is the same point on its screen
+	EXPECT_EQ( "-1:100,200", probe.touchesSeen );
 	EXPECT_EQ( 1024, probe.contextWidth );
 	EXPECT_EQ( 768, probe.contextHeight );
 	EXPECT_EQ( "/srv/game/data_test/a.txt", probe.dataPath );
@@ -183,10 +186,14 @@ TEST_F( ShellTest, ThreeHeadlessFramesWithAClickAndAScreenshot )
 
 	int width = 0;
 	int height = 0;
-	EXPECT_EQ( CLEAR_COLOUR, pngPixel(shot, 0, 0, &width, &height) );
+	// the device's upright screen, drawn turned, is shown upright: the mark where it was drawn
+	EXPECT_EQ( MARK_COLOUR, pngPixel(shot, 1, 1, &width, &height) );
+	EXPECT_EQ( MARK_COLOUR, pngPixel(shot, 14, 6, &width, &height) );
+	EXPECT_EQ( CLEAR_COLOUR, pngPixel(shot, 6, 14, &width, &height) );
+	EXPECT_EQ( CLEAR_COLOUR, pngPixel(shot, 20, 2, &width, &height) );
 	EXPECT_EQ( CLEAR_COLOUR, pngPixel(shot, width - 1, height - 1, &width, &height) );
-	EXPECT_EQ( 768, width );
-	EXPECT_EQ( 1024, height );
+	EXPECT_EQ( 1024, width );
+	EXPECT_EQ( 768, height );
 }
 
 // The application's destructor saves the player's settings: a quit and a failed

@@ -17,7 +17,7 @@ namespace framework
  *     0.5   down X Y      a finger touches the screen at X, Y (screen pixels, as the game sees them)
  *     0.6   move X Y      the finger moves
  *     0.7   up X Y        the finger lifts
- *     1.0   key NAME down a key goes down (NAME as the game's key tables name it, e.g. BACK)
+ *     1.0   key NAME down a key goes down (NAME as the key tables name it, e.g. KEY_BACK)
  *     1.1   key NAME up   the key comes up
  *     9.0   quit          the game is asked to quit
  *
