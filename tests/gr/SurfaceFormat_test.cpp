@@ -159,6 +159,42 @@ TEST( SurfaceFormat, RowStepsThroughEveryPixel )
 	}() );
 }
 
+TEST( SurfaceFormat, LongRowsAndRectanglesMatchPixelByPixel )
+{
+	// longer rows and rectangles take a faster path than single pixels; both must agree for every pair
+	const int width = 100, height = 3;
+	Bytes src( width * height * 4 );
+	uint32_t seed = 12345;
+	for ( unsigned char& b : src )
+	{
+		seed = seed * 1103515245u + 12345u;
+		b = (unsigned char)( seed >> 16 );
+	}
+	std::vector<SurfaceFormat::SurfaceFormatType> packed;
+	for ( int t = SurfaceFormat::SURFACE_R8G8B8 ; t <= SurfaceFormat::SURFACE_A8R3G2B3 ; ++t )
+		if ( t != SurfaceFormat::SURFACE_P4 && t != SurfaceFormat::SURFACE_P8 )
+			packed.push_back( SurfaceFormat::SurfaceFormatType(t) );
+
+	for ( SurfaceFormat::SurfaceFormatType s : packed )
+		for ( SurfaceFormat::SurfaceFormatType d : packed )
+		{
+			const int sb = SurfaceFormat(s).bitsPerPixel() / 8;
+			const int db = SurfaceFormat(d).bitsPerPixel() / 8;
+			Bytes rect( width * height * db, 0 );
+			SurfaceFormat(d).copyPixels( rect.data(), width * db, NONE, nullptr, SurfaceFormat(s), src.data(), width * sb, NONE, nullptr, width, height );
+			Bytes row( width * db, 0 );
+			SurfaceFormat(d).copyPixels( row.data(), NONE, nullptr, SurfaceFormat(s), src.data(), NONE, nullptr, width );
+			Bytes single;
+			for ( int i = 0 ; i < width * height ; ++i )
+			{
+				const Bytes one = convertRow( d, s, Bytes(src.begin() + i*sb, src.begin() + (i+1)*sb), 1 );
+				single.insert( single.end(), one.begin(), one.end() );
+			}
+			ASSERT_EQ( single, rect ) << SurfaceFormat(s).toString() << " -> " << SurfaceFormat(d).toString();
+			ASSERT_EQ( Bytes(single.begin(), single.begin() + width * db), row ) << SurfaceFormat(s).toString() << " -> " << SurfaceFormat(d).toString();
+		}
+}
+
 TEST( SurfaceFormat, SameTypeCopiesBytesUnchanged )
 {
 	const Bytes src = fromHex( "0123456789abcdef" );

@@ -278,17 +278,16 @@ private:
 };
 
 /**
- * Conversion between two packed formats of whole bytes. Each channel goes
- * through 8 bits in one expression; channels the source lacks and bits
- * outside the destination's masks are in the constant fill.
+ * Conversion between two packed formats of whole bytes. Each channel's
+ * trip through 8 bits folds into one shift right, one mask and one shift
+ * left; channels the source lacks and bits outside the destination's masks
+ * are in the constant fill.
  */
 struct PackPlan
 {
-	uint32_t	srcShift[4];
-	uint32_t	srcMask[4];
-	uint32_t	up[4];
-	uint32_t	down[4];
-	uint32_t	dstShift[4];
+	uint32_t	right[4];
+	uint32_t	mask[4];
+	uint32_t	left[4];
 	uint32_t	fill;
 
 	PackPlan( const Layout& s, const Layout& d ) :
@@ -296,11 +295,9 @@ struct PackPlan
 	{
 		for ( int c = 0 ; c < 4 ; ++c )
 		{
-			srcShift[c] = s.shift(c);
-			srcMask[c] = 0;
-			up[c] = 0;
-			down[c] = 0;
-			dstShift[c] = 0;
+			right[c] = 0;
+			mask[c] = 0;
+			left[c] = 0;
 			if ( !d.mask(c) )
 				continue;
 			if ( !s.mask(c) )
@@ -308,49 +305,140 @@ struct PackPlan
 				fill |= d.mask(c);
 				continue;
 			}
-			srcMask[c] = s.mask(c) >> s.shift(c);
-			up[c] = 8 - s.count(c);
-			down[c] = 8 - d.count(c);
-			dstShift[c] = d.shift(c);
+			// widening to 8 bits shifts left by up, narrowing to the destination right by down
+			const int up = 8 - s.count(c);
+			const int down = 8 - d.count(c);
+			const int drop = down > up ? down - up : 0;
+			right[c] = s.shift(c) + drop;
+			mask[c] = (s.mask(c) >> s.shift(c)) >> drop;
+			left[c] = d.shift(c) + (up > down ? up - down : 0);
 		}
-	}
-
-	uint32_t convert( uint32_t v ) const
-	{
-		uint32_t out = fill;
-		for ( int c = 0 ; c < 4 ; ++c )
-			out |= ((((v >> srcShift[c]) & srcMask[c]) << up[c]) >> down[c]) << dstShift[c];
-		return out;
 	}
 };
 
-template <int SB, int DB> void convertPacked( unsigned char* dst, const unsigned char* src, int count, const PackPlan& plan )
+template <int SB> uint32_t readPixel( const unsigned char* p )
 {
-	for ( int i = 0 ; i < count ; ++i )
+	if ( SB == 4 )
 	{
 		uint32_t v;
-		if ( SB == 4 )
-			std::memcpy( &v, src, 4 );
-		else
-			v = readLE( src, SB );
-		const uint32_t out = plan.convert( v );
-		if ( DB == 4 )
-			std::memcpy( dst, &out, 4 );
-		else
-			writeLE( dst, DB, out );
-		src += SB;
-		dst += DB;
+		std::memcpy( &v, p, 4 );
+		return v;
+	}
+	if ( SB == 2 )
+	{
+		uint16_t v;
+		std::memcpy( &v, p, 2 );
+		return v;
+	}
+	return readLE( p, SB );
+}
+
+template <int DB> void writePixel( unsigned char* p, uint32_t v )
+{
+	if ( DB == 4 )
+	{
+		std::memcpy( p, &v, 4 );
+	}
+	else if ( DB == 2 )
+	{
+		const uint16_t h = uint16_t( v );
+		std::memcpy( p, &h, 2 );
+	}
+	else
+	{
+		writeLE( p, DB, v );
 	}
 }
 
-template <int SB> void convertPackedTo( int dstBytes, unsigned char* dst, const unsigned char* src, int count, const PackPlan& plan )
+uint32_t convertWithPlan( const PackPlan& plan, uint32_t v )
+{
+	uint32_t out = 0;
+	for ( int c = 0 ; c < 4 ; ++c )
+		out |= ((v >> plan.right[c]) & plan.mask[c]) << plan.left[c];
+	return out;
+}
+
+/**
+ * The plan as one table per source byte. Every destination bit copies a
+ * single source bit, so the conversion of a pixel is the OR of what each of
+ * its bytes converts to alone; this avoids shifts by variable counts, which
+ * are slow on common processors.
+ */
+struct PackTable
+{
+	uint32_t	byteBits[4][256];
+	uint32_t	fill;
+
+	PackTable( const PackPlan& plan, int srcBytes ) :
+		fill( plan.fill )
+	{
+		for ( int k = 0 ; k < 4 ; ++k )
+		{
+			uint32_t single[8];
+			for ( int b = 0 ; b < 8 ; ++b )
+				single[b] = k < srcBytes ? convertWithPlan( plan, 1u << (8*k + b) ) : 0;
+			byteBits[k][0] = 0;
+			for ( int x = 1 ; x < 256 ; ++x )
+			{
+				int low = 0;
+				while ( !(x & (1 << low)) )
+					++low;
+				byteBits[k][x] = byteBits[k][x & (x - 1)] | single[low];
+			}
+		}
+	}
+};
+
+template <int SB, int DB> void convertPacked( unsigned char* dst, const unsigned char* src, int count, const PackTable& table )
+{
+	const uint32_t (&t)[4][256] = table.byteBits;
+	const uint32_t fill = table.fill;
+	for ( int i = 0 ; i < count ; ++i )
+	{
+		const uint32_t v = readPixel<SB>( src + SB*i );
+		uint32_t out = fill | t[0][v & 0xFF];
+		if ( SB > 1 )
+			out |= t[1][(v >> 8) & 0xFF];
+		if ( SB > 2 )
+			out |= t[2][(v >> 16) & 0xFF];
+		if ( SB > 3 )
+			out |= t[3][v >> 24];
+		writePixel<DB>( dst + DB*i, out );
+	}
+}
+
+template <int SB> void convertPackedTo( int dstBytes, unsigned char* dst, const unsigned char* src, int count, const PackTable& table )
 {
 	switch ( dstBytes )
 	{
-	case 1:	convertPacked<SB,1>( dst, src, count, plan ); break;
-	case 2:	convertPacked<SB,2>( dst, src, count, plan ); break;
-	case 3:	convertPacked<SB,3>( dst, src, count, plan ); break;
-	case 4:	convertPacked<SB,4>( dst, src, count, plan ); break;
+	case 1:	convertPacked<SB,1>( dst, src, count, table ); break;
+	case 2:	convertPacked<SB,2>( dst, src, count, table ); break;
+	case 3:	convertPacked<SB,3>( dst, src, count, table ); break;
+	case 4:	convertPacked<SB,4>( dst, src, count, table ); break;
+	}
+}
+
+/** Rows shorter than this convert without building a table. */
+const int MIN_TABLE_PIXELS = 64;
+
+/** Converts rows between two packed formats of whole bytes with one table built for all of them. */
+void convertPackedRows( unsigned char* dst, int dstPitch, const Layout& dstLayout,
+	const unsigned char* src, int srcPitch, const Layout& srcLayout, int width, int height )
+{
+	const int srcBytes = srcLayout.bits() / 8;
+	const int dstBytes = dstLayout.bits() / 8;
+	const PackTable table( PackPlan(srcLayout, dstLayout), srcBytes );
+	for ( int y = 0 ; y < height ; ++y )
+	{
+		unsigned char* d = dst + std::ptrdiff_t(y) * dstPitch;
+		const unsigned char* s = src + std::ptrdiff_t(y) * srcPitch;
+		switch ( srcBytes )
+		{
+		case 1:	convertPackedTo<1>( dstBytes, d, s, width, table ); break;
+		case 2:	convertPackedTo<2>( dstBytes, d, s, width, table ); break;
+		case 3:	convertPackedTo<3>( dstBytes, d, s, width, table ); break;
+		case 4:	convertPackedTo<4>( dstBytes, d, s, width, table ); break;
+		}
 	}
 }
 
@@ -468,17 +556,19 @@ void SurfaceFormat::copyPixels( void* dstv, const SurfaceFormat& dstPalFmt, cons
 	const Layout srcLayout( srcIndexed ? srcPalFmt.m_type : srcFmt.m_type );
 	const Layout dstLayout( dstIndexed ? dstPalFmt.m_type : m_type );
 
-	if ( !srcIndexed && !dstIndexed && isWholeBytePacked(srcLayout) && isWholeBytePacked(dstLayout) && hostIsLittleEndian() )
+	if ( !srcIndexed && !dstIndexed && isWholeBytePacked(srcLayout) && isWholeBytePacked(dstLayout) )
 	{
-		const PackPlan plan( srcLayout, dstLayout );
-		const int dstBytes = dstLayout.bits() / 8;
-		switch ( srcLayout.bits() / 8 )
+		// a table pays off only over a longer row
+		if ( count >= MIN_TABLE_PIXELS && hostIsLittleEndian() )
 		{
-		case 1:	convertPackedTo<1>( dstBytes, dst, src, count, plan ); break;
-		case 2:	convertPackedTo<2>( dstBytes, dst, src, count, plan ); break;
-		case 3:	convertPackedTo<3>( dstBytes, dst, src, count, plan ); break;
-		case 4:	convertPackedTo<4>( dstBytes, dst, src, count, plan ); break;
+			convertPackedRows( dst, 0, dstLayout, src, 0, srcLayout, count, 1 );
+			return;
 		}
+		const PackPlan plan( srcLayout, dstLayout );
+		const int srcBytes = srcLayout.bits() / 8;
+		const int dstBytes = dstLayout.bits() / 8;
+		for ( int i = 0 ; i < count ; ++i )
+			writeLE( dst + dstBytes*i, dstBytes, plan.fill | convertWithPlan(plan, readLE(src + srcBytes*i, srcBytes)) );
 		return;
 	}
 
@@ -553,9 +643,20 @@ void SurfaceFormat::copyPixels( void* dstv, int dstPitch, const SurfaceFormat& d
 	case SURFACE_RGBA_PVRTC_GL_4BPP:
 		return;
 	default:
-		for ( int y = 0 ; y < height ; ++y )
-			copyPixels( dst + std::ptrdiff_t(y)*dstPitch, dstPalFmt, dstPal, srcFmt, src + std::ptrdiff_t(y)*srcPitch, srcPalFmt, srcPal, width );
+		break;
 	}
+
+	// packed to packed: one table for the whole rectangle rather than one per row
+	const Layout srcLayout( srcFmt.m_type );
+	const Layout dstLayout( m_type );
+	if ( m_type != srcFmt.m_type && !isPalette(m_type) && !isPalette(srcFmt.m_type) && !isCompressed(m_type) &&
+		isWholeBytePacked(srcLayout) && isWholeBytePacked(dstLayout) && hostIsLittleEndian() )
+	{
+		convertPackedRows( dst, dstPitch, dstLayout, src, srcPitch, srcLayout, width, height );
+		return;
+	}
+	for ( int y = 0 ; y < height ; ++y )
+		copyPixels( dst + std::ptrdiff_t(y)*dstPitch, dstPalFmt, dstPal, srcFmt, src + std::ptrdiff_t(y)*srcPitch, srcPalFmt, srcPal, width );
 }
 
 void getBlockColorsA8R8G8B8( const DXTColBlock* block, unsigned int* colors )

@@ -29,7 +29,7 @@ struct DXTColBlock
 class SurfaceFormat
 {
 public:
-	enum SurfaceFormatType
+	enum SurfaceFormatType : int
 	{
 		SURFACE_UNKNOWN,
 		SURFACE_R8G8B8,

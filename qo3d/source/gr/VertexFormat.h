@@ -16,7 +16,7 @@ namespace gr
 class VertexFormat
 {
 public:
-	enum DataType
+	enum DataType : int
 	{
 		DT_POSITION,
 		DT_POSITIONT,
@@ -34,7 +34,7 @@ public:
 		DT_SIZE
 	};
 
-	enum DataFormat
+	enum DataFormat : int
 	{
 		DF_NONE,
 		DF_S_32,
