@@ -516,6 +516,7 @@ private:
 	void		installDefaultRenderState();
 	void		rotatedDraw( RenderObjectData* object, float x, float y );
 	void		drawTrajectories();
+	int			trajectorySlot( float path ) const;
 	ThemeLayerData*	themeLayer( float index );
 	ThemeLayerData	readLayer( const lua::LuaTable& row, bool background );
 	void		setBGColorFromTheme();
