@@ -438,7 +438,10 @@ private:
 	void				readBack( float* rollingVolumes );
 	void				readBackJoints();
 	void				playRollingSounds( const float* rollingVolumes );
-	void				publishScreenAndTouches();
+	void				restartAudio( GameApp* app );
+	void				publishScreen();
+	void				followZoom( GameApp* app );
+	void				publishTouches();
 
 	void				projectileHitsBlock( RenderObjectData* projectile, RenderObjectData* block, b2Contact* contact );
 	void				projectilesMeet( RenderObjectData* a, RenderObjectData* b );
