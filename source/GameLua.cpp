@@ -1,4 +1,5 @@
 #include "GameLua.h"
+#include "GameCallbacks.h"
 #include "GameKeys.h"
 #include "MaskedImage.h"
 #include "Particles.h"
@@ -10,6 +11,8 @@
 #include <lua/LuaRawMethodDispatcher.h>
 #include <lua/LuaState.h>
 #include <pf/DeviceID.h>
+#include <pf/LocalNotifications.h>
+#include <pf/VideoPlayer.h>
 #include <stdio.h>
 
 
@@ -45,10 +48,12 @@ GameLua::GameLua( framework::App* app, game::Resources* resources, lua::LuaState
 	createWorld();
 	loadSaveFiles();
 	createPresentation();
+	createServices();
 }
 
 GameLua::~GameLua()
 {
+	GameCallbacks::instance()->detach( this );
 	saveSettingsAfterPlaytime();
 	for ( ObjectRegistry::Iterator it = m_objectRegistry.begin() ; it != m_objectRegistry.end() ; ++it )
 		delete it->value;
@@ -208,6 +213,17 @@ void GameLua::loadSaveFiles()
 	setTable( "highscores", loadPersistentFile("highscores.lua") );
 	setTable( "settings", loadPersistentFile("settings.lua") );
 	setTable( "levelStarTable", loadPersistentFile("levelStarLimits.lua") );
+}
+
+void GameLua::createServices()
+{
+	m_videoPlayer = new pf::VideoPlayer;
+	m_notifications = new pf::LocalNotifications;
+	// The platform keeps its listeners and a running video keeps its observer for as
+	// long as it likes; both reach this object through a relay that forgets it when
+	// it is destroyed.
+	GameCallbacks::instance()->attach( this );
+	m_notifications->addListener( GameCallbacks::instance() );
 }
 
 void GameLua::saveSettingsAfterPlaytime()

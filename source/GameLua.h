@@ -5,7 +5,10 @@
 #include <lua/LuaObject.h>
 #include <lua/LuaTable.h>
 #include <lang/Array.h>
+#include <lang/Ptr.h>
 #include <lang/String.h>
+#include <pf/LocalNotificationsListener.h>
+#include <pf/VideoPlayerObserver.h>
 #include <box2d/box2d.h>
 #include "FixedStepClock.h"
 #include <lang/Hashtable.h>
@@ -30,6 +33,10 @@ class Image;}
 
 namespace lua {
 class LuaState;}
+
+namespace pf {
+class LocalNotifications;
+class VideoPlayer;}
 
 class GameApp;
 
@@ -56,7 +63,9 @@ class GameApp;
 class GameLua :
 	public lua::LuaObject,
 	public b2ContactListener,
-	public b2ContactFilter
+	public b2ContactFilter,
+	public pf::VideoPlayerObserver,
+	public pf::LocalNotificationsListener
 {
 public:
 	/** Size in bytes of each of the two cipher keys. */
@@ -107,7 +116,7 @@ public:
 	void	createAssets();
 
 	/** End of a full-screen video: frames and sound resume. */
-	void	videoPlayEnded();
+	void	videoPlayEnded() override;
 
 	/** Closes the game service's loading indicator of the kind ("leaderboard" or "achievement"). */
 	void	stopMainMenuAnimation( lang::String kind );
@@ -244,7 +253,7 @@ public:
 	void	setNotificationCallback( lang::String functionName );
 
 	/** A local notification reached the running game: calls the script function named by "setNotificationCallback". */
-	void	notificationReceived( const lang::String& eventName );
+	void	notificationReceived( const lang::String& eventName ) override;
 
 	// --- Shared state ---
 
@@ -353,6 +362,7 @@ private:
 	void	publishFields();
 	void	createWorld();
 	void	loadSaveFiles();
+	void	createServices();
 	void	saveSettingsAfterPlaytime();
 
 	/** Registers a typed method under its script name. */
@@ -390,7 +400,9 @@ private:
 	lang::Array<unsigned char>	m_saveKey;
 	lang::Array<unsigned char>	m_contentKey;
 
+	lang::Ptr<pf::LocalNotifications>	m_notifications;
 	lang::String		m_notificationCallback;
+	lang::Ptr<pf::VideoPlayer>			m_videoPlayer;
 
 	// --- Physics (GameLua_physics.cpp, GameLua_joints.cpp, GameLua_step.cpp, GameLua_contacts.cpp) ---
 
@@ -431,7 +443,10 @@ private:
 	void				readBack( float* rollingVolumes );
 	void				readBackJoints();
 	void				playRollingSounds( const float* rollingVolumes );
-	void				publishScreenAndTouches();
+	void				restartAudio( GameApp* app );
+	void				publishScreen();
+	void				followZoom( GameApp* app );
+	void				publishTouches();
 
 	void				projectileHitsBlock( RenderObjectData* projectile, RenderObjectData* block, b2Contact* contact );
 	void				projectilesMeet( RenderObjectData* a, RenderObjectData* b );
@@ -511,8 +526,12 @@ public:
 	/** Level loading: empties the points and puffs of all six slots; the current group stays. */
 	void		clearTrajectories();
 
+	/** End of a frame: particles advance while physics runs, and again while "enableMenuParticles" is set. */
+	void		advanceParticles( float dt );
+
 private:
 	void		createPresentation();
+	bool		menuParticlesEnabled();
 	void		installDefaultRenderState();
 	void		rotatedDraw( RenderObjectData* object, float x, float y );
 	void		drawTrajectories();

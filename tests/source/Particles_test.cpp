@@ -219,3 +219,30 @@ TEST( ParticlesTest, ScriptsCallTheTableWithTypedArguments )
 	bed.run( "clearParticlesNative()" );
 	EXPECT_EQ( 0, bed.p->particles().size() );
 }
+
+TEST( ParticlesTest, FrameAdvancesThemWhilePhysicsRunsAndAgainForMenuParticles )
+{
+	struct Case
+	{
+		const char*	physics;
+		const char*	menu;
+		float		age;
+	};
+	const Case cases[] = {
+		{"false", "nil", 0.f},
+		{"false", "true", 0.25f},
+		{"true", "nil", 0.25f},
+		{"true", "false", 0.25f},
+		{"true", "'yes'", 0.5f},
+	};
+	for ( const Case& c : cases )
+	{
+		ParticleBed bed;
+		bed.run( (std::string("function update() end\nfunction removeBlocks() end\nobjects.world = {}\nsetPhysicsEnabled(")
+			+ c.physics + ")\nenableMenuParticles = " + c.menu).c_str() );
+		bed.add( "fall", 1.f );
+		bed.game->update( 0.25f );
+		ASSERT_EQ( 1, bed.p->particles().size() );
+		EXPECT_EQ( c.age, bed.p->particles()[0].age ) << "physics " << c.physics << ", menu particles " << c.menu;
+	}
+}

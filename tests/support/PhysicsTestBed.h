@@ -19,9 +19,11 @@ class PhysicsTestBed :
 public:
 	GameLua*	g;
 
-	PhysicsTestBed()
+	/** The resource registry may be left out: then there are no sprites and no sounds. */
+	explicit PhysicsTestBed( game::Resources* resources = nullptr )
 	{
-		g = make();
+		game = new GameLua( &app, resources, lua, &context );
+		g = game;
 		run( "objects.world = {}; objects.joints = {}\n"
 			"removeBlocksCalls = 0; updateCalls = 0; collisions = {}\n"
 			"function removeBlocks() removeBlocksCalls = removeBlocksCalls + 1 end\n"
