@@ -340,3 +340,33 @@ TEST( GamePresentationTest, ClipTextWithoutAFontKeepsThePreviousLines )
 		.find("No font is set while trying to get string width") );
 	EXPECT_EQ( "20:ab", clippedLines(bed) );
 }
+
+TEST( GamePresentationTest, ParticlesInWorldAndScreenSpace )
+{
+	GameSceneBed bed( 64, 64 );
+	blockSprites( bed );
+	bed.run( "particleTable = {particles = {\n"
+		"  dot = {sprites = {'R'}, sheet = 'blocks', lifeTime = 5, randomizeBirthPosition = false,\n"
+		"    minScaleBegin = 1, maxScaleBegin = 1, minScaleEnd = 1, maxScaleEnd = 1},\n"
+		"  rain = {sprites = {'B'}, sheet = 'blocks', lifeTime = 5, randomizeBirthPosition = false,\n"
+		"    minScaleBegin = 2, maxScaleBegin = 2, minScaleEnd = 2, maxScaleEnd = 2}}}\n"
+		"objects.world = {}\nsetTopLeft(10, 0); setWorldScale(2)\n"
+		"_G.particles.addParticles('dot', 1, 20, 10, 0, 0, 0, false, false)\n"
+		"_G.particles.addParticles('rain', 1, 20, 25, 0, 0, 0, false, true)\n" );
+
+	// World space: (20 - 10) x 2, 10 x 2 for the particle; the weather at twice its scale.
+	bed.clear();
+	bed.run( "drawGameNative()" );
+	bed.present();
+	EXPECT_EQ( hex(RED), hex(bed.pixel(20, 20)) );
+	EXPECT_EQ( hex(RED), hex(bed.pixel(13, 13)) ) << "eight pixels to each side";
+	EXPECT_EQ( hex(BLUE), hex(bed.pixel(20, 50)) );
+	EXPECT_EQ( hex(BLUE), hex(bed.pixel(13, 43)) ) << "sixteen pixels to each side";
+
+	// Screen space: the position in pixels, no weather.
+	bed.clear();
+	bed.run( "setRenderState(0, 0, 1, 1); drawParticlesNative()" );
+	bed.present();
+	EXPECT_EQ( hex(RED), hex(bed.pixel(20, 10)) );
+	EXPECT_EQ( hex(BLACK), hex(bed.pixel(20, 25)) );
+}
