@@ -458,7 +458,10 @@ private:
 	void				readBack( float* rollingVolumes );
 	void				readBackJoints();
 	void				playRollingSounds( const float* rollingVolumes );
-	void				publishScreenAndTouches();
+	void				restartAudio( GameApp* app );
+	void				publishScreen();
+	void				followZoom( GameApp* app );
+	void				publishTouches();
 
 	void				projectileHitsBlock( RenderObjectData* projectile, RenderObjectData* block, b2Contact* contact );
 	void				projectilesMeet( RenderObjectData* a, RenderObjectData* b );
@@ -538,11 +541,16 @@ public:
 	/** Level loading: empties the points and puffs of all six slots; the current group stays. */
 	void		clearTrajectories();
 
+	/** End of a frame: particles advance while physics runs, and again while "enableMenuParticles" is set. */
+	void		advanceParticles( float dt );
+
 private:
 	void		createPresentation();
+	bool		menuParticlesEnabled();
 	void		installDefaultRenderState();
 	void		rotatedDraw( RenderObjectData* object, float x, float y );
 	void		drawTrajectories();
+	int			trajectorySlot( float path ) const;
 	ThemeLayerData*	themeLayer( float index );
 	ThemeLayerData	readLayer( const lua::LuaTable& row, bool background );
 	void		setBGColorFromTheme();

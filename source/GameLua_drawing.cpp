@@ -1,4 +1,5 @@
 #include "GameLua.h"
+#include "GameApp.h"
 #include "MaskedImage.h"
 #include "Particles.h"
 #include <game/Anchor.h>
@@ -9,6 +10,7 @@
 #include <gr/Image.h>
 #include <gr/RenderState2D.h>
 #include <gr/Texture.h>
+#include <lua/LuaStackRestore.h>
 #include <lua/LuaState.h>
 #include <math.h>
 
@@ -85,9 +87,10 @@ void GameLua::setBGColor( float red, float green, float blue )
 	m_bgColor = static_cast<int>( (colourByte(red) << 16) | (colourByte(green) << 8) | colourByte(blue) );
 }
 
-void GameLua::enableSmoothZooming( bool )
+void GameLua::enableSmoothZooming( bool enabled )
 {
-	// The zoom belongs to the game's application object, which is not there yet.
+	if ( GameApp* app = dynamic_cast<GameApp*>(m_app) )
+		app->setSmoothZooming( enabled );
 }
 
 void GameLua::setTopLeft( float x, float y )
@@ -96,9 +99,10 @@ void GameLua::setTopLeft( float x, float y )
 	m_cameraTop = y;
 }
 
-void GameLua::setMaxWorldScale( float )
+void GameLua::setMaxWorldScale( float scale )
 {
-	// The zoom belongs to the game's application object, which is not there yet.
+	if ( GameApp* app = dynamic_cast<GameApp*>(m_app) )
+		app->setMaxWorldScale( scale );
 }
 
 void GameLua::setWorldScale( float scale )
@@ -106,6 +110,12 @@ void GameLua::setWorldScale( float scale )
 	m_sceneWorldScale = scale;
 	if ( isNumber("minWorldScale") )
 		m_minWorldScale = getNumber( "minWorldScale" );
+	// The zoom of the application object starts again from the scale the scripts set.
+	if ( GameApp* app = dynamic_cast<GameApp*>(m_app) )
+	{
+		app->setWorldScale( scale );
+		app->setZoomReferenceScale( scale );
+	}
 }
 
 void GameLua::setLevelLimits( float minX, float, float maxX, float )
@@ -268,6 +278,26 @@ void GameLua::drawGame()
 	}
 
 	m_particles->draw( m_context, true );
+}
+
+void GameLua::advanceParticles( float dt )
+{
+	if ( m_physicsEnabled )
+		m_particles->update( dt, true );
+	if ( menuParticlesEnabled() )
+		m_particles->update( dt, false );
+}
+
+bool GameLua::menuParticlesEnabled()
+{
+	// Any value but nil and false switches them on, as a script's condition would.
+	lua::LuaState* lua = luaState();
+	lua::LuaStackRestore restore( lua );
+	pushMember( "enableMenuParticles" );
+	const lua::LuaState::Type type = lua->type( -1 );
+	if ( type == lua::LuaState::NIL )
+		return false;
+	return type != lua::LuaState::BOOLEAN || lua->toBoolean( -1 );
 }
 
 void GameLua::drawParticles()

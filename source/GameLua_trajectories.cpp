@@ -27,18 +27,27 @@ void GameLua::startNewTrajectory()
 	}
 }
 
+int GameLua::trajectorySlot( float path ) const
+{
+	// The path counts from the current shot's first slot; a number that lands outside
+	// the six slots names none, and the point is dropped.
+	if ( !(path > -float(TRAJECTORY_SLOTS + 1) && path < float(TRAJECTORY_SLOTS + 1)) )
+		return -1;
+	const int slot = m_trajectoryGroup - 1 + static_cast<int>( path );
+	return slot >= 0 && slot < TRAJECTORY_SLOTS ? slot : -1;
+}
+
 void GameLua::addToTrajectory( float path, float x, float y )
 {
-	// A path number outside 1 to 3 names no slot of this shot and is ignored.
-	const int slot = m_trajectoryGroup - 1 + static_cast<int>( path );
-	if ( path > -1.f && path < 4.f && slot >= 0 && slot < TRAJECTORY_SLOTS )
+	const int slot = trajectorySlot( path );
+	if ( slot >= 0 )
 		m_trajectoryPoints[slot].add( math::float2(x, y) );
 }
 
 void GameLua::addPuffToTrajectory( float path, float x, float y )
 {
-	const int slot = m_trajectoryGroup - 1 + static_cast<int>( path );
-	if ( path > -1.f && path < 4.f && slot >= 0 && slot < TRAJECTORY_SLOTS )
+	const int slot = trajectorySlot( path );
+	if ( slot >= 0 )
 		m_trajectoryPuffs[slot].add( math::float2(x, y) );
 }
 
