@@ -1,0 +1,2 @@
+-- No achievements.
+achievements = {}

@@ -1,0 +1,2 @@
+-- Everything the benchmark loads is loaded by its script.
+loadList = {}

@@ -1,0 +1,2 @@
+-- The benchmark has no particle effects.
+particles = {}

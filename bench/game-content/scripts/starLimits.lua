@@ -1,0 +1,1 @@
+-- The benchmark has no star limits.
