@@ -6,7 +6,7 @@ BUILD    ?= build
 SANBUILD ?= build-sanitize
 CONFIG   ?= RelWithDebInfo
 
-.PHONY: all setup build build-game build-sanitize test test-plain test-sanitize fuzz run clean
+.PHONY: all setup build build-game build-sanitize test test-plain test-sanitize fuzz run screenshot clean
 
 all: build
 
@@ -61,6 +61,13 @@ fuzz: setup
 
 run: build-game
 	bash tools/run-game.sh $(BUILD)
+
+# The README's picture: level 1 in play, made headless from the demo replay, with saves
+# of its own so that the player's high scores do not show in it.
+screenshot: build-game
+	saves=$$(mktemp -d) && trap 'rm -rf "$$saves"' EXIT && \
+	XDG_DATA_HOME=$$saves ALSOFT_DRIVERS=null $(BUILD)/source/qo-game --headless --replay content/replays/level1.replay \
+	  --frames 285 --screenshot docs/screenshot.png
 
 clean:
 	rm -rf $(BUILD) $(SANBUILD) build-fuzz

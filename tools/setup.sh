@@ -33,8 +33,8 @@ PACKAGES=(
   python3-cryptography
   # fuzzing: libFuzzer and the sanitizers of clang
   clang libclang-rt-14-dev
-  # the demo game's content: a font to rasterise
-  fonts-dejavu-core
+  # the demo game's content: a font to rasterise, and the rasteriser
+  fonts-dejavu-core python3-pil
   # fetching and unpacking the third-party source packages
   dpkg-dev xz-utils ca-certificates
 )

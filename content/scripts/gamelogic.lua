@@ -23,6 +23,7 @@ local stateTime = 0
 local sessionTime = 0
 local localeApplied = false
 local musicId = -1
+local soundAvailable = false
 
 -- The level being played.
 local level = nil
@@ -68,7 +69,7 @@ local function levelKey( n )
 end
 
 local function playSound( key, volume )
-	if settings.audioEnabled ~= false then
+	if soundAvailable and settings.audioEnabled ~= false then
 		res.playAudio( key, volume or 1 )
 	end
 end
@@ -423,9 +424,15 @@ function createStartUpAssets()
 	for _, file in ipairs( loadList.texts ) do
 		res.createTextGroupSet( file )
 	end
-	res.createAudioOutput( 2, 16, 44100 )
-	for _, sound in ipairs( loadList.sounds ) do
-		res.createAudio( sound.file, sound.key, sound.stream == true )
+	-- A machine without a sound device plays silently.
+	local ok, err = pcall( res.createAudioOutput, 2, 16, 44100 )
+	soundAvailable = ok
+	if ok then
+		for _, sound in ipairs( loadList.sounds ) do
+			res.createAudio( sound.file, sound.key, sound.stream == true )
+		end
+	else
+		log( "no sound: %s", tostring(err) )
 	end
 	setMaxWorldScale( 2 )
 	enableSmoothZooming( true )
@@ -482,7 +489,7 @@ function blockCollision( first, second, impact, hit )
 end
 
 function gamePaused()
-	if musicId >= 0 then
+	if soundAvailable and musicId >= 0 then
 		res.stopAudio( "music" )
 		musicId = -1
 	end
@@ -519,7 +526,7 @@ local function applyLocale()
 end
 
 local function updateMusic()
-	local wanted = settings.audioEnabled and settings.music
+	local wanted = soundAvailable and settings.audioEnabled and settings.music
 	if wanted and musicId < 0 then
 		musicId = res.playAudio( "music", 0.4, true, 1 )
 	elseif not wanted and musicId >= 0 then
