@@ -40,6 +40,9 @@ public:
 	 */
 	void	present( int orientation, std::vector<uint8_t>* shot, int* shotWidth, int* shotHeight );
 
+	/** Sets the swap interval of the presenting context, which does the swapping; false when refused. */
+	bool	setSwapInterval( int interval );
+
 	/**
 	 * The device-screen point that shows at a window point, for a device of the given
 	 * upright size drawn in the given orientation.

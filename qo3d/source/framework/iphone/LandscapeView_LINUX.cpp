@@ -117,6 +117,14 @@ void LandscapeView::release()
 	m_depthbuffer = m_framebuffer = m_texture = 0;
 }
 
+bool LandscapeView::setSwapInterval( int interval )
+{
+	SDL_GL_MakeCurrent( sdlWindow(m_window), static_cast<SDL_GLContext>(m_presentContext) );
+	bool set = SDL_GL_SetSwapInterval( interval ) == 0;
+	SDL_GL_MakeCurrent( sdlWindow(m_window), static_cast<SDL_GLContext>(m_engineContext) );
+	return set;
+}
+
 void LandscapeView::deviceFromWindow( int orientation, int deviceWidth, int deviceHeight,
 	float x, float y, float* deviceX, float* deviceY )
 {

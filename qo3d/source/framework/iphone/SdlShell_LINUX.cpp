@@ -231,12 +231,16 @@ void SdlShell::startFrameTimer( int frameInterval )
 	m_timerRunning = true;
 	m_framePeriodMicros = 0;
 	m_fixedPeriodMicros = int64_t( frameInterval > 0 ? frameInterval : 1 ) * 1000000 / 60;
-	if ( hasDisplayLink() && SDL_GL_SetSwapInterval(frameInterval) == 0 )
+	// the context that swaps is the one whose interval counts
+	if ( hasDisplayLink() && (m_landscape ? m_landscape->setSwapInterval(frameInterval) : SDL_GL_SetSwapInterval(frameInterval) == 0) )
 		return;
 
 	// no refresh to follow: a loop paced by the clock at the same rate; a run on the fixed
 	// clock has no one watching and goes as fast as it can
-	SDL_GL_SetSwapInterval( 0 );
+	if ( m_landscape )
+		m_landscape->setSwapInterval( 0 );
+	else
+		SDL_GL_SetSwapInterval( 0 );
 	if ( m_fixedClock )
 		return;
 	m_framePeriodMicros = int64_t( frameInterval ) * 1000000 / 60;
