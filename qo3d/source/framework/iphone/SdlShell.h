@@ -89,6 +89,8 @@ private:
 	int						m_shotHeight;
 	std::vector<uint8_t>	m_shot;
 	gr::Context*			m_context;
+	/** Number of the frame being run, from 0. */
+	int						m_frame;
 	/** Set when the game is landscape: the window is landscape and the picture is turned into it. */
 	std::unique_ptr<LandscapeView>	m_landscape;
 	Replay					m_replay;

@@ -52,6 +52,7 @@ SdlShell::SdlShell( const ShellOptions& options ) :
 	m_shotWidth( 0 ),
 	m_shotHeight( 0 ),
 	m_context( nullptr ),
+	m_frame( 0 ),
 	m_fixedClock( options.headless || options.replay.length() > 0 ),
 	m_clockMicros( 0 ),
 	m_fixedPeriodMicros( 1000000 / 60 )
@@ -286,13 +287,14 @@ void SdlShell::present()
 {
 	if ( !m_window )
 		return;
+	// with a frame limit only the last frame can be the screenshot; without one, any can
+	bool shoot = m_options.screenshot.length() > 0 && (m_options.frames <= 0 || m_frame >= m_options.frames - 1);
 	if ( m_landscape )
 	{
-		bool shoot = m_options.screenshot.length() > 0;
 		m_landscape->present( orientation(), shoot ? &m_shot : nullptr, &m_shotWidth, &m_shotHeight );
 		return;
 	}
-	if ( m_options.screenshot.length() > 0 )
+	if ( shoot )
 		captureFrame();
 	SDL_GL_SwapWindow( static_cast<SDL_Window*>(m_window) );
 }
@@ -314,6 +316,7 @@ int SdlShell::run( AppController& controller )
 			SDL_WaitEventTimeout( nullptr, servicesBusy ? SERVICE_PASS_MS : 100 );
 			continue;
 		}
+		m_frame = frames;
 		playReplay( controller, frames );
 		if ( m_fixedClock )
 			m_clockMicros += m_fixedPeriodMicros;
