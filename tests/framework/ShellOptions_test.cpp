@@ -34,6 +34,7 @@ TEST( ShellOptions, NothingGivenMeansAWindowRunningUntilTheEnd )
 	EXPECT_FALSE( options.headless );
 	EXPECT_EQ( 0, options.frames );
 	EXPECT_EQ( 0, options.screenshot.length() );
+	EXPECT_EQ( 0, options.replay.length() );
 	EXPECT_FALSE( options.help );
 	EXPECT_STREQ( "qo-game", options.program.c_str() );
 }
@@ -41,11 +42,12 @@ TEST( ShellOptions, NothingGivenMeansAWindowRunningUntilTheEnd )
 TEST( ShellOptions, EveryOptionTogether )
 {
 	ShellOptions options = parse( { "--data", "/srv/game", "--headless", "--frames", "3",
-		"--screenshot", "/tmp/last.PNG", "--help" } );
+		"--screenshot", "/tmp/last.PNG", "--replay", "launch.txt", "--help" } );
 	EXPECT_STREQ( "/srv/game", options.dataFolder.c_str() );
 	EXPECT_TRUE( options.headless );
 	EXPECT_EQ( 3, options.frames );
 	EXPECT_STREQ( "/tmp/last.PNG", options.screenshot.c_str() );
+	EXPECT_STREQ( "launch.txt", options.replay.c_str() );
 	EXPECT_TRUE( options.help );
 }
 
@@ -56,6 +58,7 @@ TEST( ShellOptions, BadCommandLinesAreRefusedByName )
 		{ { "--fullscreen" }, "Unknown option --fullscreen" },
 		{ { "--data" }, "Option --data needs a value" },
 		{ { "--frames" }, "Option --frames needs a value" },
+		{ { "--replay" }, "Option --replay needs a value" },
 		{ { "--frames", "0" }, "Invalid frame count 0" },
 		{ { "--frames", "-2" }, "Invalid frame count -2" },
 		{ { "--frames", "3x" }, "Invalid frame count 3x" },
@@ -70,6 +73,6 @@ TEST( ShellOptions, BadCommandLinesAreRefusedByName )
 TEST( ShellOptions, UsageNamesEveryOption )
 {
 	std::string usage = ShellOptions::usage( "qo-game" ).c_str();
-	for ( const char* option : { "--data DIR", "--headless", "--frames N", "--screenshot FILE.png", "--help" } )
+	for ( const char* option : { "--data DIR", "--headless", "--frames N", "--screenshot FILE.png", "--replay FILE", "--help" } )
 		EXPECT_NE( std::string::npos, usage.find(option) ) << option;
 }

@@ -84,8 +84,10 @@ protected:
 		for ( char** e = environ ; *e ; ++e )
 		{
 			std::string entry = *e;
-			if ( entry.rfind("ASAN_", 0) == 0 || entry.rfind("UBSAN_", 0) == 0 || entry.rfind("LSAN_", 0) == 0 )
-				env.push_back( entry );
+			// the sanitizers' and the GL software renderer's settings of the test run
+			for ( const char* prefix : {"ASAN_", "UBSAN_", "LSAN_", "LP_", "MESA_", "LIBGL_"} )
+				if ( entry.rfind(prefix, 0) == 0 )
+					env.push_back( entry );
 		}
 		std::vector<char*> envp;
 		for ( std::string& e : env )
