@@ -16,22 +16,21 @@ namespace framework
  * A tablet's screen is upright (portrait), and a landscape game draws across it turned
  * by the display orientation. On the desktop the window itself is landscape: the engine
  * draws into a frame buffer of the device's size, and each present turns that picture
- * back into the window by the orientation it was drawn with. The turning is done by a
- * second GL context that shares the picture's texture, so none of the engine's GL state
- * is touched.
+ * back into the window by the orientation it was drawn with. The turn saves the GL state
+ * it changes and puts it back, so the engine's own record of that state stays true.
  */
 class LandscapeView
 {
 public:
 	/**
 	 * Makes the device-sized frame buffer on the window's current GL context, which becomes
-	 * the screen that the engine draws to, and the presenting context.
+	 * the screen that the engine draws to.
 	 *
 	 * @exception lang::Exception when the frame buffer or the presenting context cannot be made.
 	 */
 	LandscapeView( void* window, void* engineContext, int deviceWidth, int deviceHeight, bool depth );
 
-	/** Releases both; the engine's context must be current. */
+	/** Releases the frame buffer; the engine's context must be current. */
 	~LandscapeView();
 
 	/**
@@ -40,7 +39,7 @@ public:
 	 */
 	void	present( int orientation, std::vector<uint8_t>* shot, int* shotWidth, int* shotHeight );
 
-	/** Sets the swap interval of the presenting context, which does the swapping; false when refused. */
+	/** Sets the swap interval of the window's context; false when refused. */
 	bool	setSwapInterval( int interval );
 
 	/**
@@ -56,7 +55,6 @@ public:
 private:
 	void*		m_window;
 	void*		m_engineContext;
-	void*		m_presentContext;
 	int			m_deviceWidth;
 	int			m_deviceHeight;
 	int			m_textureSize;

@@ -42,7 +42,6 @@ SDL_Window* sdlWindow( void* window )
 LandscapeView::LandscapeView( void* window, void* engineContext, int deviceWidth, int deviceHeight, bool depth ) :
 	m_window( window ),
 	m_engineContext( engineContext ),
-	m_presentContext( nullptr ),
 	m_deviceWidth( deviceWidth ),
 	m_deviceHeight( deviceHeight ),
 	m_textureSize( powerOfTwoAtLeast(deviceWidth > deviceHeight ? deviceWidth : deviceHeight) ),
@@ -80,26 +79,12 @@ LandscapeView::LandscapeView( void* window, void* engineContext, int deviceWidth
 		lang::throwError( lang::Exception( lang::Format("The device-sized frame buffer is incomplete") ) );
 	}
 
-	SDL_GL_SetAttribute( SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1 );
-	m_presentContext = SDL_GL_CreateContext( sdlWindow(window) );
-	SDL_GL_SetAttribute( SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0 );
-	if ( !m_presentContext )
-	{
-		lang::String error = SDL_GetError();
-		SDL_GL_MakeCurrent( sdlWindow(window), static_cast<SDL_GLContext>(engineContext) );
-		release();
-		lang::throwError( lang::Exception( lang::Format("Failed to create the presenting GL context: {0}", error) ) );
-	}
-	SDL_GL_MakeCurrent( sdlWindow(window), static_cast<SDL_GLContext>(engineContext) );
 	gr::gles::glBindFramebufferOES( GL_FRAMEBUFFER_OES, m_framebuffer );
 	EAGLBackbufferFrameBuffer = m_framebuffer;
 }
 
 LandscapeView::~LandscapeView()
 {
-	if ( m_presentContext )
-		SDL_GL_DeleteContext( static_cast<SDL_GLContext>(m_presentContext) );
-	SDL_GL_MakeCurrent( sdlWindow(m_window), static_cast<SDL_GLContext>(m_engineContext) );
 	release();
 }
 
@@ -119,10 +104,7 @@ void LandscapeView::release()
 
 bool LandscapeView::setSwapInterval( int interval )
 {
-	SDL_GL_MakeCurrent( sdlWindow(m_window), static_cast<SDL_GLContext>(m_presentContext) );
-	bool set = SDL_GL_SetSwapInterval( interval ) == 0;
-	SDL_GL_MakeCurrent( sdlWindow(m_window), static_cast<SDL_GLContext>(m_engineContext) );
-	return set;
+	return SDL_GL_SetSwapInterval( interval ) == 0;
 }
 
 void LandscapeView::deviceFromWindow( int orientation, int deviceWidth, int deviceHeight,
@@ -138,12 +120,191 @@ void LandscapeView::deviceFromWindow( int orientation, int deviceWidth, int devi
 	}
 }
 
+namespace
+{
+
+
+/**
+ * The GL state that turning the picture changes, kept from the engine's context and put
+ * back afterwards, so that the engine's own record of the GL state stays true.
+ */
+class SavedState
+{
+public:
+	SavedState()
+	{
+		glGetIntegerv( GL_VIEWPORT, m_viewport );
+		for ( int i = 0 ; i < CAPABILITY_COUNT ; ++i )
+			m_enabled[i] = glIsEnabled( CAPABILITIES[i] );
+		glGetIntegerv( GL_MATRIX_MODE, &m_matrixMode );
+		glGetFloatv( GL_PROJECTION_MATRIX, m_projection );
+		glGetFloatv( GL_MODELVIEW_MATRIX, m_modelview );
+		glGetFloatv( GL_CURRENT_COLOR, m_color );
+		glGetIntegerv( GL_ACTIVE_TEXTURE, &m_activeTexture );
+		glGetIntegerv( GL_CLIENT_ACTIVE_TEXTURE, &m_clientActiveTexture );
+		glGetIntegerv( GL_MAX_TEXTURE_UNITS, &m_units );
+		if ( m_units > MAX_UNITS )
+			m_units = MAX_UNITS;
+		for ( int unit = 0 ; unit < m_units ; ++unit )
+		{
+			glActiveTexture( GL_TEXTURE0 + unit );
+			glClientActiveTexture( GL_TEXTURE0 + unit );
+			m_texturing[unit] = glIsEnabled( GL_TEXTURE_2D );
+			m_texcoordArray[unit] = glIsEnabled( GL_TEXTURE_COORD_ARRAY );
+		}
+		glActiveTexture( GL_TEXTURE0 );
+		glClientActiveTexture( GL_TEXTURE0 );
+		glGetIntegerv( GL_TEXTURE_BINDING_2D, &m_texture );
+		glGetTexEnviv( GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &m_envMode );
+		glGetFloatv( GL_TEXTURE_MATRIX, m_textureMatrix );
+		m_vertexArray = glIsEnabled( GL_VERTEX_ARRAY );
+		m_colorArray = glIsEnabled( GL_COLOR_ARRAY );
+		m_normalArray = glIsEnabled( GL_NORMAL_ARRAY );
+		glGetIntegerv( GL_ARRAY_BUFFER_BINDING, &m_arrayBuffer );
+		glGetIntegerv( GL_ELEMENT_ARRAY_BUFFER_BINDING, &m_elementBuffer );
+		readPointer( GL_VERTEX_ARRAY_SIZE, GL_VERTEX_ARRAY_TYPE, GL_VERTEX_ARRAY_STRIDE,
+			GL_VERTEX_ARRAY_BUFFER_BINDING, GL_VERTEX_ARRAY_POINTER, &m_vertexPointer );
+		readPointer( GL_TEXTURE_COORD_ARRAY_SIZE, GL_TEXTURE_COORD_ARRAY_TYPE, GL_TEXTURE_COORD_ARRAY_STRIDE,
+			GL_TEXTURE_COORD_ARRAY_BUFFER_BINDING, GL_TEXTURE_COORD_ARRAY_POINTER, &m_texcoordPointer );
+	}
+
+	~SavedState()
+	{
+		glViewport( m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3] );
+		for ( int i = 0 ; i < CAPABILITY_COUNT ; ++i )
+			setEnabled( CAPABILITIES[i], m_enabled[i] );
+		glMatrixMode( GL_PROJECTION );
+		glLoadMatrixf( m_projection );
+		glMatrixMode( GL_MODELVIEW );
+		glLoadMatrixf( m_modelview );
+		glColor4f( m_color[0], m_color[1], m_color[2], m_color[3] );
+
+		glActiveTexture( GL_TEXTURE0 );
+		glClientActiveTexture( GL_TEXTURE0 );
+		glMatrixMode( GL_TEXTURE );
+		glLoadMatrixf( m_textureMatrix );
+		glMatrixMode( m_matrixMode );
+		glBindTexture( GL_TEXTURE_2D, m_texture );
+		glTexEnvi( GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, m_envMode );
+		writePointer( m_texcoordPointer, false );
+		writePointer( m_vertexPointer, true );
+		glBindBuffer( GL_ARRAY_BUFFER, m_arrayBuffer );
+		glBindBuffer( GL_ELEMENT_ARRAY_BUFFER, m_elementBuffer );
+		setClientState( GL_VERTEX_ARRAY, m_vertexArray );
+		setClientState( GL_COLOR_ARRAY, m_colorArray );
+		setClientState( GL_NORMAL_ARRAY, m_normalArray );
+		for ( int unit = 0 ; unit < m_units ; ++unit )
+		{
+			glActiveTexture( GL_TEXTURE0 + unit );
+			glClientActiveTexture( GL_TEXTURE0 + unit );
+			setEnabled( GL_TEXTURE_2D, m_texturing[unit] );
+			setClientState( GL_TEXTURE_COORD_ARRAY, m_texcoordArray[unit] );
+		}
+		glActiveTexture( m_activeTexture );
+		glClientActiveTexture( m_clientActiveTexture );
+	}
+
+	/** Texture units other than the first neither texture nor read coordinates while turning. */
+	void onlyFirstUnit() const
+	{
+		for ( int unit = 1 ; unit < m_units ; ++unit )
+		{
+			glActiveTexture( GL_TEXTURE0 + unit );
+			glClientActiveTexture( GL_TEXTURE0 + unit );
+			glDisable( GL_TEXTURE_2D );
+			glDisableClientState( GL_TEXTURE_COORD_ARRAY );
+		}
+		glActiveTexture( GL_TEXTURE0 );
+		glClientActiveTexture( GL_TEXTURE0 );
+	}
+
+	SavedState( const SavedState& ) = delete;
+	SavedState& operator=( const SavedState& ) = delete;
+
+	static const int	CAPABILITY_COUNT = 10;
+	static const GLenum	CAPABILITIES[CAPABILITY_COUNT];
+
+private:
+	static const int	MAX_UNITS = 8;
+
+	struct Pointer
+	{
+		GLint		size;
+		GLint		type;
+		GLint		stride;
+		GLint		buffer;
+		GLvoid*		data;
+	};
+
+	GLint		m_viewport[4];
+	GLboolean	m_enabled[CAPABILITY_COUNT];
+	GLint		m_matrixMode;
+	GLfloat		m_projection[16];
+	GLfloat		m_modelview[16];
+	GLfloat		m_textureMatrix[16];
+	GLfloat		m_color[4];
+	GLint		m_activeTexture;
+	GLint		m_clientActiveTexture;
+	GLint		m_units;
+	GLboolean	m_texturing[MAX_UNITS];
+	GLboolean	m_texcoordArray[MAX_UNITS];
+	GLint		m_texture;
+	GLint		m_envMode;
+	GLboolean	m_vertexArray;
+	GLboolean	m_colorArray;
+	GLboolean	m_normalArray;
+	GLint		m_arrayBuffer;
+	GLint		m_elementBuffer;
+	Pointer		m_vertexPointer;
+	Pointer		m_texcoordPointer;
+
+	static void readPointer( GLenum size, GLenum type, GLenum stride, GLenum buffer, GLenum data, Pointer* p )
+	{
+		glGetIntegerv( size, &p->size );
+		glGetIntegerv( type, &p->type );
+		glGetIntegerv( stride, &p->stride );
+		glGetIntegerv( buffer, &p->buffer );
+		glGetPointerv( data, &p->data );
+	}
+
+	static void writePointer( const Pointer& p, bool vertex )
+	{
+		glBindBuffer( GL_ARRAY_BUFFER, p.buffer );
+		if ( vertex )
+			glVertexPointer( p.size, p.type, p.stride, p.data );
+		else
+			glTexCoordPointer( p.size, p.type, p.stride, p.data );
+	}
+
+	static void setEnabled( GLenum cap, GLboolean on )
+	{
+		if ( on )
+			glEnable( cap );
+		else
+			glDisable( cap );
+	}
+
+	static void setClientState( GLenum array, GLboolean on )
+	{
+		if ( on )
+			glEnableClientState( array );
+		else
+			glDisableClientState( array );
+	}
+};
+
+const GLenum SavedState::CAPABILITIES[CAPABILITY_COUNT] =
+{
+	GL_BLEND, GL_SCISSOR_TEST, GL_DEPTH_TEST, GL_ALPHA_TEST, GL_CULL_FACE, GL_STENCIL_TEST,
+	GL_LIGHTING, GL_FOG, GL_COLOR_LOGIC_OP, GL_COLOR_MATERIAL,
+};
+
+
+} // namespace
+
+
 void LandscapeView::present( int orientation, std::vector<uint8_t>* shot, int* shotWidth, int* shotHeight )
 {
-	// the picture must be complete before the other context reads it
-	glFinish();
-	SDL_GL_MakeCurrent( sdlWindow(m_window), static_cast<SDL_GLContext>(m_presentContext) );
-
 	int width = 0;
 	int height = 0;
 	SDL_GL_GetDrawableSize( sdlWindow(m_window), &width, &height );
@@ -166,33 +327,45 @@ void LandscapeView::present( int orientation, std::vector<uint8_t>* shot, int* s
 		texcoords[i * 2 + 1] = ( float(m_deviceHeight) - py ) / size;
 	}
 
-	glViewport( 0, 0, width, height );
-	glClearColor( 0, 0, 0, 1 );
-	glClear( GL_COLOR_BUFFER_BIT );
-	glMatrixMode( GL_PROJECTION );
-	glLoadIdentity();
-	glMatrixMode( GL_MODELVIEW );
-	glLoadIdentity();
-	glEnable( GL_TEXTURE_2D );
-	glBindTexture( GL_TEXTURE_2D, m_texture );
-	glTexEnvi( GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE );
-	glEnableClientState( GL_VERTEX_ARRAY );
-	glEnableClientState( GL_TEXTURE_COORD_ARRAY );
-	glVertexPointer( 2, GL_FLOAT, 0, positions );
-	glTexCoordPointer( 2, GL_FLOAT, 0, texcoords );
-	glDrawArrays( GL_TRIANGLE_STRIP, 0, 4 );
-	glBindTexture( GL_TEXTURE_2D, 0 );
-
-	if ( shot && width > 0 && height > 0 )
 	{
-		shot->resize( size_t(width) * height * 4 );
-		glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-		glReadPixels( 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, shot->data() );
-		*shotWidth = width;
-		*shotHeight = height;
+		SavedState saved;
+		saved.onlyFirstUnit();
+		gr::gles::glBindFramebufferOES( GL_FRAMEBUFFER_OES, 0 );
+		glViewport( 0, 0, width, height );
+		for ( int i = 0 ; i < SavedState::CAPABILITY_COUNT ; ++i )
+			glDisable( SavedState::CAPABILITIES[i] );
+		glMatrixMode( GL_PROJECTION );
+		glLoadIdentity();
+		glMatrixMode( GL_MODELVIEW );
+		glLoadIdentity();
+		glMatrixMode( GL_TEXTURE );
+		glLoadIdentity();
+		glEnable( GL_TEXTURE_2D );
+		glBindTexture( GL_TEXTURE_2D, m_texture );
+		glTexEnvi( GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE );
+		glBindBuffer( GL_ARRAY_BUFFER, 0 );
+		glDisableClientState( GL_COLOR_ARRAY );
+		glDisableClientState( GL_NORMAL_ARRAY );
+		glEnableClientState( GL_VERTEX_ARRAY );
+		glEnableClientState( GL_TEXTURE_COORD_ARRAY );
+		glVertexPointer( 2, GL_FLOAT, 0, positions );
+		glTexCoordPointer( 2, GL_FLOAT, 0, texcoords );
+		glDrawArrays( GL_TRIANGLE_STRIP, 0, 4 );
+
+		if ( shot && width > 0 && height > 0 )
+		{
+			shot->resize( size_t(width) * height * 4 );
+			GLint alignment = 4;
+			glGetIntegerv( GL_PACK_ALIGNMENT, &alignment );
+			glPixelStorei( GL_PACK_ALIGNMENT, 1 );
+			glReadPixels( 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, shot->data() );
+			glPixelStorei( GL_PACK_ALIGNMENT, alignment );
+			*shotWidth = width;
+			*shotHeight = height;
+		}
 	}
 	SDL_GL_SwapWindow( sdlWindow(m_window) );
-	SDL_GL_MakeCurrent( sdlWindow(m_window), static_cast<SDL_GLContext>(m_engineContext) );
+	gr::gles::glBindFramebufferOES( GL_FRAMEBUFFER_OES, m_framebuffer );
 }
 
 
