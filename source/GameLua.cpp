@@ -32,7 +32,8 @@ GameLua::GameLua( framework::App* app, game::Resources* resources, lua::LuaState
 	m_physicsEnabled( false ),
 	m_levelLoading( false ),
 	m_editing( false ),
-	m_scriptsLoaded( false )
+	m_scriptsLoaded( false ),
+	m_webView( lua )
 {
 	// The keys come first: the save files below are deciphered with the save key.
 	GameKeys::readCipherKeys( &m_contentKey, &m_saveKey );
