@@ -1,6 +1,7 @@
 #include "ErrorText.h"
 #include "GameAppTestBed.h"
 #include <GameCallbacks.h>
+#include <game/Resources.h>
 #include <lua/LuaException.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -108,6 +109,16 @@ TEST( GameServicesTest, AlertWithoutADisplayFallsBackToTheScriptsPopUp )
 	std::string err = testing::internal::GetCapturedStderr();
 	EXPECT_TRUE( bed.game()->getBoolean("after") );
 	EXPECT_NE( std::string::npos, err.find("broken pop-up") ) << err;
+}
+
+TEST( GameServicesTest, StartUpAssetsWithoutSoundSetNoLimits )
+{
+	GameTestBed bed;
+	GameLua* game = bed.make();
+	bed.run( "function createStartUpAssets() created = true end" );
+	game->createAssets();
+	EXPECT_TRUE( game->getBoolean("created") );
+	EXPECT_EQ( nullptr, bed.resources->getResources()->getAudioOutput() );
 }
 
 TEST( GameServicesTest, MainMenuAnimationStopsOnlyForTheExactKinds )
