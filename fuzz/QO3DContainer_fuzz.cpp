@@ -1,6 +1,9 @@
 // Container files come with content packs: any bytes must load or fail with an exception
 // of the engine's family, never read outside the file's copy or loop without end.
+#include <game/CompoSpriteSet.h>
 #include <game/ContainerReader.h>
+#include <game/SpriteProvider.h>
+#include <game/SpriteSheet.h>
 #include <game/TextGroupSet.h>
 #include <lang/Throwable.h>
 #include <cstdint>
@@ -53,6 +56,24 @@ namespace
 		}
 	}
 
+	/** Every name but "missing" is a sprite of one image-less sheet. */
+	class AnySprite : public game::SpriteProvider
+	{
+	public:
+		AnySprite() : m_sheet( new game::SpriteSheet(nullptr) )
+		{
+			m_sheet->createSprite( "any", 0, 0, 7, 5, 3, 2 );
+		}
+
+		game::Sprite* getSprite( const lang::String& name ) override
+		{
+			return name == "missing" ? nullptr : m_sheet->getSprite( "any" );
+		}
+
+	private:
+		lang::Ptr<game::SpriteSheet>	m_sheet;
+	};
+
 	template <class F> void tolerate( F f )
 	{
 		try
@@ -78,6 +99,14 @@ extern "C" int LLVMFuzzerTestOneInput( const uint8_t* data, size_t size )
 		set.loadTextGroup( "ALL" );
 		for ( int i = 0 ; i < set.localeCodes().size() ; ++i )
 			set.getTextGroup( set.localeCodes()[i] )->get( "ID" );
+	} );
+	tolerate( [&]
+	{
+		AnySprite provider;
+		lang::Ptr<game::CompoSpriteSet> set = new game::CompoSpriteSet( name, &provider );
+		const game::Anchor anchor = {game::Anchor::VCENTER, game::Anchor::RIGHT};
+		for ( auto it = set->getCompoSprites().begin() ; it != set->getCompoSprites().end() ; ++it )
+			it->value->draw( nullptr, 0.f, 0.f, anchor );
 	} );
 	return 0;
 }

@@ -1,4 +1,5 @@
 #include "GameLua.h"
+#include "GameCallbacks.h"
 #include "GameKeys.h"
 #include <framework/App.h>
 #include <gr/Context.h>
@@ -8,6 +9,8 @@
 #include <lua/LuaRawMethodDispatcher.h>
 #include <lua/LuaState.h>
 #include <pf/DeviceID.h>
+#include <pf/LocalNotifications.h>
+#include <pf/VideoPlayer.h>
 #include <stdio.h>
 
 
@@ -30,6 +33,7 @@ GameLua::GameLua( framework::App* app, game::Resources* resources, lua::LuaState
 	m_levelLoading( false ),
 	m_editing( false ),
 	m_scriptsLoaded( false ),
+	m_webView( lua ),
 	m_interpolationState( 0 ),
 	m_rollingClips{-1, -1, -1, -1},
 	m_physicsSimulationScale( 1.0f ),
@@ -41,11 +45,23 @@ GameLua::GameLua( framework::App* app, game::Resources* resources, lua::LuaState
 	registerFunctions();
 	publishFields();
 	createWorld();
-	loadSaveFiles();
+	try
+	{
+		loadSaveFiles();
+		createServices();
+	}
+	catch ( ... )
+	{
+		// No destructor runs for a failed construction: the world goes here.
+		GameCallbacks::instance()->detach( this );
+		delete m_world;
+		throw;
+	}
 }
 
 GameLua::~GameLua()
 {
+	GameCallbacks::instance()->detach( this );
 	saveSettingsAfterPlaytime();
 	for ( ObjectRegistry::Iterator it = m_objectRegistry.begin() ; it != m_objectRegistry.end() ; ++it )
 		delete it->value;
@@ -205,6 +221,17 @@ void GameLua::loadSaveFiles()
 	setTable( "highscores", loadPersistentFile("highscores.lua") );
 	setTable( "settings", loadPersistentFile("settings.lua") );
 	setTable( "levelStarTable", loadPersistentFile("levelStarLimits.lua") );
+}
+
+void GameLua::createServices()
+{
+	m_videoPlayer = new pf::VideoPlayer;
+	m_notifications = new pf::LocalNotifications;
+	// The platform keeps its listeners and a running video keeps its observer for as
+	// long as it likes; both reach this object through a relay that forgets it when
+	// it is destroyed.
+	GameCallbacks::instance()->attach( this );
+	m_notifications->addListener( GameCallbacks::instance() );
 }
 
 void GameLua::saveSettingsAfterPlaytime()

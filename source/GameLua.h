@@ -4,9 +4,13 @@
 
 #include <lua/LuaObject.h>
 #include <lua/LuaTable.h>
+#include <lua/WebViewLuaInterface.h>
 #include <lang/Array.h>
+#include <lang/Ptr.h>
 #include <lang/String.h>
 #include <lang/Mutex.h>
+#include <pf/LocalNotificationsListener.h>
+#include <pf/VideoPlayerObserver.h>
 #include <box2d/box2d.h>
 #include "FixedStepClock.h"
 #include <lang/Hashtable.h>
@@ -26,6 +30,10 @@ class Image;}
 
 namespace lua {
 class LuaState;}
+
+namespace pf {
+class LocalNotifications;
+class VideoPlayer;}
 
 class GameApp;
 
@@ -52,7 +60,9 @@ class GameApp;
 class GameLua :
 	public lua::LuaObject,
 	public b2ContactListener,
-	public b2ContactFilter
+	public b2ContactFilter,
+	public pf::VideoPlayerObserver,
+	public pf::LocalNotificationsListener
 {
 public:
 	/** Size in bytes of each of the two cipher keys. */
@@ -103,7 +113,7 @@ public:
 	void	createAssets();
 
 	/** End of a full-screen video: frames and sound resume. */
-	void	videoPlayEnded();
+	void	videoPlayEnded() override;
 
 	/** Closes the game service's loading indicator of the kind ("leaderboard" or "achievement"). */
 	void	stopMainMenuAnimation( lang::String kind );
@@ -240,7 +250,7 @@ public:
 	void	setNotificationCallback( lang::String functionName );
 
 	/** A local notification reached the running game: calls the script function named by "setNotificationCallback". */
-	void	notificationReceived( const lang::String& eventName );
+	void	notificationReceived( const lang::String& eventName ) override;
 
 	// --- Shared state ---
 
@@ -363,6 +373,7 @@ private:
 	void	publishFields();
 	void	createWorld();
 	void	loadSaveFiles();
+	void	createServices();
 	void	saveSettingsAfterPlaytime();
 
 	/** Registers a typed method under its script name. */
@@ -400,7 +411,10 @@ private:
 	lang::Array<unsigned char>	m_saveKey;
 	lang::Array<unsigned char>	m_contentKey;
 
+	lang::Ptr<pf::LocalNotifications>	m_notifications;
 	lang::String		m_notificationCallback;
+	lang::Ptr<pf::VideoPlayer>			m_videoPlayer;
+	lua::WebViewLuaInterface			m_webView;
 
 	// --- Physics (GameLua_physics.cpp, GameLua_joints.cpp, GameLua_step.cpp, GameLua_contacts.cpp) ---
 

@@ -1,122 +1,157 @@
 #include "GameLua.h"
+#include "GameApp.h"
+#include "GameCallbacks.h"
+#include <audio/AudioOutput.h>
+#include <framework/OSInterface.h>
+#include <game/Resources.h>
+#include <lang/Exception.h>
+#include <lang/Format.h>
+#include <lang/throwError.h>
+#include <pf/AlertBox.h>
+#include <pf/VideoPlayer.h>
+#include <stdio.h>
 
 
 // Application control, full-screen video, system alerts and the advertising functions, which do nothing.
 
 
-void GameLua::requestExit()
+namespace
 {
-	notAvailableYet( "requestExit" );
+
+
+// Clip-count limits of the audio tracks, track by track from 0; later tracks have none.
+const int CLIP_LIMITS[] = {16, 4, 6, 3, 3};
+
+
+} // namespace
+
+
+GameApp* GameLua::gameApp() const
+{
+	GameApp* app = dynamic_cast<GameApp*>( m_app );
+	if ( !app )
+		lang::throwError( lang::Exception(lang::Format("The game object runs without the game's application object")) );
+	return app;
 }
 
-void GameLua::captureMouse( bool )
+void GameLua::requestExit()
 {
-	notAvailableYet( "captureMouse" );
+	m_app->quit( 0 );
+}
+
+void GameLua::captureMouse( bool capture )
+{
+	gameApp()->os()->captureMouse( capture );
 }
 
 bool GameLua::isMouseCaptured()
 {
-	notAvailableYet( "isMouseCaptured" );
+	return gameApp()->os()->isMouseCaptured();
 }
 
-void GameLua::setFullScreenMode( bool )
+void GameLua::setFullScreenMode( bool fullscreen )
 {
-	notAvailableYet( "setFullScreenMode" );
+	gameApp()->os()->setFullscreen( fullscreen );
 }
 
-void GameLua::setResolution( float, float )
+void GameLua::setResolution( float width, float height )
 {
-	notAvailableYet( "setResolution" );
+	gameApp()->os()->setResolution( int(width), int(height) );
 }
 
 bool GameLua::isInFullScreenMode()
 {
-	notAvailableYet( "isInFullScreenMode" );
+	return gameApp()->os()->isFullscreen();
 }
 
-void GameLua::setIsMultitouchMouseWheelSimulationEnabled( bool )
+void GameLua::setIsMultitouchMouseWheelSimulationEnabled( bool enabled )
 {
-	notAvailableYet( "setIsMultitouchMouseWheelSimulationEnabled" );
+	gameApp()->setMultitouchWheelSimulation( enabled );
 }
 
 bool GameLua::doesMouseClickSetsTouchCount()
 {
-	notAvailableYet( "doesMouseClickSetsTouchCount" );
+	return false;
 }
 
-void GameLua::setEditing( bool )
+void GameLua::setEditing( bool editing )
 {
-	notAvailableYet( "setEditing" );
+	m_editing = editing;
 }
 
 void GameLua::goToTaskSwitcherLua()
 {
-	notAvailableYet( "goToTaskSwitcherLua" );
 }
 
-void GameLua::setGameOn( bool )
+void GameLua::setGameOn( bool on )
 {
-	notAvailableYet( "setGameOn" );
+	gameApp()->os()->allowSleep( !on );
 }
 
-void GameLua::showAlertBox( lang::String, lang::String )
+void GameLua::showAlertBox( lang::String title, lang::String text )
 {
-	notAvailableYet( "showAlertBox" );
+	lang::Ptr<pf::AlertBox> alert = new pf::AlertBox;
+	if ( alert->show(title, text, pf::AlertBox::TYPE_OK, nullptr) != pf::AlertBox::RESULT_NOT_SHOWN )
+		return;
+	// The scripts draw their own pop-up when the system has none to show; its
+	// failure is the pop-up's, not the caller's.
+	try
+	{
+		call( "showSystemPopup", title, text );
+	}
+	catch ( const lang::Throwable& e )
+	{
+		fprintf( stderr, "showSystemPopup failed: %s\n", e.getMessage().format().c_str() );
+	}
 }
 
-void GameLua::playVideo( lang::String )
+void GameLua::playVideo( lang::String fileName )
 {
-	notAvailableYet( "playVideo" );
+	if ( !m_videoPlayer->playFullscreen(m_app->path(fileName), GameCallbacks::instance()) )
+		return;
+	// No frame and no sound while the video plays; its end brings both back.
+	gameApp()->os()->stopUpdate();
+	m_app->activateAudio( false );
 }
 
 void GameLua::showAdvertisement()
 {
-	notAvailableYet( "showAdvertisement" );
 }
 
 void GameLua::hideAdvertisement()
 {
-	notAvailableYet( "hideAdvertisement" );
 }
 
 void GameLua::showVideoAdvertisement()
 {
-	notAvailableYet( "showVideoAdvertisement" );
 }
 
 void GameLua::requestVideoAd( lang::String )
 {
-	notAvailableYet( "requestVideoAd" );
 }
 
 void GameLua::requestAndShowVideo( lang::String )
 {
-	notAvailableYet( "requestAndShowVideo" );
 }
 
 void GameLua::requestAd( lang::String )
 {
-	notAvailableYet( "requestAd" );
 }
 
 void GameLua::enableiAds()
 {
-	notAvailableYet( "enableiAds" );
 }
 
 void GameLua::disableiAds()
 {
-	notAvailableYet( "disableiAds" );
 }
 
 void GameLua::requestInterstitial()
 {
-	notAvailableYet( "requestInterstitial" );
 }
 
 void GameLua::showInterstitial()
 {
-	notAvailableYet( "showInterstitial" );
 }
 
 void GameLua::activate( bool active )
@@ -129,10 +164,26 @@ void GameLua::activate( bool active )
 void GameLua::createAssets()
 {
 	call( "createStartUpAssets" );
+	// The scripts may run without sound: then there are no tracks to limit.
+	audio::AudioOutput* output = m_resources ? m_resources->getAudioOutput() : nullptr;
+	if ( !output )
+		return;
+	for ( int track = 0; track < int(sizeof(CLIP_LIMITS) / sizeof(CLIP_LIMITS[0])); ++track )
+		output->setClipCountLimit( track, CLIP_LIMITS[track] );
 }
 
 void GameLua::videoPlayEnded()
 {
+	// Told by the video player, outside any frame: nothing may leave here.
+	try
+	{
+		gameApp()->os()->startUpdate();
+		m_app->activateAudio( true );
+	}
+	catch ( const lang::Throwable& e )
+	{
+		fprintf( stderr, "Resuming after the video failed: %s\n", e.getMessage().format().c_str() );
+	}
 }
 
 void GameLua::stopMainMenuAnimation( lang::String kind )

@@ -1,4 +1,5 @@
 #include <framework/iphone/AppController.h>
+#include <framework/iphone/AppActivationListeners.h>
 #include <framework/iphone/IphoneOSInterface.h>
 #include <framework/iphone/ShellPlatform.h>
 #include <hgr/DefaultResourceManager.h>
@@ -297,6 +298,31 @@ TEST_F( AppControllerTest, ActivationTable )
 	}
 }
 
+TEST_F( AppControllerTest, ActivationListenersHearAfterTheTimerInListOrder )
+{
+	struct Listener : framework::AppActivationListener
+	{
+		std::string name;
+		explicit Listener( const char* n ) : name(n) {}
+		void applicationDidBecomeActive() override		{events.push_back( name + " active" );}
+		void applicationWillResignActive() override		{events.push_back( name + " resigns" );}
+	};
+	Listener first( "first" );
+	Listener second( "second" );
+	framework::AppActivationListeners::s_listeners.add( &first );
+	framework::AppActivationListeners::s_listeners.add( &second );
+	controller.launch();
+	eventList();
+
+	controller.becomeActive();
+	EXPECT_EQ( "resetTouches activate 1 activateAudio 1 timer on first active second active", eventList() );
+	controller.os()->stopUpdate();
+	eventList();
+	controller.resignActive();
+	EXPECT_EQ( "first resigns second resigns", eventList() ) << "told even while the game stopped updates";
+	framework::AppActivationListeners::s_listeners.resize( 0 );
+}
+
 TEST_F( AppControllerTest, FrameIntervalFromFrameRate )
 {
 	const struct { int rate; int interval; } rates[] = { {60, 1}, {30, 2}, {20, 3}, {0, 1}, {-5, 1}, {1000, 0} };
@@ -312,9 +338,9 @@ TEST_F( AppControllerTest, OrientationAndResolutionReachContextAndApplication )
 {
 	start();
 	framework::OSInterface* os = controller.os();
-	os->setOrientation( 3 );
+	os->setOrientation( gr::Context::ORIENTATION_270 );
 	EXPECT_EQ( "", eventList() ) << "unchanged orientation does nothing";
-	os->setOrientation( 1 );
+	os->setOrientation( gr::Context::ORIENTATION_90 );
 	EXPECT_EQ( "statusbar 1 orientationChanged", eventList() );
 	EXPECT_EQ( 1, controller.context()->orientation() );
 

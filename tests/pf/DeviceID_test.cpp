@@ -1,11 +1,10 @@
 #include <pf/DeviceID.h>
-#include <io/std/AppDataInputStream.h>
-#include <io/std/AppDataOutputStream.h>
 #include <gtest/gtest.h>
 #include <openssl/sha.h>
 #include <string.h>
 #include <string>
 #include <vector>
+#include "AppDataRoot.h"
 #include "TempFolder.h"
 
 
@@ -28,22 +27,6 @@ std::vector<unsigned char> decode( const std::string& text )
 	}
 	return bytes;
 }
-
-class AppDataRoot
-{
-public:
-	explicit AppDataRoot( const std::string& path )
-	{
-		io::AppDataInputStream::setRootPath( path.c_str() );
-		io::AppDataOutputStream::setRootPath( path.c_str() );
-	}
-	~AppDataRoot()
-	{
-		io::AppDataInputStream::setRootPath( "" );
-		io::AppDataOutputStream::setRootPath( "" );
-	}
-};
-
 
 TEST( DeviceIDTest, HashLengthsAndContentFollowTheIdentifierLength )
 {

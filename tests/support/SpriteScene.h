@@ -100,16 +100,18 @@ protected:
 
 	/**
 	 * The box covered by pixels of the colour as "left,top right,bottom"
-	 * (right and bottom just outside), or "none".
+	 * (right and bottom just outside), or "none". With "anyBut", the box of
+	 * every pixel not of the colour: stretched sprites are filtered, and
+	 * their edge pixels blend with what lies next to them in the image.
 	 */
-	std::string boxOf( uint32_t colour )
+	std::string boxOf( uint32_t colour, bool anyBut = false )
 	{
 		const std::vector<uint32_t> pixels = frame();
 		const int w = gr.gl.width(), h = gr.gl.height();
 		int left = w, top = h, right = -1, bottom = -1;
 		for ( int y = 0 ; y < h ; ++y )
 			for ( int x = 0 ; x < w ; ++x )
-				if ( colorNear(colour, pixels[y * w + x]) )
+				if ( colorNear(colour, pixels[y * w + x], anyBut ? 8 : 2) != anyBut )
 				{
 					left = x < left ? x : left;
 					top = y < top ? y : top;
@@ -128,6 +130,15 @@ protected:
 		draw();
 		present();
 		return boxOf( colour );
+	}
+
+	/** Clears, runs the drawing, presents, and gives the box of everything drawn. */
+	template <class F> std::string drawnBoxOfAll( F draw )
+	{
+		clear();
+		draw();
+		present();
+		return boxOf( colours::BLACK, true );
 	}
 };
 

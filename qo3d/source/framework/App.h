@@ -3,13 +3,10 @@
 
 
 #include <framework/TouchEvent.h>
+#include <gr/Context.h>
 #include <io/PathName.h>
 #include <lang/Array.h>
 #include <lang/String.h>
-
-
-namespace gr {
-class Context;}
 
 
 namespace framework
@@ -75,7 +72,7 @@ public:
 		lang::String		publisher;
 		lang::String		product;
 		/** Renderer back-end values of the rendering context. */
-		lang::Array<int>	renderer;
+		lang::Array<gr::Context::PlatformType>	renderer;
 		bool				singleton;
 
 		Configuration();

@@ -1,4 +1,5 @@
 #include <framework/iphone/AppController.h>
+#include <framework/iphone/AppActivationListeners.h>
 #include <framework/iphone/FloatingPointMode.h>
 #include <framework/iphone/IphoneOSInterface.h>
 #include <framework/iphone/ShellPlatform.h>
@@ -10,6 +11,7 @@
 #include <lang/Debug.h>
 #include <lang/Exception.h>
 #include <pf/AccelerometerImpl.h>
+#include <pf/LocalNotificationsImpl.h>
 #include <stdio.h>
 
 
@@ -107,6 +109,10 @@ void AppController::launch()
 
 	hgr::DefaultResourceManager::set( new hgr::DefaultResourceManager(m_context) );
 	m_app = m_init( m_os, m_context );
+
+	// the game registered its listeners while it was made; what came due
+	// while the application was closed reaches it now
+	pf::LocalNotificationsImpl::deliverAtLaunch();
 }
 
 void AppController::becomeActive()
@@ -116,6 +122,8 @@ void AppController::becomeActive()
 	m_oldtime = m_platform->currentTimeMicros();
 	if ( !m_os->updatesStopped() )
 		startUpdate();
+	for ( AppActivationListener* listener : AppActivationListeners::s_listeners )
+		listener->applicationDidBecomeActive();
 }
 
 void AppController::resignActive()
@@ -123,6 +131,8 @@ void AppController::resignActive()
 	m_allowUpdate = false;
 	if ( !m_os->updatesStopped() )
 		stopUpdate();
+	for ( AppActivationListener* listener : AppActivationListeners::s_listeners )
+		listener->applicationWillResignActive();
 }
 
 void AppController::terminate()
@@ -141,10 +151,13 @@ void AppController::teardown()
 	{
 		App::deleteApp();
 		m_app = nullptr;
+	}
+	// also after a launch that failed between making the context and the application
+	if ( m_context )
+	{
 		hgr::Globals::cleanup();
 		m_context = nullptr;
 	}
-	m_context = nullptr;
 	delete m_os;
 	m_os = nullptr;
 	if ( m_viewCreated )
@@ -234,6 +247,7 @@ void AppController::step()
 		dt = 0.0f;
 
 	m_context->setTime( m_context->time() + dt );
+	pf::LocalNotificationsImpl::deliverDue();
 	m_app->update( dt, m_context, 3 );
 
 	// the frame is complete; the loop ends the process through the normal teardown

@@ -32,7 +32,7 @@ void IphoneOSInterface::setResolution( int width, int height )
 		App::get()->resolutionChanged();
 }
 
-void IphoneOSInterface::setOrientation( int orientation )
+void IphoneOSInterface::setOrientation( gr::Context::OrientationType orientation )
 {
 	gr::Context* context = m_controller->context();
 	if ( context && orientation == context->orientation() )
@@ -40,7 +40,7 @@ void IphoneOSInterface::setOrientation( int orientation )
 
 	m_controller->platform()->setStatusBarOrientation( orientation );
 	if ( context )
-		context->setOrientation( gr::Context::OrientationType(orientation) );
+		context->setOrientation( orientation );
 	if ( App::initialized() )
 		App::get()->orientationChanged();
 }
