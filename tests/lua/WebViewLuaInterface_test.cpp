@@ -14,6 +14,7 @@
 #include <vector>
 #include "ErrorText.h"
 #include "TempFolder.h"
+#include "WindowSystemLeaks.h"
 #include "XvfbDisplay.h"
 
 using namespace lua;

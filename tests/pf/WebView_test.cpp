@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 #include "TempFolder.h"
+#include "WindowSystemLeaks.h"
 #include "XvfbDisplay.h"
 
 
