@@ -265,3 +265,26 @@ TEST_F( WebViewLuaTest, LocalPageCallsScriptsAndReportsItsLoad )
 
 
 } // namespace
+
+
+namespace
+{
+
+
+TEST_F( WebViewLuaTest, HandleDeletedFromItsOwnCallback )
+{
+	TempFolder folder;
+	folder.write( "page.html", "<html><head><title>Bye</title></head><body>bye</body></html>" );
+	const int before = pf::gWebViewOrientationDispatcher.size();
+	run( "w = WebView.new(0, 0, 200, 100)\n"
+		"w:setOnPageLoadedCallback(function(h, ok, title) record(title) h:delete() end)\n"
+		"w:loadPage('file://" + folder.file("page.html") + "')" );
+	ASSERT_TRUE( pumpUntil([this]() { return state.globals().getTable("log").getString(1).length() > 0; }) );
+	pumpUntil( []() { return false; }, 200 );
+	EXPECT_EQ( "Bye", recorded() );
+	EXPECT_EQ( before, pf::gWebViewOrientationDispatcher.size() );
+	EXPECT_NE( std::string::npos, errorOf("w:show()").find("web view used after delete") );
+}
+
+
+} // namespace
