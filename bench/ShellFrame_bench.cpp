@@ -100,6 +100,9 @@ double bareFramesPerSecond( bool finish )
 	{
 		SDL_GL_SetSwapInterval( 0 );
 		glClearColor( 0, 0, 0, 1 );
+		// the rendering context keeps the scissor test on, so the shell's clears are scissored too
+		glEnable( GL_SCISSOR_TEST );
+		glScissor( 0, 0, WIDTH, HEIGHT );
 		int64_t first = 0;
 		for ( int frame = 0 ; frame < frames ; ++frame )
 		{

@@ -1,4 +1,5 @@
 #include <framework/iphone/AppController.h>
+#include <framework/iphone/AppActivationListeners.h>
 #include <framework/iphone/IphoneOSInterface.h>
 #include <framework/iphone/ShellPlatform.h>
 #include <hgr/DefaultResourceManager.h>
@@ -47,7 +48,15 @@ public:
 	int64_t			currentTimeMicros() override				{return now;}
 	void			getScreenSize( int* w, int* h ) override	{*w = 768; *h = 1024;}
 	void			getNativeSize( int* w, int* h ) override	{*w = 1536; *h = 2048;}
-	lang::String	defaultDataPath() override					{return "/bundle";}
+	lang::String	bundle = "/bundle";
+	std::string		lookedUp;
+
+	lang::String	defaultDataPath() override					{return bundle;}
+	lang::String	findDataFolder( const lang::String& dataPath ) override
+	{
+		lookedUp += std::string( dataPath.c_str() ) + ";";
+		return "/found";
+	}
 	lang::String	documentsPath() override					{return documents.path().c_str();}
 	void			createView( const framework::App::Configuration& ) override	{events.push_back( "view" );}
 	void			setStatusBarOrientation( int o ) override	{events.push_back( "statusbar " + std::to_string(o) );}
@@ -170,6 +179,17 @@ TEST_F( AppControllerTest, LaunchCallsTheGameInOrder )
 		"init, native 1536x2048, manager installed", eventList() );
 	EXPECT_STREQ( "/bundle", controller.os()->getDefaultDataPath().c_str() );
 	EXPECT_EQ( 1024, controller.context()->width() ) << "orientation 3 turns the screen";
+}
+
+TEST_F( AppControllerTest, DataFolderIsLookedUpOnceTheApplicationNamesIt )
+{
+	platform.bundle = "";
+	controller.launch();
+	EXPECT_STREQ( "", controller.os()->getDefaultDataPath().c_str() ) << "no data path named yet";
+	controller.app()->setDataPath( "data_ipad" );
+	EXPECT_STREQ( "/found/data_ipad/scripts/a.lua", controller.app()->path("scripts/a.lua").c_str() );
+	EXPECT_STREQ( "/found/data_ipad/b.lua", controller.app()->path("b.lua").c_str() );
+	EXPECT_EQ( "data_ipad;", platform.lookedUp ) << "looked up once";
 }
 
 TEST_F( AppControllerTest, FrameStepTable )
@@ -297,6 +317,31 @@ TEST_F( AppControllerTest, ActivationTable )
 	}
 }
 
+TEST_F( AppControllerTest, ActivationListenersHearAfterTheTimerInListOrder )
+{
+	struct Listener : framework::AppActivationListener
+	{
+		std::string name;
+		explicit Listener( const char* n ) : name(n) {}
+		void applicationDidBecomeActive() override		{events.push_back( name + " active" );}
+		void applicationWillResignActive() override		{events.push_back( name + " resigns" );}
+	};
+	Listener first( "first" );
+	Listener second( "second" );
+	framework::AppActivationListeners::s_listeners.add( &first );
+	framework::AppActivationListeners::s_listeners.add( &second );
+	controller.launch();
+	eventList();
+
+	controller.becomeActive();
+	EXPECT_EQ( "resetTouches activate 1 activateAudio 1 timer on first active second active", eventList() );
+	controller.os()->stopUpdate();
+	eventList();
+	controller.resignActive();
+	EXPECT_EQ( "first resigns second resigns", eventList() ) << "told even while the game stopped updates";
+	framework::AppActivationListeners::s_listeners.resize( 0 );
+}
+
 TEST_F( AppControllerTest, FrameIntervalFromFrameRate )
 {
 	const struct { int rate; int interval; } rates[] = { {60, 1}, {30, 2}, {20, 3}, {0, 1}, {-5, 1}, {1000, 0} };
@@ -312,9 +357,9 @@ TEST_F( AppControllerTest, OrientationAndResolutionReachContextAndApplication )
 {
 	start();
 	framework::OSInterface* os = controller.os();
-	os->setOrientation( 3 );
+	os->setOrientation( gr::Context::ORIENTATION_270 );
 	EXPECT_EQ( "", eventList() ) << "unchanged orientation does nothing";
-	os->setOrientation( 1 );
+	os->setOrientation( gr::Context::ORIENTATION_90 );
 	EXPECT_EQ( "statusbar 1 orientationChanged", eventList() );
 	EXPECT_EQ( 1, controller.context()->orientation() );
 

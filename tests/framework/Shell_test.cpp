@@ -3,6 +3,7 @@
 #include <framework/iphone/ShellMain.h>
 #include <framework/GameHooks.h>
 #include <gr/Context.h>
+#include <hgr/Globals.h>
 #include <io/std/AppDataOutputStream.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
@@ -23,7 +24,7 @@ namespace
 /** What the test application does, and what it saw. */
 struct Probe
 {
-	enum Ending { RUN_ON, QUIT_WITH_7, THROW_ON_SECOND_FRAME };
+	enum Ending { RUN_ON, QUIT_WITH_7, THROW_ON_SECOND_FRAME, FAIL_TO_START };
 
 	Ending		ending = RUN_ON;
 	int			frames = 0;
@@ -155,6 +156,8 @@ void framework::configure( framework::App::Configuration& config, framework::OSI
 
 framework::App* framework::init( framework::OSInterface* os, gr::Context* )
 {
+	if ( probe.ending == Probe::FAIL_TO_START )
+		lang::throwError( lang::Exception( lang::Format("no scripts in {0}", "data_test") ) );
 	ProbeApp* app = new ProbeApp( os );
 	app->setDataPath( "data_test" );
 	probe.dataPath = app->path( "a.txt" ).c_str();
@@ -205,6 +208,16 @@ TEST_F( ShellTest, QuitAndFailureBothTearDown )
 	EXPECT_EQ( 2, probe.frames );
 	EXPECT_TRUE( probe.destroyed );
 	EXPECT_NE( std::string::npos, errors.find("Exception from game: level 3 is broken") ) << errors;
+}
+
+TEST_F( ShellTest, FailedLaunchIsReportedAndTornDown )
+{
+	probe.ending = Probe::FAIL_TO_START;
+	::testing::internal::CaptureStderr();
+	EXPECT_EQ( 1, run({ "--headless", "--frames", "3" }) );
+	EXPECT_EQ( "Failed to start: no scripts in data_test\n", ::testing::internal::GetCapturedStderr() );
+	EXPECT_EQ( 0, probe.frames );
+	EXPECT_EQ( nullptr, hgr::Globals::instance() ) << "the resource manager went with the context";
 }
 
 TEST_F( ShellTest, CommandLineErrorsAndHelpStartNothing )

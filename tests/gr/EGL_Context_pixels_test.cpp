@@ -19,17 +19,24 @@ static const uint32_t RED = 0xFFFF0000;
 static const uint32_t GREEN = 0xFF00FF00;
 static const uint32_t BLUE = 0xFF0000FF;
 
-// An image of the given size filled with one colour 0xAARRGGBB.
-static lang::Ptr<Image> solidImage( Context* context, int w, int h, uint32_t argb )
+// An image of the given size, its top half one colour 0xAARRGGBB and its bottom half another.
+static lang::Ptr<Image> twoColourImage( Context* context, int w, int h, uint32_t top, uint32_t bottom )
 {
 	lang::Ptr<Image> image = context->createImage( w, h, 0, SurfaceFormat(SurfaceFormat::SURFACE_A8R8G8B8), nullptr );
 	const SurfaceFormat format = image->format();
 	std::vector<unsigned char> pixels( format.getMemoryUsage(w, h) );
-	std::vector<uint32_t> src( w*h, argb );
+	std::vector<uint32_t> src( w*h, top );
+	for ( int i = w*(h/2) ; i < w*h ; ++i )
+		src[i] = bottom;
 	format.copyPixels( pixels.data(), w*format.bitsPerPixel()/8, SurfaceFormat(), nullptr,
 		SurfaceFormat(SurfaceFormat::SURFACE_A8R8G8B8), src.data(), w*4, SurfaceFormat(), nullptr, w, h );
 	image->blt( 0, 0, pixels.data(), w*format.bitsPerPixel()/8, 0, w, h, format, nullptr, SurfaceFormat() );
 	return image;
+}
+
+static lang::Ptr<Image> solidImage( Context* context, int w, int h, uint32_t argb )
+{
+	return twoColourImage( context, w, h, argb, argb );
 }
 
 TEST( EGL_Context_pixels, ClearColourFillsTheFrameAndPresentShowsIt )
@@ -52,7 +59,7 @@ TEST_P( EGL_Context_orientation, RectLineAndImageAreClippedAndTurned )
 	GrTestContext t( 40, 56, GetParam() );
 	Context* c = t.context;
 	c->clear( BLACK, true, true, false );
-	lang::Ptr<Image> image = solidImage( c, 8, 8, BLUE );
+	lang::Ptr<Image> image = twoColourImage( c, 8, 8, BLUE, 0xFFFFFFFF );
 
 	c->getRenderState2D().clipRect = Rect( 4, 4, 30, 30 );
 	c->fillRect2D( RED, 0, 0, 12, 12 );
@@ -68,8 +75,8 @@ TEST_P( EGL_Context_orientation, RectLineAndImageAreClippedAndTurned )
 	EXPECT_EQ( GREEN, t.screenPixel(10, 20) );
 	EXPECT_EQ( BLACK, t.screenPixel(2, 20) ) << "line left of the clip";
 	EXPECT_EQ( BLACK, t.screenPixel(33, 20) ) << "line right of the clip";
-	EXPECT_EQ( BLUE, t.screenPixel(20, 8) );
-	EXPECT_EQ( BLUE, t.screenPixel(25, 13) );
+	EXPECT_EQ( BLUE, t.screenPixel(20, 7) ) << "the image's top half";
+	EXPECT_EQ( 0xFFFFFFFFu, t.screenPixel(25, 12) ) << "the image's bottom half";
 	EXPECT_EQ( BLACK, t.screenPixel(27, 8) ) << "right of the image";
 }
 
@@ -137,4 +144,42 @@ TEST( EGL_Context_pixels, RenderTargetIsDrawnIntoThenDrawnAsATexture )
 	EXPECT_EQ( RED, t.pixel(2, 16) ) << "the target's left half";
 	EXPECT_EQ( BLUE, t.pixel(13, 16) ) << "the target's right half";
 	EXPECT_EQ( BLACK, t.pixel(20, 16) );
+}
+
+// The second texture masks with its alpha and keeps the colour of the first.
+TEST( EGL_Context_pixels, SecondTextureMasksByItsAlpha )
+{
+	GrTestContext t( 32, 32 );
+	Context* c = t.context;
+	c->clear( BLACK, true, true, false );
+	lang::Ptr<Image> base = solidImage( c, 4, 4, RED );
+	lang::Ptr<Image> mask = twoColourImage( c, 4, 4, 0x00FFFFFF, 0xFFFFFFFF );
+
+	VertexFormat format;
+	format.addPosition( VertexFormat::DF_V3_32 );
+	format.addTextureCoordinate( VertexFormat::DF_V2_32 );
+	format.addTextureCoordinate( VertexFormat::DF_V2_32 );
+	lang::Ptr<Primitive> quad = c->createPrimitive( Primitive::PRIM_TRISTRIP, format, 4, 0, Context::UsageFlags(4) );
+	{
+		const math::float4 pos[4] = {{-1, -1, 0, 1}, {1, -1, 0, 1}, {-1, 1, 0, 1}, {1, 1, 0, 1}};
+		const math::float4 uv[4] = {{0, 1, 0, 0}, {1, 1, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}};
+		ContextObject::Lock lock( quad, ContextObject::LOCK_WRITE );
+		quad->setVertexPositions( 0, pos, 4 );
+		quad->setVertexTextureCoordinates( 0, 0, uv, 4 );
+		quad->setVertexTextureCoordinates( 1, 0, uv, 4 );
+	}
+	lang::Ptr<Shader> shader = c->createShader( "sprite-straightalpha", 0 );
+	shader->setTexture( "BASEMAP", base->getTexture() );
+	shader->setTexture( "BASEMAP1", mask->getTexture() );
+	c->setOrthographicProjection();
+	quad->setShader( shader );
+	shader->begin();
+	shader->beginPass( 0 );
+	quad->render();
+	shader->endPass();
+	shader->end();
+	c->present();
+
+	EXPECT_EQ( BLACK, t.pixel(16, 4) ) << "under the mask's transparent top half";
+	EXPECT_EQ( RED, t.pixel(16, 20) ) << "under the mask's opaque bottom half";
 }

@@ -56,6 +56,7 @@ TEST( EGL_Shader_Default, TemplatesSetTheirState )
 	{
 		lang::Ptr<Shader> shader = t.context->createShader( k.name, 0 );
 		shader->setTexture( "BASEMAP", texture );
+		shader->setTexture( "BASEMAP1", texture );
 		EXPECT_EQ( 1, shader->begin() ) << k.name;
 		shader->beginPass( 0 );
 		::glActiveTexture( GL_TEXTURE0 );
@@ -64,6 +65,8 @@ TEST( EGL_Shader_Default, TemplatesSetTheirState )
 		::glGetIntegerv( GL_TEXTURE_BINDING_2D, &bound );
 		EXPECT_EQ( k.texture ? (GLint)static_cast<EGL_Texture*>(texture.ptr())->textureName() : 0, bound ) << k.name;
 		::glActiveTexture( GL_TEXTURE1 );
+		EXPECT_EQ( k.texture, isOn(GL_TEXTURE_2D) ) << k.name << ", unit 1";
+		EXPECT_EQ( GLenum(GL_NO_ERROR), ::glGetError() ) << k.name;
 		EXPECT_EQ( k.blend, isOn(GL_BLEND) ) << k.name;
 		EXPECT_EQ( k.depth, isOn(GL_DEPTH_TEST) ) << k.name;
 		GLboolean depthWrites = GL_FALSE;

@@ -118,9 +118,42 @@ TEST( EGL_Texture, RenderTargetStartsMagentaWithDepthWritesOff )
 	EXPECT_NE( 0u, glTexture(target)->frameBuffer() );
 	EXPECT_NE( 0u, glTexture(target)->depthBuffer() );
 	EXPECT_FALSE( EGL_State::sm_current.m_depthMask );
+	GLint bound = 0;
+	::glGetIntegerv( GL_FRAMEBUFFER_BINDING_OES, &bound );
+	EXPECT_EQ( (GLint)EAGLBackbufferFrameBuffer, bound );
 	gles::glBindFramebufferOES( GL_FRAMEBUFFER_OES, glTexture(target)->frameBuffer() );
 	EXPECT_EQ( 0xFFFF00FFu, GlesTestContext::readPixel(5, 5) );
 	gles::glBindFramebufferOES( GL_FRAMEBUFFER_OES, EAGLBackbufferFrameBuffer );
+}
+
+// Luminance cannot be drawn into: the frame buffer is not complete, and the
+// texture is refused instead of drawing nothing in silence.
+TEST( EGL_Texture, IncompleteRenderTargetThrowsAndLeavesNothing )
+{
+	GrTestContext t( 8, 8 );
+	GLCallLog::start();
+	const std::string msg = thrownMessage<GraphicsException>( [&] {
+		t.context->createTexture( 16, 16, 0, SurfaceFormat(SurfaceFormat::SURFACE_L8), nullptr, EGL_Texture::USAGE_RENDERTARGET ); } );
+	GLCallLog::stop();
+	EXPECT_EQ( 0u, msg.find("Render target frame buffer not complete: status 0x") ) << msg;
+	EXPECT_EQ( 1, GLCallLog::count("glDeleteTextures") );
+	EXPECT_EQ( 1, GLCallLog::count("glDeleteFramebuffersOES") );
+	EXPECT_EQ( 0, static_cast<EGL_Context*>(t.context.ptr())->textures() );
+	GLint bound = 0;
+	::glGetIntegerv( GL_FRAMEBUFFER_BINDING_OES, &bound );
+	EXPECT_EQ( (GLint)EAGLBackbufferFrameBuffer, bound );
+}
+
+// Making a render target while a frame is drawn leaves the screen's frame
+// buffer bound, so what is drawn next still reaches the screen.
+TEST( EGL_Texture, NewRenderTargetKeepsTheScreenBound )
+{
+	GrTestContext t( 16, 16 );
+	t.context->clear( 0xFF000000, true, true, false );
+	lang::Ptr<Texture> target = argbTexture( t.context, 16, 16, 0, EGL_Texture::USAGE_RENDERTARGET );
+	t.context->fillRect2D( 0xFF00FF00, 0, 0, 16, 16 );
+	t.context->present();
+	EXPECT_EQ( 0xFF00FF00u, t.pixel(8, 8) );
 }
 
 TEST( EGL_Texture, DeallocateTwiceDeletesOnce )

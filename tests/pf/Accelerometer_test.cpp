@@ -14,14 +14,14 @@ namespace
 void settleAtZero()
 {
 	for ( int i = 0 ; i < 200 ; ++i )
-		AccelerometerImpl::setData( float3(0, 0, 0), 0 );
+		AccelerometerImpl::setData( float3(0, 0, 0), gr::Context::ORIENTATION_NATIVE );
 }
 
 /** The filtered value after one sample from rest: a fifth of the mapped sample. */
 float3 oneSampleFromRest( const float3& raw, int orientation )
 {
 	settleAtZero();
-	AccelerometerImpl::setData( raw, orientation );
+	AccelerometerImpl::setData( raw, gr::Context::OrientationType(orientation) );
 	pf::Accelerometer acc;
 	acc.start();
 	return acc.getDataFiltered() * 5.0f;
@@ -50,8 +50,8 @@ TEST( Accelerometer, AxesFollowTheDisplayOrientation )
 TEST( Accelerometer, UnknownOrientationKeepsTheLastMappedSample )
 {
 	settleAtZero();
-	AccelerometerImpl::setData( float3(1, 2, 3), 3 );		// mapped (2, 1, -3)
-	AccelerometerImpl::setData( float3(9, 9, 9), 7 );
+	AccelerometerImpl::setData( float3(1, 2, 3), gr::Context::ORIENTATION_270 );		// mapped (2, 1, -3)
+	AccelerometerImpl::setData( float3(9, 9, 9), gr::Context::OrientationType(7) );
 	pf::Accelerometer acc;
 	acc.start();
 	// both steps pulled toward (2, 1, -3): 0.2 and then 0.36 of it
@@ -63,9 +63,9 @@ TEST( Accelerometer, FilterApproachesAConstantSample )
 	settleAtZero();
 	pf::Accelerometer acc;
 	acc.start();
-	AccelerometerImpl::setData( float3(0, 0, -1), 0 );
+	AccelerometerImpl::setData( float3(0, 0, -1), gr::Context::ORIENTATION_NATIVE );
 	expectNear( float3(0, 0, 0.2f), acc.getDataFiltered(), "one sample" );
-	AccelerometerImpl::setData( float3(0, 0, -1), 0 );
+	AccelerometerImpl::setData( float3(0, 0, -1), gr::Context::ORIENTATION_NATIVE );
 	expectNear( float3(0, 0, 0.36f), acc.getDataFiltered(), "two samples" );
 }
 
@@ -75,9 +75,9 @@ TEST( Accelerometer, StoppedReadsZeroButKeepsFiltering )
 	pf::Accelerometer acc;
 	EXPECT_EQ( float3(0, 0, 0), acc.getDataFiltered() ) << "stopped when made";
 	acc.start();
-	AccelerometerImpl::setData( float3(0, 0, -1), 0 );
+	AccelerometerImpl::setData( float3(0, 0, -1), gr::Context::ORIENTATION_NATIVE );
 	acc.stop();
-	AccelerometerImpl::setData( float3(0, 0, -1), 0 );
+	AccelerometerImpl::setData( float3(0, 0, -1), gr::Context::ORIENTATION_NATIVE );
 	EXPECT_EQ( float3(0, 0, 0), acc.getDataFiltered() );
 	acc.start();
 	expectNear( float3(0, 0, 0.36f), acc.getDataFiltered(), "samples while stopped count" );

@@ -17,7 +17,7 @@ public:
 	void			loadShaders( const lang::String&, bool ) override	{}
 	lang::String	getDefaultDataPath() override						{return dataPath;}
 	void			setResolution( int, int ) override					{}
-	void			setOrientation( int ) override						{}
+	void			setOrientation( gr::Context::OrientationType ) override	{}
 	void			allowSleep( bool ) override							{}
 	bool			isSilentProfile() override							{return false;}
 	void			startUpdate() override								{}

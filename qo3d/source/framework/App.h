@@ -3,13 +3,10 @@
 
 
 #include <framework/TouchEvent.h>
+#include <gr/Context.h>
 #include <io/PathName.h>
 #include <lang/Array.h>
 #include <lang/String.h>
-
-
-namespace gr {
-class Context;}
 
 
 namespace framework
@@ -75,7 +72,7 @@ public:
 		lang::String		publisher;
 		lang::String		product;
 		/** Renderer back-end values of the rendering context. */
-		lang::Array<int>	renderer;
+		lang::Array<gr::Context::PlatformType>	renderer;
 		bool				singleton;
 
 		Configuration();
@@ -134,6 +131,8 @@ public:
 
 	/** Folder of the application's data below the platform's default data path. */
 	void			setDataPath( const lang::String& path );
+
+	const io::PathName&	dataPath() const					{return m_dataPath;}
 
 	/** Full path of a data file: default data path, data path and name joined. */
 	lang::String	path( const lang::String& name ) const;

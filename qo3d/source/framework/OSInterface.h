@@ -2,6 +2,7 @@
 #define _FRAMEWORK_OSINTERFACE_H
 
 
+#include <gr/Context.h>
 #include <lang/String.h>
 
 
@@ -28,7 +29,7 @@ public:
 	virtual void			setResolution( int width, int height ) = 0;
 
 	/** Turns the display and tells the application; nothing when the orientation is unchanged. */
-	virtual void			setOrientation( int orientation ) = 0;
+	virtual void			setOrientation( gr::Context::OrientationType orientation ) = 0;
 
 	/** True lets the machine dim and sleep when idle, false keeps it awake. */
 	virtual void			allowSleep( bool allow ) = 0;

@@ -2,6 +2,7 @@
 #define _PF_ACCELEROMETERIMPL_H
 
 
+#include <gr/Context.h>
 #include <lang/Object.h>
 #include <math/float3.h>
 
@@ -31,7 +32,7 @@ public:
 	 * Maps a raw sample by the display orientation (0..3; another value keeps
 	 * the previous mapped sample) and moves the filtered value toward it.
 	 */
-	static void		setData( const math::float3& raw, int orientation );
+	static void		setData( const math::float3& raw, gr::Context::OrientationType orientation );
 
 private:
 	bool	m_enabled;

@@ -20,6 +20,13 @@ public:
 
 	/** The boolean stored under the key; false when there is none. */
 	bool	getBoolean( const lang::String& key ) const;
+
+	/**
+	 * The boolean of the key in the text of a settings file: "key=value"
+	 * lines, '#' starting a comment line; "true" (in any case) and "1" are
+	 * true; the last line of the key counts. False when no line has the key.
+	 */
+	static bool	findBoolean( const char* text, int length, const lang::String& key );
 };
 
 

@@ -1,4 +1,5 @@
 #include <framework/iphone/AppController.h>
+#include <framework/iphone/AppActivationListeners.h>
 #include <framework/iphone/FloatingPointMode.h>
 #include <framework/iphone/IphoneOSInterface.h>
 #include <framework/iphone/ShellPlatform.h>
@@ -121,6 +122,8 @@ void AppController::becomeActive()
 	m_oldtime = m_platform->currentTimeMicros();
 	if ( !m_os->updatesStopped() )
 		startUpdate();
+	for ( AppActivationListener* listener : AppActivationListeners::s_listeners )
+		listener->applicationDidBecomeActive();
 }
 
 void AppController::resignActive()
@@ -128,6 +131,8 @@ void AppController::resignActive()
 	m_allowUpdate = false;
 	if ( !m_os->updatesStopped() )
 		stopUpdate();
+	for ( AppActivationListener* listener : AppActivationListeners::s_listeners )
+		listener->applicationWillResignActive();
 }
 
 void AppController::terminate()
@@ -146,10 +151,13 @@ void AppController::teardown()
 	{
 		App::deleteApp();
 		m_app = nullptr;
+	}
+	// also after a launch that failed between making the context and the application
+	if ( m_context )
+	{
 		hgr::Globals::cleanup();
 		m_context = nullptr;
 	}
-	m_context = nullptr;
 	delete m_os;
 	m_os = nullptr;
 	if ( m_viewCreated )

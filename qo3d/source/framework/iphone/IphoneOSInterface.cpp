@@ -19,8 +19,16 @@ void IphoneOSInterface::loadShaders( const lang::String&, bool )
 {
 }
 
+// Without a folder given at launch, the one that holds the application's data
+// folder is looked up once the application has named it.
 lang::String IphoneOSInterface::getDefaultDataPath()
 {
+	if ( m_defaultDataPath.length() == 0 && App::initialized() )
+	{
+		const char* dataPath = App::get()->dataPath().toString();
+		if ( *dataPath )
+			m_defaultDataPath = m_controller->platform()->findDataFolder( dataPath );
+	}
 	return m_defaultDataPath;
 }
 
@@ -32,7 +40,7 @@ void IphoneOSInterface::setResolution( int width, int height )
 		App::get()->resolutionChanged();
 }
 
-void IphoneOSInterface::setOrientation( int orientation )
+void IphoneOSInterface::setOrientation( gr::Context::OrientationType orientation )
 {
 	gr::Context* context = m_controller->context();
 	if ( context && orientation == context->orientation() )
@@ -40,7 +48,7 @@ void IphoneOSInterface::setOrientation( int orientation )
 
 	m_controller->platform()->setStatusBarOrientation( orientation );
 	if ( context )
-		context->setOrientation( gr::Context::OrientationType(orientation) );
+		context->setOrientation( orientation );
 	if ( App::initialized() )
 		App::get()->orientationChanged();
 }

@@ -27,7 +27,7 @@ public:
 	void			loadShaders( const lang::String& name, bool reload ) override;
 	lang::String	getDefaultDataPath() override;
 	void			setResolution( int width, int height ) override;
-	void			setOrientation( int orientation ) override;
+	void			setOrientation( gr::Context::OrientationType orientation ) override;
 	void			allowSleep( bool allow ) override;
 	bool			isSilentProfile() override;
 	void			startUpdate() override;

@@ -192,7 +192,6 @@ private:
 	void	toTargetRect( const Rect& rect, int* x, int* y, int* w, int* h ) const;
 	Shader*	getRectShader( bool blended );
 	bool	mapItem( int x, int y, const math::float2* corners, int count, math::float3* out, math::float2* screen ) const;
-	template <class T> Texture*	loadTexture( const lang::String& filename, T* made );
 
 	EGL_Context( const EGL_Context& ) = delete;
 	EGL_Context& operator=( const EGL_Context& ) = delete;

@@ -142,7 +142,7 @@ void EGL_Shader_Default::setTextureUnit( int unit, BaseTexture* texture ) const
 	state::activeTexture( unit );
 	if ( texture && (m_shared->flags & FLAG_TEXTURE) )
 	{
-		state::enable( GL_TEXTURE_2D + unit );
+		state::setTexturing( true );
 		state::bindTexture( static_cast<EGL_Texture*>(texture)->textureName() );
 		if ( unit == 1 )
 		{
@@ -156,7 +156,7 @@ void EGL_Shader_Default::setTextureUnit( int unit, BaseTexture* texture ) const
 	else
 	{
 		state::bindTexture( 0 );
-		state::disable( GL_TEXTURE_2D + unit );
+		state::setTexturing( false );
 	}
 }
 

@@ -171,8 +171,17 @@ void EGL_Texture::allocate( EGL_Context*, int width, int height, int mipmaps,
 	unbind();
 }
 
+/*
+ * Makes the frame buffer with its depth buffer, starts it magenta, and binds
+ * again the frame buffer and render buffer that were bound before: the
+ * screen's, while a frame is drawn, which the shell presents from.
+ */
 void EGL_Texture::makeRenderTarget()
 {
+	GLint previousFrameBuffer = 0, previousRenderBuffer = 0;
+	gles::glGetIntegerv( GL_FRAMEBUFFER_BINDING_OES, &previousFrameBuffer );
+	gles::glGetIntegerv( GL_RENDERBUFFER_BINDING_OES, &previousRenderBuffer );
+
 	gles::glGenFramebuffersOES( 1, &m_fbo );
 	gles::glBindFramebufferOES( GL_FRAMEBUFFER_OES, m_fbo );
 	gles::glFramebufferTexture2DOES( GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, m_tex, 0 );
@@ -184,21 +193,19 @@ void EGL_Texture::makeRenderTarget()
 	gles::glTexParameteri( GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE );
 
 	const GLenum status = gles::glCheckFramebufferStatusOES( GL_FRAMEBUFFER_OES );
-	if ( status != GL_FRAMEBUFFER_COMPLETE_OES )
+	if ( status == GL_FRAMEBUFFER_COMPLETE_OES )
 	{
-		gles::glBindRenderbufferOES( GL_RENDERBUFFER_OES, 0 );
-		gles::glBindFramebufferOES( GL_FRAMEBUFFER_OES, 0 );
-		lang::throwError( GraphicsException(lang::Format("Render target frame buffer not complete: status 0x{0,x}", (int)status)) );
+		// A new render target starts magenta with a cleared depth buffer.
+		static const float magenta[4] = {1.f, 0.f, 1.f, 1.f};
+		state::depthMask( true );
+		state::clearColor( magenta );
+		gles::glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT );
+		state::depthMask( false );
 	}
-
-	// A new render target starts magenta with a cleared depth buffer.
-	static const float magenta[4] = {1.f, 0.f, 1.f, 1.f};
-	state::depthMask( true );
-	state::clearColor( magenta );
-	gles::glClear( GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT );
-	state::depthMask( false );
-	gles::glBindRenderbufferOES( GL_RENDERBUFFER_OES, 0 );
-	gles::glBindFramebufferOES( GL_FRAMEBUFFER_OES, 0 );
+	gles::glBindRenderbufferOES( GL_RENDERBUFFER_OES, previousRenderBuffer );
+	gles::glBindFramebufferOES( GL_FRAMEBUFFER_OES, previousFrameBuffer );
+	if ( status != GL_FRAMEBUFFER_COMPLETE_OES )
+		lang::throwError( GraphicsException(lang::Format("Render target frame buffer not complete: status 0x{0,x}", (int)status)) );
 }
 
 void EGL_Texture::deallocate()

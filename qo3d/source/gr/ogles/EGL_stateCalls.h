@@ -20,6 +20,9 @@ namespace state
 
 inline EGL_State&	cache()			{return EGL_State::sm_current;}
 
+/** Index of the active texture unit. */
+inline int			activeUnitIndex()	{return cache().m_activeTexture - GL_TEXTURE0;}
+
 /**
  * Enables a capability. A capability the cache does not list counts as
  * disabled; after a context is destroyed the list is empty, so every
@@ -47,6 +50,23 @@ inline void disable( unsigned int cap )
 		cache().m_capabilities.put( cap, false );
 		gles::glDisable( cap );
 	}
+}
+
+/**
+ * Switches texturing of the active unit. Each unit's switch is cached under
+ * GL_TEXTURE_2D + unit, while GL is always told GL_TEXTURE_2D.
+ */
+inline void setTexturing( bool on )
+{
+	const unsigned int key = GL_TEXTURE_2D + activeUnitIndex();
+	bool* cached = cache().m_capabilities.get( key );
+	if ( cached && *cached == on )
+		return;
+	cache().m_capabilities.put( key, on );
+	if ( on )
+		gles::glEnable( GL_TEXTURE_2D );
+	else
+		gles::glDisable( GL_TEXTURE_2D );
 }
 
 inline bool isEnabled( unsigned int cap )

@@ -32,7 +32,7 @@ math::float3 AccelerometerImpl::getDataFiltered() const
 
 // Samples arrive whether or not anyone reads them, so the filter is warm
 // the moment an accelerometer starts.
-void AccelerometerImpl::setData( const math::float3& raw, int orientation )
+void AccelerometerImpl::setData( const math::float3& raw, gr::Context::OrientationType orientation )
 {
 	switch ( orientation )
 	{

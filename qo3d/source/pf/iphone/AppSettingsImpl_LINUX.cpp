@@ -47,11 +47,16 @@ static bool isTrue( const std::string& value )
 	return strcasecmp( value.c_str(), "true" ) == 0 || value == "1";
 }
 
-// One "key=value" per line; blank lines and lines starting with '#' are skipped.
-// The last line with the key wins, as a later edit of the file would expect.
 bool AppSettingsImpl::getBoolean( const lang::String& key ) const
 {
 	std::string text = readSettingsFile();
+	return findBoolean( text.data(), int(text.size()), key );
+}
+
+// The last line with the key wins, as a later edit of the file would expect.
+bool AppSettingsImpl::findBoolean( const char* data, int length, const lang::String& key )
+{
+	std::string text( data, length > 0 ? size_t(length) : 0 );
 	bool value = false;
 	size_t pos = 0;
 	while ( pos < text.size() )
