@@ -226,7 +226,7 @@ TEST_F( WebViewLuaTest, PageCallsReachOnlyTheAllowedTable )
 	}
 	run( "w:allowCallsFromJavaScript('ui..web.')" );
 	observer->callLuaFunction( "f(2)" );
-	EXPECT_EQ( "f,1,2", recorded() ) << "empty parts are skipped";
+	EXPECT_EQ( "f,1,2", recorded() ) << "empty segments are skipped";
 	EXPECT_EQ( top, lua_gettop(state.handle()) );
 }
 
