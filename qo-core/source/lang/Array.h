@@ -102,8 +102,10 @@ public:
 		T value( fill );
 		if ( n > m_cap )
 			setNewCapacity( n );
+		// a local block pointer lets byte arrays fill with one memset: stores through m_data could alias the members
+		T* data = m_data;
 		for ( int i = m_size ; i < n ; ++i )
-			m_data[i] = value;
+			data[i] = value;
 		resetFrom( n );
 		m_size = n;
 	}

@@ -1,0 +1,13 @@
+#include <game/IFont.h>
+
+
+namespace game
+{
+
+
+IFont::~IFont()
+{
+}
+
+
+} // game

@@ -1,0 +1,50 @@
+#ifndef _GAME_IFONT_H
+#define _GAME_IFONT_H
+
+
+#include <game/Anchor.h>
+#include <lang/Object.h>
+#include <lang/String.h>
+
+
+namespace gr {
+	class Context;}
+
+
+namespace game
+{
+
+
+/**
+ * A font that draws and measures texts. Texts are UTF-8; positions and
+ * counts of ranges are UTF-16 code units of the text.
+ */
+class IFont :
+	public lang::Object
+{
+public:
+	virtual ~IFont();
+
+	/** Draws the whole text with the anchor point on (x, y). */
+	virtual void	drawString( gr::Context* context, const lang::String& text, float x, float y, Anchor anchor ) const = 0;
+
+	/** Draws count units of the text from first; the range is cut to the text. */
+	virtual void	drawString( gr::Context* context, const lang::String& text, int first, int count, float x, float y, Anchor anchor ) const = 0;
+
+	/** The text without the characters the font cannot draw. */
+	virtual lang::String	filter( const lang::String& text ) const = 0;
+
+	/** Width in pixels of count units of the text from first. */
+	virtual int		getStringWidth( const lang::String& text, int first, int count ) const = 0;
+
+	virtual int		getMaxAscending() const = 0;
+	virtual int		getMaxDescending() const = 0;
+	virtual int		getLeading() const = 0;
+	virtual int		getTracking() const = 0;
+};
+
+
+} // game
+
+
+#endif // _GAME_IFONT_H

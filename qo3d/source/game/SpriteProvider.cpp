@@ -1,0 +1,13 @@
+#include <game/SpriteProvider.h>
+
+
+namespace game
+{
+
+
+SpriteProvider::~SpriteProvider()
+{
+}
+
+
+} // game

@@ -1,0 +1,210 @@
+// Every generated image file, read as the rendering context reads it: header values,
+// then each level compared with the bytes the generator computed for it.
+#include <img/ImageReader.h>
+#include <io/IOException.h>
+#include <io/std/FileInputStream.h>
+#include <lang/Exception.h>
+#include <lang/Ptr.h>
+#include <gtest/gtest.h>
+#include <fnmatch.h>
+#include <string>
+#include <ErrorText.h>
+#include <ImageFixtures.h>
+
+
+using gr::SurfaceFormat;
+using img::ImageReader;
+
+
+namespace
+{
+
+
+struct GoodFile
+{
+	const char*							name;
+	int									width;
+	int									height;
+	SurfaceFormat::SurfaceFormatType	format;
+	SurfaceFormat::SurfaceFormatType	paletteFormat;
+	int									levels;
+};
+
+const SurfaceFormat::SurfaceFormatType NONE = SurfaceFormat::SURFACE_UNKNOWN;
+
+const GoodFile GOOD_FILES[] =
+{
+	{"bmp4.bmp",					9, 3,		SurfaceFormat::SURFACE_P4,			SurfaceFormat::SURFACE_X8B8G8R8, 1},
+	{"bmp8.bmp",					5, 4,		SurfaceFormat::SURFACE_P8,			SurfaceFormat::SURFACE_X8B8G8R8, 1},
+	{"bmp8_os2.bmp",				3, 2,		SurfaceFormat::SURFACE_P8,			SurfaceFormat::SURFACE_X8B8G8R8, 1},
+	{"bmp16.bmp",					3, 2,		SurfaceFormat::SURFACE_R5G5B5,		NONE, 1},
+	{"bmp24.bmp",					3, 2,		SurfaceFormat::SURFACE_R8G8B8,		NONE, 1},
+	{"bmp24_os2.bmp",				3, 2,		SurfaceFormat::SURFACE_R8G8B8,		NONE, 1},
+	{"bmp24_topdown.bmp",			3, 2,		SurfaceFormat::SURFACE_R8G8B8,		NONE, 1},
+	{"bmp24_wide.bmp",				30000, 2,	SurfaceFormat::SURFACE_R8G8B8,		NONE, 1},
+	{"bmp32.bmp",					2, 2,		SurfaceFormat::SURFACE_X8R8G8B8,	NONE, 1},
+	{"tga8_cmap.tga",				4, 3,		SurfaceFormat::SURFACE_P8,			SurfaceFormat::SURFACE_X8B8G8R8, 1},
+	{"tga16.tga",					3, 2,		SurfaceFormat::SURFACE_R5G5B5,		NONE, 1},
+	{"tga16_top.tga",				3, 2,		SurfaceFormat::SURFACE_R5G5B5,		NONE, 1},
+	{"tga24.tga",					3, 2,		SurfaceFormat::SURFACE_R8G8B8,		NONE, 1},
+	{"tga24_top.tga",				3, 2,		SurfaceFormat::SURFACE_R8G8B8,		NONE, 1},
+	{"tga32.tga",					3, 2,		SurfaceFormat::SURFACE_A8R8G8B8,	NONE, 1},
+	{"tga32_top.tga",				3, 2,		SurfaceFormat::SURFACE_A8R8G8B8,	NONE, 1},
+	{"tga24_rle.tga",				64, 2,		SurfaceFormat::SURFACE_R8G8B8,		NONE, 1},
+	{"tga32_rle_top.tga",			5, 2,		SurfaceFormat::SURFACE_A8R8G8B8,	NONE, 1},
+	{"png_grey8.png",				5, 3,		SurfaceFormat::SURFACE_L8,			NONE, 1},
+	{"png_greyalpha8.png",			5, 3,		SurfaceFormat::SURFACE_A8L8,		NONE, 1},
+	{"png_rgb8.png",				5, 3,		SurfaceFormat::SURFACE_B8G8R8,		NONE, 1},
+	{"png_rgb8_trnskey.png",		5, 3,		SurfaceFormat::SURFACE_B8G8R8,		NONE, 1},
+	{"png_rgb8_interlaced.png",		5, 3,		SurfaceFormat::SURFACE_B8G8R8,		NONE, 1},
+	{"png_rgb8_interlaced_11x9.png",	11, 9,	SurfaceFormat::SURFACE_B8G8R8,		NONE, 1},
+	{"png_rgba8.png",				5, 3,		SurfaceFormat::SURFACE_A8B8G8R8,	NONE, 1},
+	{"png_rgba16.png",				5, 3,		SurfaceFormat::SURFACE_A8B8G8R8,	NONE, 1},
+	{"png_pal8.png",				5, 3,		SurfaceFormat::SURFACE_P8,			SurfaceFormat::SURFACE_A8R8G8B8, 1},
+	{"png_pal8_trns.png",			5, 3,		SurfaceFormat::SURFACE_P8,			SurfaceFormat::SURFACE_A8R8G8B8, 1},
+	{"png_pal4.png",				5, 3,		SurfaceFormat::SURFACE_B8G8R8,		NONE, 1},
+	{"png_pal4_trns.png",			5, 3,		SurfaceFormat::SURFACE_A8B8G8R8,	NONE, 1},
+	{"png_grey1.png",				5, 3,		SurfaceFormat::SURFACE_L8,			NONE, 1},
+	{"pvr_pvrtc4_alpha.pvr",		256, 128,	SurfaceFormat::SURFACE_RGBA_PVRTC_GL_4BPP,	NONE, 9},
+	{"pvr_pvrtc4.pvr",				256, 128,	SurfaceFormat::SURFACE_RGB_PVRTC_GL_4BPP,	NONE, 9},
+	{"pvr_pvrtc2.pvr",				32, 16,		SurfaceFormat::SURFACE_RGB_PVRTC_GL_2BPP,	NONE, 1},
+	{"pvr_etc1.pvr",				8, 4,		SurfaceFormat::SURFACE_ETC1_RGB_4BPP,	NONE, 2},
+	{"pvr_rgba8888.pvr",			4, 4,		SurfaceFormat::SURFACE_A8B8G8R8,	NONE, 3},
+	{"pvr_rgb565.pvr",				3, 2,		SurfaceFormat::SURFACE_R5G6B5,		NONE, 1},
+	{"pvr_cube.pvr",				2, 2,		SurfaceFormat::SURFACE_A8B8G8R8,	NONE, 2},
+	{"ntx_argb.ntx",				4, 2,		SurfaceFormat::SURFACE_A8R8G8B8,	NONE, 1},
+	{"ntx_argb_v260_flag0.ntx",		4, 2,		SurfaceFormat::SURFACE_A8R8G8B8,	NONE, 1},
+	{"ntx_rgb565.ntx",				3, 2,		SurfaceFormat::SURFACE_R5G6B5,		NONE, 1},
+	{"ntx_pal16.ntx",				5, 3,		SurfaceFormat::SURFACE_P8,			SurfaceFormat::SURFACE_A8R8G8B8, 1},
+	{"ntx_pal_rgb.ntx",				4, 2,		SurfaceFormat::SURFACE_P8,			SurfaceFormat::SURFACE_R8G8B8, 1},
+	{"ntx_packed.ntx",				4, 5,		SurfaceFormat::SURFACE_A8R8G8B8,	NONE, 1},
+	{"ntx_packed_pal.ntx",			5, 3,		SurfaceFormat::SURFACE_P8,			SurfaceFormat::SURFACE_A8R8G8B8, 1},
+};
+
+lang::Ptr<ImageReader> openImage( io::InputStream& in, const std::string& name )
+{
+	return new ImageReader( &in, io::guessFileFormat(name.c_str()) );
+}
+
+TEST( ImageFiles, ReadEveryKindAndLayout )
+{
+	const ImageFixtures& files = ImageFixtures::get();
+	ASSERT_TRUE( files.ok() );
+	for ( const GoodFile& f : GOOD_FILES )
+	{
+		SCOPED_TRACE( f.name );
+		io::FileInputStream in( files.path(f.name).c_str() );
+		lang::Ptr<ImageReader> reader = openImage( in, f.name );
+		EXPECT_EQ( f.width, reader->surfaceWidth() );
+		EXPECT_EQ( f.height, reader->surfaceHeight() );
+		EXPECT_EQ( f.format, reader->format().type() );
+		EXPECT_EQ( f.paletteFormat, reader->paletteFormat().type() );
+		EXPECT_EQ( f.levels, reader->mipLevels() );
+
+		const std::string want = files.expected( f.name );
+		const std::string got = readLevels( *reader, deliveryFormat(*reader) );
+		EXPECT_EQ( want.size(), got.size() );
+		EXPECT_TRUE( want == got ) << "decoded pixels differ";
+	}
+}
+
+struct BadFile
+{
+	const char*	name;
+	// "io: " for io::IOException, "lang: " for another lang::Exception; then the message,
+	// %s standing for the file's name and * for any text
+	const char*	error;
+};
+
+const BadFile BAD_FILES[] =
+{
+	{"bad_bmp_id.bmp",				"io: BMP %s header corrupted, id invalid"},
+	{"bad_bmp_short.bmp",			"io: Failed to read 14 bytes from %s"},
+	{"bad_bmp_header52.bmp",		"io: BMP %s header corrupted, header wrong size"},
+	{"bad_bmp_header8.bmp",			"io: BMP %s header corrupted, header wrong size"},
+	{"bad_bmp_1bit.bmp",			"io: BMP %s header corrupted, invalid bits per pixel (1)"},
+	{"bad_bmp_os2_16bit.bmp",		"io: BMP %s header corrupted, invalid bits per pixel (16)"},
+	{"bad_bmp_planes.bmp",			"io: BMP %s header corrupted, invalid planes (2)"},
+	{"bad_bmp_rle.bmp",				"io: BMP %s header corrupted, invalid compression (1)"},
+	{"bad_bmp_colors.bmp",			"io: BMP %s header corrupted, invalid no of used colors (300)"},
+	{"bad_bmp_gap.bmp",				"io: BMP %s header corrupted, pixel data offset (58) lies inside the headers"},
+	{"bad_bmp_rows.bmp",			"io: Failed to read 12 bytes from %s"},
+	{"bad_tga_4bit.tga",			"io: Invalid bits per pixel in %s"},
+	{"bad_tga_cmaptype.tga",		"io: Invalid bits per pixel in %s"},
+	{"bad_tga_descriptor.tga",		"io: Invalid bits per pixel in %s"},
+	{"bad_tga_rle0.tga",			"io: RLE Targa (%s) not supported with 4-bit images"},
+	{"bad_tga_depth0.tga",			"io: Invalid bits per pixel in %s"},
+	{"bad_tga_depth40.tga",			"io: Invalid bits per pixel in %s"},
+	{"bad_tga_cmapfirst.tga",		"io: Invalid color map length in %s"},
+	{"bad_tga_cmaplen.tga",			"io: Invalid color map length in %s"},
+	{"bad_tga_cmapnolen.tga",		"io: Invalid color map type in %s"},
+	{"bad_tga_cmapbits.tga",		"io: Invalid color map entry size (64 bits) in %s"},
+	{"bad_tga_rows.tga",			"io: Failed to read 1 bytes from %s"},
+	{"bad_png_signature.png",		"io: png_check_sig failed while loading \"%s\". File is not png?"},
+	{"bad_png_short.png",			"io: png_check_sig failed while loading \"%s\". File is not png?"},
+	{"bad_png_truncated.png",		"io: Failed to read * bytes from %s"},
+	{"bad_png_crc.png",				"io: IHDR: CRC error"},
+	{"bad_png_huge.png",			"io: Invalid IHDR data"},
+	{"bad_png_wide.png",			"io: PNG \"%s\" is 16384 x 16384 pixels, larger than supported"},
+	{"bad_pvr_code20.pvr",			"lang: Unsupported surface format 20 while reading PVR texture: %s"},
+	{"bad_pvr_truncated.pvr",		"io: Failed to read 4 bytes from %s"},
+	{"bad_pvr_header44.pvr",		"io: PVR texture %s has a header of 44 bytes, expected 52"},
+	{"bad_pvr_header60.pvr",		"io: PVR texture %s has a header of 60 bytes, expected 52"},
+	{"bad_pvr_mipwrap.pvr",			"io: PVR texture %s has an invalid mip-map count (4294967295)"},
+	{"bad_pvr_mips40.pvr",			"io: PVR texture %s has an invalid mip-map count (39)"},
+	{"bad_pvr_faces0.pvr",			"io: PVR texture %s has an invalid face count (0)"},
+	{"bad_pvr_huge.pvr",			"io: PVR texture %s is 1073741824 x 1073741824 pixels, larger than supported"},
+	{"bad_pvr_manyfaces.pvr",		"io: PVR texture %s is shorter than its 2147483647 surfaces"},
+	{"bad_ntx_v258.ntx",			"io: NTX file %s has incorrect version (258, expected to be from 259 to 260"},
+	{"bad_ntx_v261.ntx",			"io: NTX file %s has incorrect version (261, expected to be from 259 to 260"},
+	{"bad_ntx_short.ntx",			"io: Failed to read 14 bytes from %s"},
+	{"bad_ntx_rows.ntx",			"io: Failed to read 64 bytes from %s"},
+	{"bad_ntx_palette.ntx",			"io: NTX file %s has a palette of 1200 bytes, more than 1024"},
+	{"bad_ntx_palette_wide.ntx",	"io: NTX file %s has unsupported surface format (39)"},
+	{"bad_ntx_format.ntx",			"io: NTX file %s has unsupported surface format (99)"},
+	{"bad_ntx_p4.ntx",				"io: NTX file %s has unsupported surface format (10)"},
+	{"bad_ntx_wordcount.ntx",		"io: NTX file %s is corrupted, * packed bytes cannot hold 4294967295 values"},
+	{"bad_ntx_fewer.ntx",			"io: NTX file %s is corrupted, its packed body holds 40 of 41 values"},
+	{"bad_ntx_packed_cut.ntx",		"io: NTX file %s is corrupted: Huffman16 stream of * bytes ends inside its * packed bits"},
+	{"bad_ntx_packed_empty.ntx",	"io: NTX file %s is corrupted, 0 packed bytes cannot hold 40 values"},
+};
+
+/** What reading the whole file throws, as "io: message" or "lang: message". */
+std::string failureOf( const std::string& path, const std::string& name )
+{
+	try
+	{
+		io::FileInputStream in( path.c_str() );
+		lang::Ptr<ImageReader> reader = openImage( in, name );
+		readLevels( *reader, deliveryFormat(*reader) );
+	}
+	catch ( io::IOException& e )
+	{
+		return "io: " + messageOf( e );
+	}
+	catch ( lang::Exception& e )
+	{
+		return "lang: " + messageOf( e );
+	}
+	return "(no exception)";
+}
+
+TEST( ImageFiles, RefuseMalformedFilesWithTheirErrorTexts )
+{
+	const ImageFixtures& files = ImageFixtures::get();
+	ASSERT_TRUE( files.ok() );
+	for ( const BadFile& f : BAD_FILES )
+	{
+		SCOPED_TRACE( f.name );
+		const std::string path = files.path( f.name );
+		std::string pattern = f.error;
+		const size_t at = pattern.find( "%s" );
+		if ( at != std::string::npos )
+			pattern.replace( at, 2, path );
+		const std::string got = failureOf( path, f.name );
+		EXPECT_EQ( 0, fnmatch(pattern.c_str(), got.c_str(), FNM_NOESCAPE) ) << "expected: " << pattern << "\n     got: " << got;
+	}
+}
+
+
+} // namespace

@@ -1,0 +1,588 @@
+#!/usr/bin/env python3
+"""Writes small image files of every kind the image reader knows, into the given folder.
+
+Each readable file NAME comes with NAME.expect: the bytes the reader must deliver for all
+its levels, level after level, rows packed. Files in a plain pixel format are requested in
+A8R8G8B8 (little-endian 0xAARRGGBB: blue, green, red, alpha); block-compressed files in
+their own format, whose bytes pass through unchanged. Files whose names start with "bad_"
+are malformed on purpose and have no .expect.
+
+Usage: make_image_fixtures.py OUTDIR [--bench]
+  --bench also writes bench_2048.png (2048 x 2048 RGBA) and bench_packed.ntx.
+"""
+import heapq
+import os
+import struct
+import sys
+import zlib
+
+
+def pattern(x, y):
+    """A colour per pixel that varies in every channel."""
+    return ((x * 40 + y * 7 + 3) & 255, (y * 50 + x * 3 + 17) & 255,
+            (x * y * 11 + 13) & 255, (x * 20 + y * 30 + 100) & 255)
+
+
+def argb_bytes(r, g, b, a):
+    return bytes((b, g, r, a))
+
+
+def expand(v, bits):
+    """A channel of the given width widened as the pixel converter does: shifted, not replicated."""
+    return (v & ((1 << bits) - 1)) << (8 - bits)
+
+
+class Writer:
+    def __init__(self, outdir):
+        self.outdir = outdir
+
+    def write(self, name, data, expect=None):
+        with open(os.path.join(self.outdir, name), 'wb') as f:
+            f.write(data)
+        if expect is not None:
+            with open(os.path.join(self.outdir, name + '.expect'), 'wb') as f:
+                f.write(expect)
+
+
+# ---------------------------------------------------------------- BMP
+
+def bmp_file(info, palette, rows, bpp, width, gap=b'', offset=None):
+    pixels = b''.join(rows)
+    start = 14 + len(info) + len(palette) + len(gap)
+    if offset is None:
+        offset = start
+    header = struct.pack('<HIII', 0x4D42, start + len(pixels), 0, offset)
+    return header + info + palette + gap + pixels
+
+
+def bmp_info40(width, height, bpp, colors_used=0, planes=1, compression=0, size=40):
+    info = struct.pack('<IiiHHIIiiII', size, width, height, planes, bpp, compression, 0, 2835, 2835,
+                       colors_used, 0)
+    return info + bytes(size - 40)
+
+
+def bmp_pad(row):
+    return row + bytes((-len(row)) % 4)
+
+
+def bmp_palette_colour(i):
+    return pattern(i, i * 3)[:3]
+
+
+def make_bmp(w):
+    # 4-bit, 9 pixels wide: rows of 8 bytes; every one of 16 entries in use (colours used 0)
+    width, height = 9, 3
+    pal = b''.join(bytes((c[2], c[1], c[0], 0)) for c in map(bmp_palette_colour, range(16)))
+    index = lambda x, y: (x + y * 3) % 16
+    rows = []
+    for y in reversed(range(height)):
+        idx = [index(x, y) for x in range(width)] + [0]
+        rows.append(bmp_pad(bytes((idx[i] << 4) | idx[i + 1] for i in range(0, width, 2))))
+    expect = b''.join(argb_bytes(*bmp_palette_colour(index(x, y)), 255)
+                      for y in range(height) for x in range(width))
+    w.write('bmp4.bmp', bmp_file(bmp_info40(width, height, 4), pal, rows, 4, width), expect)
+
+    # 8-bit with 16 colours used and six bytes between palette and rows
+    width, height = 5, 4
+    pal = b''.join(bytes((c[2], c[1], c[0], 0)) for c in map(bmp_palette_colour, range(16)))
+    index = lambda x, y: (x * 3 + y) % 16
+    rows = [bmp_pad(bytes(index(x, y) for x in range(width))) for y in reversed(range(height))]
+    expect = b''.join(argb_bytes(*bmp_palette_colour(index(x, y)), 255)
+                      for y in range(height) for x in range(width))
+    w.write('bmp8.bmp', bmp_file(bmp_info40(width, height, 8, colors_used=16), pal, rows, 8, width,
+                                 gap=b'\xAA' * 6), expect)
+
+    # 8-bit with the 12-byte header and its 256 three-byte entries
+    width, height = 3, 2
+    pal = b''.join(bytes((c[2], c[1], c[0])) for c in map(bmp_palette_colour, range(256)))
+    index = lambda x, y: (x * 37 + y * 11) % 256
+    info12 = struct.pack('<IHHHH', 12, width, height, 1, 8)
+    rows = [bmp_pad(bytes(index(x, y) for x in range(width))) for y in reversed(range(height))]
+    expect = b''.join(argb_bytes(*bmp_palette_colour(index(x, y)), 255)
+                      for y in range(height) for x in range(width))
+    w.write('bmp8_os2.bmp', bmp_file(info12, pal, rows, 8, width), expect)
+
+    # 16-bit: 5 bits per channel from bit 10 down, top bit ignored
+    width, height = 3, 2
+    q = lambda x, y: tuple(c >> 3 for c in pattern(x, y)[:3])
+    rows = []
+    for y in reversed(range(height)):
+        row = b''
+        for x in range(width):
+            r, g, b = q(x, y)
+            row += struct.pack('<H', 0x8000 | (r << 10) | (g << 5) | b)
+        rows.append(bmp_pad(row))
+    expect = b''.join(argb_bytes(*(expand(c, 5) for c in q(x, y)), 255)
+                      for y in range(height) for x in range(width))
+    w.write('bmp16.bmp', bmp_file(bmp_info40(width, height, 16), b'', rows, 16, width), expect)
+
+    # 24-bit, 3 pixels wide: 9 bytes of pixels and 3 fill bytes; also with the 12-byte header
+    # and stored top row first (negative height)
+    width, height = 3, 2
+    bgr = lambda x, y: bytes(reversed(pattern(x, y)[:3]))
+    rows_up = [bmp_pad(b''.join(bgr(x, y) for x in range(width))) for y in reversed(range(height))]
+    expect = b''.join(argb_bytes(*pattern(x, y)[:3], 255) for y in range(height) for x in range(width))
+    w.write('bmp24.bmp', bmp_file(bmp_info40(width, height, 24), b'', rows_up, 24, width), expect)
+    info12 = struct.pack('<IHHHH', 12, width, height, 1, 24)
+    w.write('bmp24_os2.bmp', bmp_file(info12, b'', rows_up, 24, width), expect)
+    w.write('bmp24_topdown.bmp', bmp_file(bmp_info40(width, -height, 24), b'', list(reversed(rows_up)), 24,
+                                          width), expect)
+
+    # rows wider than the scratch arena's 64 KB
+    width, height = 30000, 2
+    rows_wide = [bmp_pad(b''.join(bgr(x % 251, y) for x in range(width))) for y in reversed(range(height))]
+    w.write('bmp24_wide.bmp', bmp_file(bmp_info40(width, height, 24), b'', rows_wide, 24, width),
+            b''.join(argb_bytes(*pattern(x % 251, y)[:3], 255) for y in range(height) for x in range(width)))
+
+    # 32-bit: the fourth byte is ignored
+    width, height = 2, 2
+    rows = [b''.join(bgr(x, y) + b'\x55' for x in range(width)) for y in reversed(range(height))]
+    expect = b''.join(argb_bytes(*pattern(x, y)[:3], 255) for y in range(height) for x in range(width))
+    w.write('bmp32.bmp', bmp_file(bmp_info40(width, height, 32), b'', rows, 32, width), expect)
+
+    # malformed
+    row = [bmp_pad(b'\0\0\0')]
+    w.write('bad_bmp_id.bmp', b'BX' + bmp_file(bmp_info40(1, 1, 24), b'', row, 24, 1)[2:])
+    w.write('bad_bmp_1bit.bmp', bmp_file(bmp_info40(1, 1, 1), bytes(8), [bytes(4)], 1, 1))
+    w.write('bad_bmp_rle.bmp', bmp_file(bmp_info40(1, 1, 8, compression=1), bytes(1024), [bytes(4)], 8, 1))
+    w.write('bad_bmp_header52.bmp', bmp_file(bmp_info40(1, 1, 24, size=52), b'', row, 24, 1))
+    w.write('bad_bmp_header8.bmp', struct.pack('<HIIII', 0x4D42, 30, 0, 30, 8) + bytes(12))
+    w.write('bad_bmp_planes.bmp', bmp_file(bmp_info40(1, 1, 24, planes=2), b'', row, 24, 1))
+    w.write('bad_bmp_os2_16bit.bmp', bmp_file(struct.pack('<IHHHH', 12, 1, 1, 1, 16), b'', [bytes(4)], 16, 1))
+    w.write('bad_bmp_colors.bmp', bmp_file(bmp_info40(1, 1, 8, colors_used=300), bytes(1200), [bytes(4)], 8, 1))
+    w.write('bad_bmp_short.bmp', b'BM' + bytes(8))
+    w.write('bad_bmp_gap.bmp', bmp_file(bmp_info40(1, 1, 8, colors_used=2), bytes(8), [bytes(4)], 8, 1,
+                                        offset=14 + 40 + 4))
+    w.write('bad_bmp_rows.bmp', bmp_file(bmp_info40(4, 4, 24), b'', [bytes(12)], 24, 4))
+
+
+# ---------------------------------------------------------------- TGA
+
+def tga_header(image_type, width, height, depth, descriptor, ident=b'', cmap_type=0, cmap_first=0,
+               cmap_len=0, cmap_bits=0):
+    return struct.pack('<BBBHHBHHHHBB', len(ident), cmap_type, image_type, cmap_first, cmap_len, cmap_bits,
+                       0, 0, width, height, depth, descriptor) + ident
+
+
+def tga_pixel(depth, rgba):
+    r, g, b, a = rgba
+    if depth == 16:
+        return struct.pack('<H', ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3))
+    if depth == 24:
+        return bytes((b, g, r))
+    return bytes((b, g, r, a))
+
+
+def tga_expect(depth, rgba):
+    r, g, b, a = rgba
+    if depth == 16:
+        return argb_bytes(expand(r >> 3, 5), expand(g >> 3, 5), expand(b >> 3, 5), 255)
+    if depth == 24:
+        return argb_bytes(r, g, b, 255)
+    return argb_bytes(r, g, b, a)
+
+
+def make_tga(w):
+    # colour-mapped, an image identifier to skip, 16 entries of 24 bits, bottom row first
+    width, height = 4, 3
+    index = lambda x, y: (x * 5 + y) % 16
+    cmap = b''.join(bytes(reversed(bmp_palette_colour(i))) for i in range(16))
+    rows = [bytes(index(x, y) for x in range(width)) for y in reversed(range(height))]
+    expect = b''.join(argb_bytes(*bmp_palette_colour(index(x, y)), 255)
+                      for y in range(height) for x in range(width))
+    w.write('tga8_cmap.tga', tga_header(1, width, height, 8, 0, ident=b'hello', cmap_type=1, cmap_len=16,
+                                        cmap_bits=24) + cmap + b''.join(rows), expect)
+
+    width, height = 3, 2
+    for depth in (16, 24, 32):
+        for name, descriptor in (('', 0x08 if depth == 32 else 0), ('_top', 0x28 if depth == 32 else 0x20)):
+            order = range(height) if descriptor & 0x20 else reversed(range(height))
+            data = b''.join(tga_pixel(depth, pattern(x, y)) for y in order for x in range(width))
+            expect = b''.join(tga_expect(depth, pattern(x, y)) for y in range(height) for x in range(width))
+            w.write('tga%d%s.tga' % (depth, name), tga_header(2, width, height, depth, descriptor) + data, expect)
+
+    # run-length, 64 pixels wide: a run of 5 at x = 62 ends its row; a raw packet of 3 at x = 63
+    # writes one pixel and reads two more that are dropped
+    width, height = 64, 2
+    pix = lambda x, y: pattern(x, y)
+    image = [[pix(x, y) for x in range(width)] for y in range(height)]
+    image[0][62] = image[0][63] = (1, 2, 3, 255)
+    stored_top = b''
+    stored_top += bytes((61,)) + b''.join(tga_pixel(24, image[0][x]) for x in range(62))
+    stored_top += bytes((0x80 | 4,)) + tga_pixel(24, (1, 2, 3, 255))
+    stored_bottom = bytes((62,)) + b''.join(tga_pixel(24, image[1][x]) for x in range(63))
+    stored_bottom += bytes((2,)) + tga_pixel(24, image[1][63]) + tga_pixel(24, (9, 9, 9, 9)) * 2
+    # bottom row first
+    data = stored_bottom + stored_top
+    expect = b''.join(tga_expect(24, image[y][x]) for y in range(height) for x in range(width))
+    w.write('tga24_rle.tga', tga_header(10, width, height, 24, 0) + data, expect)
+
+    # run-length 32-bit, top row first, runs and raw packets inside rows
+    width, height = 5, 2
+    image = [[(10, 20, 30, 40)] * 3 + [pattern(3, 0), pattern(4, 0)],
+             [pattern(0, 1)] + [(200, 100, 50, 25)] * 4]
+    data = bytes((0x82,)) + tga_pixel(32, image[0][0]) + bytes((1,)) + tga_pixel(32, image[0][3]) + \
+        tga_pixel(32, image[0][4])
+    data += bytes((0,)) + tga_pixel(32, image[1][0]) + bytes((0x83,)) + tga_pixel(32, image[1][1])
+    expect = b''.join(tga_expect(32, image[y][x]) for y in range(height) for x in range(width))
+    w.write('tga32_rle_top.tga', tga_header(10, width, height, 32, 0x28) + data, expect)
+
+    # malformed
+    w.write('bad_tga_4bit.tga', tga_header(2, 2, 2, 4, 0) + bytes(2))
+    w.write('bad_tga_cmaptype.tga', tga_header(2, 1, 1, 24, 0, cmap_type=2) + bytes(3))
+    w.write('bad_tga_descriptor.tga', tga_header(2, 1, 1, 24, 0x40) + bytes(3))
+    w.write('bad_tga_rle0.tga', tga_header(10, 1, 1, 0, 0) + bytes(3))
+    w.write('bad_tga_cmapfirst.tga', tga_header(1, 1, 1, 8, 0, cmap_type=1, cmap_first=1, cmap_len=4,
+                                                cmap_bits=24) + bytes(13))
+    w.write('bad_tga_cmaplen.tga', tga_header(1, 1, 1, 8, 0, cmap_type=1, cmap_len=257, cmap_bits=24) +
+            bytes(800))
+    w.write('bad_tga_cmapnolen.tga', tga_header(1, 1, 1, 8, 0, cmap_type=1) + bytes(1))
+    w.write('bad_tga_depth40.tga', tga_header(10, 1, 1, 40, 0) + bytes((0x80,)) + bytes(5))
+    w.write('bad_tga_depth0.tga', tga_header(2, 1, 1, 0, 0) + bytes(1))
+    w.write('bad_tga_cmapbits.tga', tga_header(1, 1, 1, 8, 0, cmap_type=1, cmap_len=2, cmap_bits=64) +
+            bytes(17))
+    w.write('bad_tga_rows.tga', tga_header(10, 4, 1, 24, 0) + bytes((0x01,)) + bytes(6))
+
+
+# ---------------------------------------------------------------- PNG
+
+def png_chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+
+def png_pack_row(samples, depth):
+    """Samples of one row packed at the bit depth, most significant bits first."""
+    if depth == 8:
+        return bytes(samples)
+    if depth == 16:
+        return b''.join(struct.pack('>H', s) for s in samples)
+    out = bytearray()
+    per_byte = 8 // depth
+    for i in range(0, len(samples), per_byte):
+        byte = 0
+        for j in range(per_byte):
+            s = samples[i + j] if i + j < len(samples) else 0
+            byte |= s << (8 - depth * (j + 1))
+        out.append(byte)
+    return bytes(out)
+
+
+ADAM7 = ((0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2))
+
+
+def png_file(width, height, colour_type, depth, pixels, plte=None, trns=None, interlace=False):
+    """pixels[y][x] is a tuple of samples."""
+    raw = b''
+    if interlace:
+        for x0, y0, dx, dy in ADAM7:
+            xs = range(x0, width, dx)
+            for y in range(y0, height, dy):
+                if len(xs):
+                    raw += b'\0' + png_pack_row([s for x in xs for s in pixels[y][x]], depth)
+    else:
+        for y in range(height):
+            raw += b'\0' + png_pack_row([s for x in range(width) for s in pixels[y][x]], depth)
+    data = b'\x89PNG\r\n\x1a\n'
+    data += png_chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, depth, colour_type, 0, 0, int(interlace)))
+    if plte is not None:
+        data += png_chunk(b'PLTE', b''.join(bytes(c) for c in plte))
+    if trns is not None:
+        data += png_chunk(b'tRNS', trns)
+    data += png_chunk(b'IDAT', zlib.compress(raw, 9))
+    data += png_chunk(b'IEND', b'')
+    return data
+
+
+def make_png(w):
+    width, height = 5, 3
+    grid = lambda f: [[f(x, y) for x in range(width)] for y in range(height)]
+    every = lambda f: b''.join(f(x, y) for y in range(height) for x in range(width))
+
+    grey = lambda x, y: pattern(x, y)[0]
+    w.write('png_grey8.png', png_file(width, height, 0, 8, grid(lambda x, y: (grey(x, y),))),
+            every(lambda x, y: argb_bytes(grey(x, y), grey(x, y), grey(x, y), 255)))
+    w.write('png_greyalpha8.png', png_file(width, height, 4, 8, grid(lambda x, y: (grey(x, y), pattern(x, y)[3]))),
+            every(lambda x, y: argb_bytes(grey(x, y), grey(x, y), grey(x, y), pattern(x, y)[3])))
+    rgb_expect = every(lambda x, y: argb_bytes(*pattern(x, y)[:3], 255))
+    w.write('png_rgb8.png', png_file(width, height, 2, 8, grid(lambda x, y: pattern(x, y)[:3])), rgb_expect)
+    w.write('png_rgb8_trnskey.png', png_file(width, height, 2, 8, grid(lambda x, y: pattern(x, y)[:3]),
+                                             trns=struct.pack('>HHH', *pattern(0, 0)[:3])), rgb_expect)
+    w.write('png_rgb8_interlaced.png', png_file(width, height, 2, 8, grid(lambda x, y: pattern(x, y)[:3]),
+                                                interlace=True), rgb_expect)
+    big = [[pattern(x, y)[:3] for x in range(11)] for y in range(9)]
+    w.write('png_rgb8_interlaced_11x9.png', png_file(11, 9, 2, 8, big, interlace=True),
+            b''.join(argb_bytes(*big[y][x], 255) for y in range(9) for x in range(11)))
+    w.write('png_rgba8.png', png_file(width, height, 6, 8, grid(pattern)), every(lambda x, y: argb_bytes(*pattern(x, y))))
+    w.write('png_rgba16.png', png_file(width, height, 6, 16, grid(lambda x, y: tuple(c * 257 for c in pattern(x, y)))),
+            every(lambda x, y: argb_bytes(*pattern(x, y))))
+
+    plte = [bmp_palette_colour(i) for i in range(16)]
+    index = lambda x, y: (x * 7 + y * 3) % 16
+    alphas = bytes((0, 128, 200))
+    alpha_of = lambda i: alphas[i] if i < len(alphas) else 255
+    pal_expect = every(lambda x, y: argb_bytes(*plte[index(x, y)], 255))
+    pal_trns_expect = every(lambda x, y: argb_bytes(*plte[index(x, y)], alpha_of(index(x, y))))
+    w.write('png_pal8.png', png_file(width, height, 3, 8, grid(lambda x, y: (index(x, y),)), plte=plte), pal_expect)
+    w.write('png_pal8_trns.png', png_file(width, height, 3, 8, grid(lambda x, y: (index(x, y),)), plte=plte,
+                                          trns=alphas), pal_trns_expect)
+    w.write('png_pal4.png', png_file(width, height, 3, 4, grid(lambda x, y: (index(x, y),)), plte=plte), pal_expect)
+    w.write('png_pal4_trns.png', png_file(width, height, 3, 4, grid(lambda x, y: (index(x, y),)), plte=plte,
+                                          trns=alphas), pal_trns_expect)
+
+    bit = lambda x, y: (x + y) & 1
+    w.write('png_grey1.png', png_file(width, height, 0, 1, grid(lambda x, y: (bit(x, y),))),
+            every(lambda x, y: argb_bytes(*(255 * bit(x, y),) * 3, 255)))
+
+    # malformed
+    good = png_file(width, height, 2, 8, grid(lambda x, y: pattern(x, y)[:3]))
+    w.write('bad_png_signature.png', bmp_file(bmp_info40(1, 1, 24), b'', [bytes(4)], 24, 1))
+    w.write('bad_png_short.png', good[:5])
+    idat = good.index(b'IDAT')
+    w.write('bad_png_truncated.png', good[:idat + 10])
+    crc = bytearray(good)
+    crc[8 + 8 + 13] ^= 0xFF
+    w.write('bad_png_crc.png', bytes(crc))
+    tiny = png_file(1, 1, 0, 8, [[(0,)]])
+    for name, size in (('bad_png_huge.png', 1000000), ('bad_png_wide.png', 16384)):
+        ihdr = png_chunk(b'IHDR', struct.pack('>IIBBBBB', size, 16384, 8, 6, 0, 0, 0))
+        w.write(name, tiny[:8] + ihdr + tiny[8 + len(ihdr):])
+
+
+def write_bench_png(w, size):
+    raw = bytearray()
+    for y in range(size):
+        raw.append(0)
+        raw += bytes((x + y) & 255 if c < 3 else 255 - (x & 255) for x in range(size) for c in range(4))
+    data = b'\x89PNG\r\n\x1a\n'
+    data += png_chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0))
+    data += png_chunk(b'IDAT', zlib.compress(bytes(raw), 6))
+    data += png_chunk(b'IEND', b'')
+    w.write('bench_%d.png' % size, data)
+
+
+# ---------------------------------------------------------------- PVR
+
+def memory_usage(kind, width, height):
+    if kind in ('PVRTC2',):
+        return max(width, 16) * max(height, 8) * 2 // 8
+    if kind in ('PVRTC4',):
+        return max(width, 8) * max(height, 8) * 4 // 8
+    if kind == 'ETC1':
+        return max(width, 4) * max(height, 4) * 4 // 8
+    return width * height * {'A8B8G8R8': 32, 'R5G6B5': 16}[kind] // 8
+
+
+def pvr_header(width, height, mip_count, flags, bpp, faces, length=52):
+    words = (length, height, width, mip_count, flags, 0, bpp, 0, 0, 0, 0, 0x21525650, faces)
+    return struct.pack('<13I', *words)[:length] if length <= 52 else struct.pack('<13I', *words) + bytes(length - 52)
+
+
+def pvr_plain_level(kind, width, height, level):
+    pix = lambda x, y: pattern(x + level * 3, y + level)
+    if kind == 'A8B8G8R8':
+        data = b''.join(bytes(pix(x, y)) for y in range(height) for x in range(width))
+        expect = b''.join(argb_bytes(*pix(x, y)) for y in range(height) for x in range(width))
+    else:
+        data, expect = b'', b''
+        for y in range(height):
+            for x in range(width):
+                r, g, b, _ = pix(x, y)
+                data += struct.pack('<H', ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3))
+                expect += argb_bytes(expand(r >> 3, 5), expand(g >> 2, 6), expand(b >> 3, 5), 255)
+    return data, expect
+
+
+def make_pvr(w):
+    # PVRTC 4-bit 256 x 128 with 8 mip-maps: nine levels down to 1 x 1
+    for name, flags in (('pvr_pvrtc4_alpha.pvr', 0x19 | 0x8000), ('pvr_pvrtc4.pvr', 0x19)):
+        body = b''
+        for j in range(9):
+            size = memory_usage('PVRTC4', max(1, 256 >> j), max(1, 128 >> j))
+            body += bytes((j * 31 + i * 7) & 255 for i in range(size))
+        w.write(name, pvr_header(256, 128, 8, flags, 4, 1) + body, body)
+    # ETC1 8 x 4 with one mip-map: 16 bytes, then a 4 x 2 level rounded up to one 8-byte block
+    body = bytes((i * 29 + 5) & 255 for i in range(memory_usage('ETC1', 8, 4) + memory_usage('ETC1', 4, 2)))
+    w.write('pvr_etc1.pvr', pvr_header(8, 4, 1, 0x36, 4, 1) + body, body)
+    size = memory_usage('PVRTC2', 32, 16)
+    body = bytes((i * 13) & 255 for i in range(size))
+    w.write('pvr_pvrtc2.pvr', pvr_header(32, 16, 0, 0x18, 2, 1) + body, body)
+
+    for name, code, kind, width, height, mips, faces, bpp in (
+            ('pvr_rgba8888.pvr', 0x12, 'A8B8G8R8', 4, 4, 2, 1, 32),
+            ('pvr_rgb565.pvr', 0x13, 'R5G6B5', 3, 2, 0, 1, 16),
+            ('pvr_cube.pvr', 0x12 | 0x1000, 'A8B8G8R8', 2, 2, 1, 6, 32)):
+        body, expect = b'', b''
+        for face in range(faces):
+            for j in range(mips + 1):
+                data, exp = pvr_plain_level(kind, max(1, width >> j), max(1, height >> j), j + face * 10)
+                body += data
+                if face == 0:
+                    expect += exp
+        w.write(name, pvr_header(width, height, mips, code, bpp, faces) + body, expect)
+
+    # malformed
+    level = bytes(16 * 4)
+    w.write('bad_pvr_code20.pvr', pvr_header(4, 4, 0, 0x14, 32, 1) + level)
+    w.write('bad_pvr_truncated.pvr', pvr_header(4, 4, 2, 0x12, 32, 1) + level + bytes(16) + bytes(2))
+    w.write('bad_pvr_header44.pvr', pvr_header(4, 4, 0, 0x12, 32, 1, length=44) + level)
+    w.write('bad_pvr_header60.pvr', pvr_header(4, 4, 0, 0x12, 32, 1, length=60) + level)
+    w.write('bad_pvr_mipwrap.pvr', pvr_header(4, 4, 0xFFFFFFFF, 0x12, 32, 1) + level)
+    w.write('bad_pvr_mips40.pvr', pvr_header(4, 4, 39, 0x12, 32, 1) + level)
+    w.write('bad_pvr_faces0.pvr', pvr_header(4, 4, 0, 0x12, 32, 0) + level)
+    w.write('bad_pvr_huge.pvr', pvr_header(1 << 30, 1 << 30, 0, 0x12, 32, 1) + level)
+    w.write('bad_pvr_manyfaces.pvr', pvr_header(1, 1, 0, 0x16, 8, 0x7FFFFFFF) + bytes(4))
+
+
+# ---------------------------------------------------------------- NTX
+
+def huffman_lengths(freq):
+    if len(freq) == 1:
+        return {next(iter(freq)): 1}
+    heap = [(f, i, (s,)) for i, (s, f) in enumerate(sorted(freq.items()))]
+    heapq.heapify(heap)
+    lengths = {s: 0 for s in freq}
+    tie = len(heap)
+    while len(heap) > 1:
+        f1, _, s1 = heapq.heappop(heap)
+        f2, _, s2 = heapq.heappop(heap)
+        for s in s1 + s2:
+            lengths[s] += 1
+        heapq.heappush(heap, (f1 + f2, tie, s1 + s2))
+        tie += 1
+    return lengths
+
+
+def huffman16_pack(values):
+    """Canonical Huffman packing of 16-bit values as the decoder expects it."""
+    freq = {}
+    for v in values:
+        freq[v] = freq.get(v, 0) + 1
+    lengths = huffman_lengths(freq)
+    leaves = sorted(lengths.items(), key=lambda sl: (sl[1], sl[0]))
+    codes, code, previous = {}, -1, None
+    for symbol, length in leaves:
+        code += 1
+        if previous is not None and length > previous:
+            code <<= length - previous
+        codes[symbol] = (code, length)
+        previous = length
+    by_length = {}
+    for symbol, length in leaves:
+        by_length.setdefault(length, []).append(symbol)
+    out = bytearray((len(by_length),))
+    for length in sorted(by_length):
+        out += struct.pack('<BH', length, len(by_length[length]))
+    for length in sorted(by_length):
+        out += b''.join(struct.pack('<H', s) for s in by_length[length])
+    bits = bytearray()
+    count = 0
+    acc = 0
+    for v in values:
+        code, length = codes[v]
+        for j in range(length - 1, -1, -1):
+            acc |= ((code >> j) & 1) << (count & 7)
+            count += 1
+            if count & 7 == 0:
+                bits.append(acc)
+                acc = 0
+    if count & 7:
+        bits.append(acc)
+    return bytes(out) + struct.pack('<i', count) + bytes(bits)
+
+
+def ntx_header(width, height, fmt, palette_count=0, flags=0, version=259):
+    return struct.pack('<7H', version, width, height, fmt, palette_count, flags, 0)
+
+
+def ntx_packed(header_args, body, flags=2, words=None):
+    if len(body) % 2:
+        body += b'\0'
+    values = list(struct.unpack('<%dH' % (len(body) // 2), body))
+    w_count = len(values) if words is None else words
+    return ntx_header(*header_args, flags=flags) + struct.pack('<I', w_count) + huffman16_pack(values)
+
+
+def make_ntx(w):
+    A8R8G8B8, R8G8B8, R5G6B5 = 3, 1, 7
+    # 4 x 2 A8R8G8B8, no palette
+    width, height = 4, 2
+    body = b''.join(argb_bytes(*pattern(x, y)) for y in range(height) for x in range(width))
+    w.write('ntx_argb.ntx', ntx_header(width, height, A8R8G8B8) + body, body)
+    w.write('ntx_argb_v260_flag0.ntx', ntx_header(width, height, A8R8G8B8, flags=1, version=260) + body, body)
+
+    # R5G6B5 rows, converted row by row
+    width, height = 3, 2
+    body, expect = b'', b''
+    for y in range(height):
+        for x in range(width):
+            r, g, b, _ = pattern(x, y)
+            body += struct.pack('<H', ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3))
+            expect += argb_bytes(expand(r >> 3, 5), expand(g >> 2, 6), expand(b >> 3, 5), 255)
+    w.write('ntx_rgb565.ntx', ntx_header(width, height, R5G6B5) + body, expect)
+
+    # 16 palette entries in A8R8G8B8: 64 palette bytes, then 8-bit indices
+    width, height = 5, 3
+    colours = [pattern(i, i * 2) for i in range(16)]
+    palette = b''.join(argb_bytes(*c) for c in colours)
+    index = lambda x, y: (x * 3 + y * 5) % 16
+    indices = bytes(index(x, y) for y in range(height) for x in range(width))
+    expect = b''.join(argb_bytes(*colours[index(x, y)]) for y in range(height) for x in range(width))
+    w.write('ntx_pal16.ntx', ntx_header(width, height, A8R8G8B8, 16) + palette + indices, expect)
+
+    # a palette of 3 R8G8B8 entries
+    width, height = 4, 2
+    colours3 = [pattern(i, 5)[:3] for i in range(3)]
+    palette3 = b''.join(bytes(reversed(c)) for c in colours3)
+    index3 = lambda x, y: (x + y) % 3
+    indices3 = bytes(index3(x, y) for y in range(height) for x in range(width))
+    w.write('ntx_pal_rgb.ntx', ntx_header(width, height, R8G8B8, 3) + palette3 + indices3,
+            b''.join(argb_bytes(*colours3[index3(x, y)], 255) for y in range(height) for x in range(width)))
+
+    # packed: 4 x 5 A8R8G8B8 is 80 bytes, 40 values
+    width, height = 4, 5
+    body = b''.join(argb_bytes(*pattern(x % 2, y)) for y in range(height) for x in range(width))
+    w.write('ntx_packed.ntx', ntx_packed((width, height, A8R8G8B8), body), body)
+    # packed palette image: the body (palette and indices) has an odd length and one fill byte
+    w.write('ntx_packed_pal.ntx', ntx_packed((5, 3, A8R8G8B8, 16), palette + indices), expect)
+
+    # malformed
+    small = ntx_header(1, 1, A8R8G8B8) + bytes(4)
+    w.write('bad_ntx_v258.ntx', struct.pack('<H', 258) + small[2:])
+    w.write('bad_ntx_v261.ntx', struct.pack('<H', 261) + small[2:])
+    w.write('bad_ntx_short.ntx', small[:9])
+    w.write('bad_ntx_rows.ntx', ntx_header(4, 4, A8R8G8B8) + bytes(20))
+    w.write('bad_ntx_palette.ntx', ntx_header(1, 1, A8R8G8B8, 300) + bytes(1201))
+    w.write('bad_ntx_palette_wide.ntx', ntx_header(1, 1, 39, 2) + bytes(33))
+    w.write('bad_ntx_format.ntx', ntx_header(1, 1, 99) + bytes(4))
+    w.write('bad_ntx_p4.ntx', ntx_header(2, 2, 10) + bytes(4))
+    w.write('bad_ntx_wordcount.ntx', ntx_packed((4, 5, A8R8G8B8), body, words=0xFFFFFFFF))
+    w.write('bad_ntx_fewer.ntx', ntx_packed((4, 5, A8R8G8B8), body, words=41))
+    packed = ntx_packed((4, 5, A8R8G8B8), body)
+    w.write('bad_ntx_packed_cut.ntx', packed[:len(packed) - 3])
+    w.write('bad_ntx_packed_empty.ntx', ntx_header(4, 5, A8R8G8B8, flags=2) + struct.pack('<I', 40))
+
+
+def write_bench_ntx(w, width, height):
+    # smooth gradients pack to short codes, as real texture bodies do
+    body = b''.join(argb_bytes((x // 8) & 255, (y // 8) & 255, ((x + y) // 16) & 255, 255)
+                    for y in range(height) for x in range(width))
+    w.write('bench_packed.ntx', ntx_packed((width, height, 3), body))
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    w = Writer(sys.argv[1])
+    os.makedirs(sys.argv[1], exist_ok=True)
+    make_bmp(w)
+    make_tga(w)
+    make_png(w)
+    make_pvr(w)
+    make_ntx(w)
+    if '--bench' in sys.argv[2:]:
+        write_bench_png(w, 2048)
+        write_bench_ntx(w, 512, 512)
+
+
+if __name__ == '__main__':
+    main()
