@@ -4,6 +4,7 @@
 
 #include <lua/LuaObject.h>
 #include <lua/LuaTable.h>
+#include <lua/WebViewLuaInterface.h>
 #include <lang/Array.h>
 #include <lang/Ptr.h>
 #include <lang/String.h>
@@ -398,6 +399,7 @@ private:
 	lang::Ptr<pf::LocalNotifications>	m_notifications;
 	lang::String		m_notificationCallback;
 	lang::Ptr<pf::VideoPlayer>			m_videoPlayer;
+	lua::WebViewLuaInterface			m_webView;
 
 	// --- Physics (GameLua_physics.cpp, GameLua_joints.cpp, GameLua_step.cpp, GameLua_contacts.cpp) ---
 

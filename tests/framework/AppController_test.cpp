@@ -48,7 +48,15 @@ public:
 	int64_t			currentTimeMicros() override				{return now;}
 	void			getScreenSize( int* w, int* h ) override	{*w = 768; *h = 1024;}
 	void			getNativeSize( int* w, int* h ) override	{*w = 1536; *h = 2048;}
-	lang::String	defaultDataPath() override					{return "/bundle";}
+	lang::String	bundle = "/bundle";
+	std::string		lookedUp;
+
+	lang::String	defaultDataPath() override					{return bundle;}
+	lang::String	findDataFolder( const lang::String& dataPath ) override
+	{
+		lookedUp += std::string( dataPath.c_str() ) + ";";
+		return "/found";
+	}
 	lang::String	documentsPath() override					{return documents.path().c_str();}
 	void			createView( const framework::App::Configuration& ) override	{events.push_back( "view" );}
 	void			setStatusBarOrientation( int o ) override	{events.push_back( "statusbar " + std::to_string(o) );}
@@ -171,6 +179,17 @@ TEST_F( AppControllerTest, LaunchCallsTheGameInOrder )
 		"init, native 1536x2048, manager installed", eventList() );
 	EXPECT_STREQ( "/bundle", controller.os()->getDefaultDataPath().c_str() );
 	EXPECT_EQ( 1024, controller.context()->width() ) << "orientation 3 turns the screen";
+}
+
+TEST_F( AppControllerTest, DataFolderIsLookedUpOnceTheApplicationNamesIt )
+{
+	platform.bundle = "";
+	controller.launch();
+	EXPECT_STREQ( "", controller.os()->getDefaultDataPath().c_str() ) << "no data path named yet";
+	controller.app()->setDataPath( "data_ipad" );
+	EXPECT_STREQ( "/found/data_ipad/scripts/a.lua", controller.app()->path("scripts/a.lua").c_str() );
+	EXPECT_STREQ( "/found/data_ipad/b.lua", controller.app()->path("b.lua").c_str() );
+	EXPECT_EQ( "data_ipad;", platform.lookedUp ) << "looked up once";
 }
 
 TEST_F( AppControllerTest, FrameStepTable )

@@ -112,6 +112,24 @@ TEST_F( ViewControllerTest, FirstFingerDrivesCursorAndTouchKey )
 	EXPECT_EQ( "move 5,6 down 57", app.takeCalls() ) << "a new gesture has a new first finger";
 }
 
+TEST_F( ViewControllerTest, CancelMakesTheSameCallsAsEnd )
+{
+	std::string afterEnd;
+	std::string afterCancel;
+	for ( bool cancel : { false, true } )
+	{
+		MyEAGLViewController::Touch fingers[] = { {1, 10, 10}, {2, 20, 20} };
+		controller.touchesBegan( fingers, 2 );
+		if ( cancel )
+			controller.touchesCancelled( fingers, 2 );
+		else
+			controller.touchesEnded( fingers, 2 );
+		( cancel ? afterCancel : afterEnd ) = app.takeCalls() + " | " + app.touchList();
+	}
+	EXPECT_EQ( "move 10,10 down 57 move 10,10 up 57 | ", afterEnd );
+	EXPECT_EQ( afterEnd, afterCancel );
+}
+
 TEST_F( ViewControllerTest, ResetForgetsTheFirstFingerOnly )
 {
 	began( 1, 10, 10 );

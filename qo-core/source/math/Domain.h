@@ -57,6 +57,11 @@ public:
 	/** Sets parameter i; an index outside 0 to 8 changes nothing. */
 	void	setParameter( int i, float value );
 
+	DomainType	type() const						{return m_type;}
+
+	/** Parameter i; 0 for an index outside 0 to 8. */
+	float		getParameter( int i ) const			{return i >= 0 && i < MAX_PARAMETERS ? m_params[i] : 0.0f;}
+
 	float2	getRandomFloat2() const;
 
 	/** The x of getRandomFloat2. */

@@ -132,6 +132,8 @@ public:
 	/** Folder of the application's data below the platform's default data path. */
 	void			setDataPath( const lang::String& path );
 
+	const io::PathName&	dataPath() const					{return m_dataPath;}
+
 	/** Full path of a data file: default data path, data path and name joined. */
 	lang::String	path( const lang::String& name ) const;
 

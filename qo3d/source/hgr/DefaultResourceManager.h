@@ -3,6 +3,7 @@
 
 
 #include <hgr/ResourceManager.h>
+#include <hgr/ParticleSystem.h>
 #include <gr/Context.h>
 #include <gr/CubeTexture.h>
 #include <gr/Texture.h>
@@ -49,6 +50,11 @@ public:
 	/** The cached cube texture of the file; the context's error reaches the caller. */
 	gr::CubeTexture*	getCubeTexture( const lang::String& name ) override;
 
+	/**
+	 * A new copy of the particle system that the description file gives.
+	 * The first request for a file builds the prototype, which the cache
+	 * keeps under the file's normalised path; callers only ever get copies.
+	 */
 	ParticleSystem*		getParticleSystem( const lang::String& name,
 							const lang::String& textureFolder, const lang::String& shaderFolder ) override;
 
@@ -70,11 +76,15 @@ public:
 private:
 	typedef lang::Hashtable<lang::String, TextureResource, lang::Hash<lang::String> >			TextureCache;
 	typedef lang::Hashtable<lang::String, lang::Ptr<gr::CubeTexture>, lang::Hash<lang::String> >	CubeTextureCache;
+	typedef lang::Hashtable<lang::String, lang::Ptr<ParticleSystem>, lang::Hash<lang::String> >	ParticleSystemCache;
 
 	lang::String			m_texturePostfix;
 	lang::Ptr<gr::Context>	m_context;
 	TextureCache			m_textures;
 	CubeTextureCache		m_cubeTextures;
+	// declared last so that the prototypes go first, and with them the
+	// textures and shaders their descriptions hold
+	ParticleSystemCache		m_particleSystems;
 
 	gr::Texture*	loadFallback( const lang::String& path );
 };

@@ -1,19 +1,27 @@
 #include <hgr/DefaultResourceManager.h>
-#include <lang/Exception.h>
-#include <lang/Format.h>
-#include <lang/throwError.h>
+#include <hgr/ParticleSystem.h>
+#include <io/PathName.h>
 
 
 namespace hgr
 {
 
 
-// Property-file particle systems are not part of this library yet; asking for
-// one fails plainly instead of handing out nothing.
+// Prototypes are keyed by the normalised path: two folders' files of the same
+// base name are different systems. A caller that changed the prototype it was
+// handed would change every later copy, so callers only ever get copies.
 ParticleSystem* DefaultResourceManager::getParticleSystem( const lang::String& name,
-	const lang::String&, const lang::String& )
+	const lang::String& textureFolder, const lang::String& shaderFolder )
 {
-	lang::throwError( lang::Exception( lang::Format("Particle system {0} not available", name) ) );
+	const lang::String key = io::PathName( name ).toString();
+	ParticleSystem* prototype = m_particleSystems[key];
+	if ( !prototype )
+	{
+		lang::Ptr<ParticleSystem> built = new ParticleSystem( m_context, name, this, textureFolder, shaderFolder );
+		m_particleSystems[key] = built;
+		prototype = built;
+	}
+	return new ParticleSystem( *prototype );
 }
 
 

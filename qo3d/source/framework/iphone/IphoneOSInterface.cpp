@@ -19,8 +19,16 @@ void IphoneOSInterface::loadShaders( const lang::String&, bool )
 {
 }
 
+// Without a folder given at launch, the one that holds the application's data
+// folder is looked up once the application has named it.
 lang::String IphoneOSInterface::getDefaultDataPath()
 {
+	if ( m_defaultDataPath.length() == 0 && App::initialized() )
+	{
+		const char* dataPath = App::get()->dataPath().toString();
+		if ( *dataPath )
+			m_defaultDataPath = m_controller->platform()->findDataFolder( dataPath );
+	}
 	return m_defaultDataPath;
 }
 

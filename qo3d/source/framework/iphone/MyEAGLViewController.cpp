@@ -29,6 +29,11 @@ void MyEAGLViewController::touchesEnded( const Touch* touches, int count )
 	deliver( ENDED, touches, count );
 }
 
+void MyEAGLViewController::touchesCancelled( const Touch* touches, int count )
+{
+	deliver( ENDED, touches, count );
+}
+
 void MyEAGLViewController::deliver( Phase phase, const Touch* touches, int count )
 {
 	App* app = App::get();

@@ -41,8 +41,10 @@ public:
 	void	touchesBegan( const Touch* touches, int count );
 	void	touchesMoved( const Touch* touches, int count );
 
-	/** Ended and cancelled touches are handled alike. */
 	void	touchesEnded( const Touch* touches, int count );
+
+	/** A cancelled touch is handled exactly as an ended one. */
+	void	touchesCancelled( const Touch* touches, int count );
 
 	MyEAGLViewController( const MyEAGLViewController& ) = delete;
 	MyEAGLViewController& operator=( const MyEAGLViewController& ) = delete;

@@ -51,6 +51,7 @@ public:
 	void			getScreenSize( int* width, int* height ) override;
 	void			getNativeSize( int* width, int* height ) override;
 	lang::String	defaultDataPath() override;
+	lang::String	findDataFolder( const lang::String& dataPath ) override;
 	lang::String	documentsPath() override;
 	void			createView( const App::Configuration& config ) override;
 	void			setStatusBarOrientation( int orientation ) override;

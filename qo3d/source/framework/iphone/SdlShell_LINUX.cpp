@@ -1,8 +1,10 @@
 #include <framework/iphone/SdlShell.h>
 #include <framework/iphone/AppController.h>
+#include <framework/iphone/DataFolderLookup.h>
 #include <gr/Context.h>
 #include <gr/ogles/EGL_createContext.h>
 #include <gr/ogles/EAGLBackbufferFrameBuffer.h>
+#include <io/PathName.h>
 #include <io/std/AppDataFolder.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
@@ -108,10 +110,30 @@ void SdlShell::getNativeSize( int* width, int* height )
 
 lang::String SdlShell::defaultDataPath()
 {
-	if ( m_options.dataFolder.length() > 0 )
-		return m_options.dataFolder;
+	return m_options.dataFolder;
+}
+
+lang::String SdlShell::findDataFolder( const lang::String& dataPath )
+{
 	char cwd[4096];
-	return getcwd(cwd, sizeof(cwd)) ? lang::String(cwd) : lang::String(".");
+	lang::String working = getcwd( cwd, sizeof(cwd) ) ? lang::String( cwd ) : lang::String( "." );
+
+	char exe[4096];
+	ssize_t len = readlink( "/proc/self/exe", exe, sizeof(exe) - 1 );
+	lang::String program;
+	try
+	{
+		if ( len > 0 )
+		{
+			exe[len] = 0;
+			program = io::PathName( lang::String(exe) ).parent().toString();
+		}
+	}
+	catch ( const lang::Exception& )
+	{
+		// a program path too long to name has no data folder beside it that we could use
+	}
+	return framework::findDataFolder( dataPath, working, program );
 }
 
 lang::String SdlShell::documentsPath()

@@ -86,7 +86,8 @@ ShellOptions ShellOptions::parse( int argc, const char* const* argv )
 lang::String ShellOptions::usage( const char* program )
 {
 	return lang::String("Usage: ") + program + " [options]\n"
-		"  --data DIR             folder that holds the game's data folder (default: the working folder)\n"
+		"  --data DIR             folder that holds the game's data folder\n"
+		"                         (default: the working folder, else the program's folder)\n"
 		"  --headless             run without a display, on an offscreen surface\n"
 		"  --frames N             stop after N frames\n"
 		"  --screenshot FILE.png  write the last frame to FILE.png\n"

@@ -35,8 +35,11 @@ public:
 	/** Size of the screen in pixels. */
 	virtual void			getNativeSize( int* width, int* height ) = 0;
 
-	/** Folder that the application's data path is relative to. */
+	/** Folder that the application's data path is relative to; empty to look it up by the data path. */
 	virtual lang::String	defaultDataPath() = 0;
+
+	/** The folder that holds the named data folder, looked up once the application names it. */
+	virtual lang::String	findDataFolder( const lang::String& dataPath ) = 0;
 
 	/** The per-user folder for the application's own files. */
 	virtual lang::String	documentsPath() = 0;
