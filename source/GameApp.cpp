@@ -125,20 +125,17 @@ GameApp::GameApp( gr::Context* context, framework::OSInterface* os ) :
 	context->setShaderPath( path("shaders/") );
 	m_resources->setPath( path("") );
 	openBundle();
-
-	GameKeys::setKeyFile( path(s_keyFile) );
-	m_game = new GameLua( this, m_resources->getResources(), m_lua, context );
-	publishPaths();
-	loadContentTables();
-	runMainScript();
-	forgetFolderNames();
-
-	clearKeyTables();
-	m_game->createAssets();
-	m_resources->getResources()->loadLocale( "TEXTS_BASIC", "en_EN" );
-	m_resources->getResources()->useLocale( "en_EN" );
-	setStartVolume();
-	startServices();
+	try
+	{
+		startGame( context );
+	}
+	catch ( ... )
+	{
+		// The destructor does not run for a failed start: no stream may go on
+		// looking into the index released with this object.
+		forgetBundle();
+		throw;
+	}
 
 	m_smoothZooming = true;
 	m_zoomTime = -1.0f;
@@ -152,10 +149,32 @@ GameApp::~GameApp()
 	m_accelerometer = nullptr;
 	m_game = nullptr;
 	m_lua = nullptr;
-	// Streams must not consult an index that is gone.
-	if ( io::FileInputStream::sm_fileBundle == m_bundle.ptr() )
-		io::FileInputStream::sm_fileBundle = nullptr;
+	forgetBundle();
 	m_bundle = nullptr;
+}
+
+void GameApp::startGame( gr::Context* context )
+{
+	GameKeys::setKeyFile( path(s_keyFile) );
+	m_game = new GameLua( this, m_resources->getResources(), m_lua, context );
+	publishPaths();
+	loadContentTables();
+	runMainScript();
+	forgetFolderNames();
+
+	clearKeyTables();
+	m_game->createAssets();
+	m_resources->getResources()->loadLocale( "TEXTS_BASIC", "en_EN" );
+	m_resources->getResources()->useLocale( "en_EN" );
+	setStartVolume();
+	startServices();
+}
+
+void GameApp::forgetBundle()
+{
+	// Streams must not consult an index that is gone.
+	if ( m_bundle && io::FileInputStream::sm_fileBundle == m_bundle.ptr() )
+		io::FileInputStream::sm_fileBundle = nullptr;
 }
 
 void GameApp::requireDataFolder()

@@ -123,6 +123,8 @@ private:
 	// Start-up steps.
 	void	requireDataFolder();
 	void	openBundle();
+	void	forgetBundle();
+	void	startGame( gr::Context* context );
 	void	publishPaths();
 	void	loadContentTables();
 	void	runMainScript();

@@ -68,11 +68,15 @@ TEST( GameAppTest, StartUpWithoutDataOrKeysFailsClearly )
 		EXPECT_EQ( nullptr, framework::App::get() );
 	}
 	{
+		// a good bundle index and no key file: the failed start leaves no stream looking into the index
 		GameAppTestBed bed;
 		remove( (bed.dataFolder() + "/gamekeys.bin").c_str() );
+		bed.folder.write( "data_ipad/bundle0.bin", "0123456789" );
+		bed.folder.write( "data_ipad/bundleIndex.idx", "scripts/gamelogic.lua,bundle0.bin,0,10\n" );
 		std::string error = thrownMessage<io::IOException>( [&]() {bed.start();} );
 		EXPECT_EQ( 0u, error.find("Key file " + bed.dataFolder() + "/gamekeys.bin cannot be read") ) << error;
 		EXPECT_EQ( nullptr, framework::App::get() );
+		EXPECT_EQ( nullptr, io::FileInputStream::sm_fileBundle );
 	}
 }
 

@@ -1,5 +1,7 @@
 #include "ErrorText.h"
 #include "GameAppTestBed.h"
+#include <GameCallbacks.h>
+#include <game/Resources.h>
 #include <lua/LuaException.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -109,6 +111,16 @@ TEST( GameServicesTest, AlertWithoutADisplayFallsBackToTheScriptsPopUp )
 	EXPECT_NE( std::string::npos, err.find("broken pop-up") ) << err;
 }
 
+TEST( GameServicesTest, StartUpAssetsWithoutSoundSetNoLimits )
+{
+	GameTestBed bed;
+	GameLua* game = bed.make();
+	bed.run( "function createStartUpAssets() created = true end" );
+	game->createAssets();
+	EXPECT_TRUE( game->getBoolean("created") );
+	EXPECT_EQ( nullptr, bed.resources->getResources()->getAudioOutput() );
+}
+
 TEST( GameServicesTest, MainMenuAnimationStopsOnlyForTheExactKinds )
 {
 	GameTestBed bed;
@@ -139,4 +151,34 @@ TEST( GameServicesTest, FailingPlaytimeHookStillSavesTheSettings )
 		EXPECT_NE( "(missing)", bed.folder.read("settings.lua") );
 	else
 		EXPECT_GT( failedSave, hook ) << err;
+}
+
+// The platform's calls reach the game object through a relay, which forgets it when it
+// is destroyed; failures inside them are reported, not passed to the platform.
+TEST( GameServicesTest, PlatformCallbacksAreContainedAndEndWithTheGameObject )
+{
+	GameTestBed bed;
+	bed.make();
+	testing::internal::CaptureStderr();
+	GameCallbacks::instance()->videoPlayEnded();
+	std::string err = testing::internal::GetCapturedStderr();
+	EXPECT_NE( std::string::npos, err.find("Resuming after the video failed") ) << err;
+	GameCallbacks::instance()->notificationReceived( "reminder" );
+
+	bed.game = nullptr;
+	testing::internal::CaptureStderr();
+	GameCallbacks::instance()->videoPlayEnded();
+	GameCallbacks::instance()->notificationReceived( "reminder" );
+	EXPECT_EQ( "", testing::internal::GetCapturedStderr() );
+}
+
+TEST( GameServicesTest, AVideoThatCannotPlayStopsNothing )
+{
+	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
+	GameAppTestBed bed;
+	bed.packMainScript( "" );
+	bed.start();
+	bed.os.calls.clear();
+	bed.run( "playVideo('intro.mp4')" );
+	EXPECT_TRUE( bed.os.calls.empty() ) << joined( bed.os.calls );
 }
