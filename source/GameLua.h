@@ -50,8 +50,9 @@ class GameApp;
  * ...) live beside the native ones and native code finds them by name.
  *
  * The class is one, its implementation is spread over files by concern:
- * GameLua.cpp (construction, registration, destruction), GameLua_physics.cpp (objects,
- * joints, simulation step, contacts), GameLua_files.cpp (script, table and save files),
+ * GameLua.cpp (construction, registration, destruction), GameLua_physics.cpp (objects),
+ * GameLua_joints.cpp, GameLua_step.cpp (the frame's simulation step and read-back),
+ * GameLua_contacts.cpp (collision filter and block damage), GameLua_files.cpp (script, table and save files),
  * GameLua_levels.cpp (levels), GameLua_download.cpp (level download),
  * GameLua_drawing.cpp (camera, scene and drawing primitives), GameLua_themes.cpp,
  * GameLua_trajectories.cpp, GameLua_text.cpp (text clipping), GameLua_gamecenter.cpp
@@ -156,7 +157,7 @@ public:
 	void	saveLevel( lang::String name );
 	int		getLoadStatus( lua::LuaState* lua );
 
-	// --- Physics objects, joints, simulation and contacts (GameLua_physics.cpp) ---
+	// --- Physics objects, joints, simulation and contacts (GameLua_physics.cpp, GameLua_joints.cpp, GameLua_step.cpp, GameLua_contacts.cpp) ---
 
 	void	createBoxLua( lang::String name, lang::String type, float x, float y, float width, float height, float angle, float density, float friction, bool isStatic, bool isSensor, float restitution );
 	void	createCircleLua( lang::String name, lang::String type, float x, float y, float radius, float angle, float density, float friction, bool isStatic, float restitution );
