@@ -8,19 +8,25 @@
 #include <lang/Array.h>
 #include <lang/Ptr.h>
 #include <lang/String.h>
+#include <lang/Mutex.h>
 #include <pf/LocalNotificationsListener.h>
 #include <pf/VideoPlayerObserver.h>
 #include <box2d/box2d.h>
+#include "FixedStepClock.h"
+#include <lang/Hashtable.h>
+#include <exception>
 
 
 namespace framework {
 class App;}
 
 namespace game {
-class Resources;}
+class Resources;
+class Sprite;}
 
 namespace gr {
-class Context;}
+class Context;
+class Image;}
 
 namespace lua {
 class LuaState;}
@@ -262,6 +268,105 @@ public:
 	lua::LuaTable&	keyHoldTable()								{return m_keyHold;}
 	lua::LuaTable&	cursorTable()								{return m_cursor;}
 
+	// --- Physics records and world (GameLua_physics.cpp, GameLua_joints.cpp, GameLua_step.cpp, GameLua_contacts.cpp) ---
+
+	/** A recorded physics pose: position and an angle in [-pi, pi]. */
+	struct Pose
+	{
+		float	x;
+		float	y;
+		float	angle;
+	};
+
+	/** One named physics object: its body, its script table and how it is shown. */
+	struct RenderObjectData
+	{
+		/** The last two recorded poses; the interpolation state index names the newer one. */
+		Pose			poses[2] = {};
+		/** 0 none, 1 wood, 2 rock, 3 light, 7 snow: selects the rolling sound. */
+		int				material = 0;
+		/** The object's entry in objects.world. */
+		lua::LuaTable	table;
+		/** Imposed on the body after the next step while hasPendingVelocity is set. */
+		float			pendingVelocityX = 0.f;
+		float			pendingVelocityY = 0.f;
+		lang::String	name;
+		lang::String	spriteName;
+		b2Body*			body = nullptr;
+		game::Sprite*	sprite = nullptr;
+		gr::Image*		texture = nullptr;
+		/** The circle's radius; -1 for boxes and polygons. */
+		float			radius = -1.f;
+		float			renderX = 0.f;
+		float			renderY = 0.f;
+		float			renderAngle = 0.f;
+		float			zOrder = 0.f;
+		bool			hasPendingVelocity = false;
+		bool			wasAwake = false;
+		bool			collides = true;
+		bool			isProjectile = false;
+		bool			isCircle = false;
+		bool			drawsLate = false;
+		/** Drawn at twice its sprite's size; never collides with immovable objects. */
+		bool			isDoubleSize = false;
+		bool			destroyTimerRuns = false;
+		float			destroyTimer = 0.f;
+	};
+
+	/** One joint or destroy link. */
+	struct jointData
+	{
+		lang::String	name;
+		lang::String	end1;
+		lang::String	end2;
+		/** Null for a destroy link. */
+		b2Joint*		joint = nullptr;
+		int				coordType = 0;
+	};
+
+	typedef lang::Hashtable<lang::String, RenderObjectData*, lang::Hash<lang::String> >	ObjectRegistry;
+
+	/** The named object's body; null when no object has the name. */
+	b2Body*		getBody( const lang::String& name );
+
+	/** Body builders: the record, the name (unused), position, size, density, friction, restitution. */
+	b2Body*		createBox( RenderObjectData* record, lang::String name, float x, float y, float width, float height, float density, float friction, float restitution );
+	b2Body*		createPolygon( RenderObjectData* record, lang::String name, float x, float y, float width, float height, float density, float friction, float restitution );
+	b2Body*		createCircle( RenderObjectData* record, lang::String name, float x, float y, float radius, float density, float friction, float restitution );
+
+	ObjectRegistry&						objectRegistry()			{return m_objectRegistry;}
+	const lang::Array<jointData>&		joints() const				{return m_joints;}
+	const lang::Array<jointData>&		destroyLinks() const		{return m_destroyLinks;}
+	b2World*							world() const				{return m_world;}
+	float		physicsSimulationScale() const						{return m_physicsSimulationScale;}
+
+	/**
+	 * Level loading: destroys every object and joint, empties the registry and
+	 * both joint lists, sets the translation limit back to 2 and the step clock to 0.
+	 * The tables in objects.world and objects.joints stay for the scripts.
+	 */
+	void		clearPhysics();
+
+	/** While a level loads, contacts reach no script. */
+	void		setLevelLoading( bool loading )						{m_levelLoading = loading;}
+
+	/** The level's side limits, whole numbers; objects read back beyond them are frozen. */
+	void		setLevelLimitsX( int minX, int maxX )				{m_levelLimitMinX = minX; m_levelLimitMaxX = maxX;}
+
+	// --- Content, save and level files: shared state (GameLua_files.cpp, GameLua_levels.cpp) ---
+
+	/** How far "loadLevelFile" got: 0 searching, 1 data folder, 2 application-data copy, -1 failed. */
+	int					loadStatus();
+
+	/** True while "loadLevel" runs: contacts then reach no script. */
+	bool				levelLoading() const					{return m_levelLoading;}
+
+	/** A copy of the level text that "loadLevel" runs next. */
+	lang::Array<char>	levelText();
+
+	/** Suffix of a save file that failed to load; it is kept under this name for the player. */
+	static const char* const	UNREADABLE_SUFFIX;
+
 private:
 	// Construction steps.
 	void	registerFunctions();
@@ -310,6 +415,107 @@ private:
 	lang::String		m_notificationCallback;
 	lang::Ptr<pf::VideoPlayer>			m_videoPlayer;
 	lua::WebViewLuaInterface			m_webView;
+
+	// --- Physics (GameLua_physics.cpp, GameLua_joints.cpp, GameLua_step.cpp, GameLua_contacts.cpp) ---
+
+	enum ObjectKind {OBJECT_BOX, OBJECT_POLYGON, OBJECT_CIRCLE};
+
+	/** The arguments every creation function shares. */
+	struct ObjectSpec
+	{
+		ObjectKind		kind;
+		lang::String	name;
+		lang::String	spriteName;
+		float			x, y, width, height, radius;
+		float			density, friction, restitution;
+		bool			collides, isProjectile;
+		float			zOrder;
+	};
+
+	void				createObject( const ObjectSpec& spec );
+	lua::LuaTable		newObjectTable( const ObjectSpec& spec, b2Body* body );
+	b2Body*				createBody( RenderObjectData* record, float x, float y, float density, const b2Shape& shape, float friction, float restitution );
+	void				destroyRecord( RenderObjectData* record );
+	void				dropJointsNaming( const lang::String& name );
+	void				dropDestroyLinksNaming( const lang::String& name );
+	void				checkPolygonVertices() const;
+	void				requireUnlockedWorld( const char* function ) const;
+	RenderObjectData*	findObject( const lang::String& name );
+	RenderObjectData&	requireObject( const lang::String& name );
+	void				setTransformOf( RenderObjectData& record, float x, float y, float angle );
+	game::Sprite*		findSprite( const lang::String& name ) const;
+
+	void				createJoint( lua::LuaState* lua, const lua::LuaTable& description );
+	jointData*			findJoint( const lang::String& name );
+
+	void				stepWorld();
+	void				applyPendingVelocities();
+	void				recordPoses();
+	void				interpolate( float dt );
+	void				readBack( float* rollingVolumes );
+	void				readBackJoints();
+	void				playRollingSounds( const float* rollingVolumes );
+	void				publishScreenAndTouches();
+
+	void				projectileHitsBlock( RenderObjectData* projectile, RenderObjectData* block, b2Contact* contact );
+	void				projectilesMeet( RenderObjectData* a, RenderObjectData* b );
+	void				blocksMeet( RenderObjectData* a, RenderObjectData* b );
+
+	ObjectRegistry				m_objectRegistry;
+	lang::Array<b2Vec2>			m_vertices;
+	lang::Array<jointData>		m_joints;
+	lang::Array<jointData>		m_destroyLinks;
+	FixedStepClock				m_stepClock;
+	int							m_interpolationState;
+	int							m_rollingClips[4];
+	float						m_physicsSimulationScale;
+	int							m_levelLimitMinX;
+	int							m_levelLimitMaxX;
+	/** A script error raised inside a step's callback; raised again once the step is over. */
+	std::exception_ptr			m_contactError;
+
+	// --- Content, save and level files (GameLua_files.cpp, GameLua_levels.cpp) ---
+	// The level text and the load status are shared with the level download, which
+	// writes them on its own thread: every access holds m_downloadLock.
+
+	lang::Mutex			m_downloadLock;
+	lang::Array<char>	m_levelText;
+	int					m_loadStatus = 0;
+
+	/** Holds the download lock for its lifetime. */
+	class DownloadLock
+	{
+	public:
+		explicit DownloadLock( lang::Mutex& mutex ) : m_mutex( mutex )	{m_mutex.lock();}
+		~DownloadLock()													{m_mutex.unlock();}
+		DownloadLock( const DownloadLock& ) = delete;
+		DownloadLock& operator=( const DownloadLock& ) = delete;
+	private:
+		lang::Mutex&	m_mutex;
+	};
+
+	/** The data-folder path of a name from a script; names that lead out of the folder are refused. */
+	lang::String	dataFilePath( const lang::String& name ) const;
+
+	/** Moves a save file that could not be loaded out of the way of the next save, and says so. */
+	void			keepUnreadableSaveFile( const lang::String& fileName, const lang::String& fullPath, const lang::String& reason );
+
+	/** The analytics events of a table or save text that failed as a script, and of a failed main script. */
+	void			reportLoadFailed( const lang::String& fileName, const lang::String& reason );
+	void			reportMainScriptFailed( const lang::String& reason );
+
+	/** Stage 1 and 2 of "loadLevelFile": true when the level text was found and checked. */
+	bool			loadLevelFromDataFolder( const lang::String& name );
+	bool			loadLevelFromAppData( const lang::String& date );
+
+	/** Replaces the level text with text and runs it as a check into a throwaway table, under the lock. */
+	void			takeCheckedLevelText( const lang::Array<char>& text, int status );
+
+	/** Stage 3 of "loadLevelFile" (GameLua_download.cpp): starts the level download; throws when it cannot. */
+	void			startLevelDownload( const lang::String& date );
+
+	/** Fills a level table from objects as the level-editor file holds it. */
+	lua::LuaTable	levelTableFromObjects();
 };
 
 

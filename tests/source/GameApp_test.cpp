@@ -405,7 +405,9 @@ TEST( GameAppTest, ScriptsSwitchResolutionOnTheFourthPhoneOnly )
 			calls += call;
 		EXPECT_EQ( c.call, calls ) << c.script;
 		if ( *c.call )
+		{
 			EXPECT_FALSE( bed.game()->getBoolean("changeResolution") ) << c.script;
+		}
 	}
 }
 
