@@ -37,7 +37,6 @@ TEST( GameServicesTest, PauseAndResumeReachTheScriptsOnlyOnceTheyAreLoaded )
 
 TEST( GameServicesTest, ApplicationControlReachesThePlatform )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	GameAppTestBed bed;
 	bed.packMainScript( "" );
 	GameApp* app = bed.start();
@@ -68,7 +67,6 @@ TEST( GameServicesTest, ApplicationControlReachesThePlatform )
 
 TEST( GameServicesTest, AdvertisingFunctionsDoNothingAndReturnNothing )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	GameAppTestBed bed;
 	bed.packMainScript( "" );
 	bed.start();
@@ -96,7 +94,6 @@ TEST( GameServicesTest, AdvertisingFunctionsDoNothingAndReturnNothing )
 // and an error there stays with the pop-up.
 TEST( GameServicesTest, AlertWithoutADisplayFallsBackToTheScriptsPopUp )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	GameAppTestBed bed;
 	bed.packMainScript( "function showSystemPopup(title, text) shown = title .. '/' .. text end\n" );
 	bed.start();
@@ -174,7 +171,6 @@ TEST( GameServicesTest, PlatformCallbacksAreContainedAndEndWithTheGameObject )
 
 TEST( GameServicesTest, AVideoThatCannotPlayStopsNothing )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	GameAppTestBed bed;
 	bed.packMainScript( "" );
 	bed.start();
