@@ -142,12 +142,24 @@ TEST( GameServicesTest, FailingPlaytimeHookStillSavesTheSettings )
 	size_t hook = err.find( "calculatePlaytime failed at shutdown" );
 	ASSERT_NE( std::string::npos, hook ) << err;
 	EXPECT_NE( std::string::npos, err.find("no clock") ) << err;
-	// The save comes after the hook: either the file is there, or the save said why not.
-	size_t failedSave = err.find( "Saving settings.lua failed" );
-	if ( failedSave == std::string::npos )
-		EXPECT_NE( "(missing)", bed.folder.read("settings.lua") );
-	else
-		EXPECT_GT( failedSave, hook ) << err;
+	EXPECT_EQ( std::string::npos, err.find("Saving settings.lua failed") ) << err;
+
+	// what the hook put into the settings before it failed was saved with them
+	GameLua* next = bed.make();
+	EXPECT_EQ( 42.0f, next->getTable("settings").getNumber("playtime") );
+}
+
+TEST( GameServicesTest, AFailedSaveAtShutdownIsReported )
+{
+	GameTestBed bed;
+	bed.make();
+	bed.run( "function calculatePlaytime() end" );
+	bed.folder.write( "blocked", "a file where the folder should be" );
+	io::AppDataOutputStream::setRootPath( bed.folder.file("blocked/appdata").c_str() );
+	testing::internal::CaptureStderr();
+	bed.game = nullptr;
+	std::string err = testing::internal::GetCapturedStderr();
+	EXPECT_NE( std::string::npos, err.find("Saving settings.lua failed: ") ) << err;
 }
 
 // The platform's calls reach the game object through a relay, which forgets it when it
