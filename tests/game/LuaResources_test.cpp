@@ -156,6 +156,8 @@ TEST_F( ScriptResources, Errors )
 	};
 	for ( const Case& c : cases )
 		EXPECT_EQ( c.message, errorOf(c.script) ) << c.script;
+	EXPECT_EQ( "Excepted type STRING at stack position 1 but found TABLE\nCall stack:\ntest.lua(1)\n(end)\n",
+		thrownMessage<lua::LuaException>([&]{ run("res:setPath('x')"); }) ) << "the whole text, with its trace";
 }
 
 TEST_F( ScriptResources, Answers )
@@ -220,8 +222,8 @@ TEST_F( ScriptResources, Sounds )
 	run( "res.createAudio('ramp.wav', 'k', false) res.createAudio('ramp.wav', 'streamed')" );
 	EXPECT_EQ( "-1 -1", results("a, b = res.playAudio('k'), res.playAudio('none')") ) << "not started";
 	run( "res.startAudioOutput()" );
-	EXPECT_EQ( "true true false", results("local id = res.playAudio('k', 0.5, true, 2.9)\n"
-		"a, b, c = id >= 0, res.isAudioPlaying('k'), res.isAudioPlaying('streamed')") );
+	EXPECT_EQ( "true true false true", results("local id = res.playAudio('k', 0.5, true, 2.9)\n"
+		"a, b, c, d = id >= 0, res.isAudioPlaying('k'), res.isAudioPlaying('streamed'), res.isAudioPlaying(id + 0.7)") );
 	EXPECT_EQ( "0.25 -1", results("res.setTrackVolume(0.25, 2.5) a, b = res.getTrackVolume(2), res.playAudio('none')") );
 	res->setMasterVolume( 0.5f );
 	EXPECT_EQ( 0.5f, res->getMasterVolume() );

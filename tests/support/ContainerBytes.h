@@ -8,7 +8,7 @@
 
 
 /**
- * Byte-exact pieces of QO3D container files for tests of the framing,
+ * Byte-exact parts of QO3D container files for tests of the framing,
  * where a test needs a length or a size that the content tool would never
  * write. Well-formed files come from tools/qo3d.py.
  */
