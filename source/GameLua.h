@@ -51,8 +51,8 @@ class GameApp;
  *
  * The class is one, its implementation is spread over files by concern:
  * GameLua.cpp (construction, registration, destruction), GameLua_physics.cpp (objects),
- * GameLua_joints.cpp, GameLua_step.cpp (the frame's simulation step),
- * GameLua_contacts.cpp, GameLua_files.cpp (script, table and save files),
+ * GameLua_joints.cpp, GameLua_step.cpp (the frame's simulation step and read-back),
+ * GameLua_contacts.cpp (collision filter and block damage), GameLua_files.cpp (script, table and save files),
  * GameLua_levels.cpp (levels), GameLua_download.cpp (level download),
  * GameLua_drawing.cpp (camera, scene and drawing primitives), GameLua_themes.cpp,
  * GameLua_trajectories.cpp, GameLua_text.cpp (text clipping), GameLua_gamecenter.cpp
