@@ -157,7 +157,7 @@ public:
 	void	saveLevel( lang::String name );
 	int		getLoadStatus( lua::LuaState* lua );
 
-	// --- Physics objects, joints, simulation and contacts (GameLua_physics.cpp) ---
+	// --- Physics objects, joints, simulation and contacts (GameLua_physics.cpp, GameLua_joints.cpp, GameLua_step.cpp, GameLua_contacts.cpp) ---
 
 	void	createBoxLua( lang::String name, lang::String type, float x, float y, float width, float height, float angle, float density, float friction, bool isStatic, bool isSensor, float restitution );
 	void	createCircleLua( lang::String name, lang::String type, float x, float y, float radius, float angle, float density, float friction, bool isStatic, float restitution );
