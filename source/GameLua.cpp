@@ -35,6 +35,7 @@ GameLua::GameLua( framework::App* app, game::Resources* resources, lua::LuaState
 	m_levelLoading( false ),
 	m_editing( false ),
 	m_scriptsLoaded( false ),
+	m_webView( lua ),
 	m_interpolationState( 0 ),
 	m_rollingClips{-1, -1, -1, -1},
 	m_physicsSimulationScale( 1.0f ),

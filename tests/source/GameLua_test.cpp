@@ -86,6 +86,7 @@ TEST( GameLuaTest, FieldsExistBeforeAnyScriptRuns )
 	EXPECT_EQ( 0, game->getTable("settings").size() ) << "no save file: an empty table";
 	EXPECT_EQ( int(0xFFFFFFFF), game->getBGColor() );
 	EXPECT_FALSE( game->scriptsLoaded() );
+	EXPECT_TRUE( bed.lua->globals().isTable("WebView") ) << "the web view's script table";
 }
 
 // A wrong or missing argument is reported by position before the method runs: every

@@ -1,6 +1,7 @@
 #include "ErrorText.h"
 #include "GameAppTestBed.h"
 #include <GameCallbacks.h>
+#include <game/Resources.h>
 #include <lua/LuaException.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -36,7 +37,6 @@ TEST( GameServicesTest, PauseAndResumeReachTheScriptsOnlyOnceTheyAreLoaded )
 
 TEST( GameServicesTest, ApplicationControlReachesThePlatform )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	GameAppTestBed bed;
 	bed.packMainScript( "" );
 	GameApp* app = bed.start();
@@ -67,7 +67,6 @@ TEST( GameServicesTest, ApplicationControlReachesThePlatform )
 
 TEST( GameServicesTest, AdvertisingFunctionsDoNothingAndReturnNothing )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	GameAppTestBed bed;
 	bed.packMainScript( "" );
 	bed.start();
@@ -95,7 +94,6 @@ TEST( GameServicesTest, AdvertisingFunctionsDoNothingAndReturnNothing )
 // and an error there stays with the pop-up.
 TEST( GameServicesTest, AlertWithoutADisplayFallsBackToTheScriptsPopUp )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	GameAppTestBed bed;
 	bed.packMainScript( "function showSystemPopup(title, text) shown = title .. '/' .. text end\n" );
 	bed.start();
@@ -108,6 +106,16 @@ TEST( GameServicesTest, AlertWithoutADisplayFallsBackToTheScriptsPopUp )
 	std::string err = testing::internal::GetCapturedStderr();
 	EXPECT_TRUE( bed.game()->getBoolean("after") );
 	EXPECT_NE( std::string::npos, err.find("broken pop-up") ) << err;
+}
+
+TEST( GameServicesTest, StartUpAssetsWithoutSoundSetNoLimits )
+{
+	GameTestBed bed;
+	GameLua* game = bed.make();
+	bed.run( "function createStartUpAssets() created = true end" );
+	game->createAssets();
+	EXPECT_TRUE( game->getBoolean("created") );
+	EXPECT_EQ( nullptr, bed.resources->getResources()->getAudioOutput() );
 }
 
 TEST( GameServicesTest, MainMenuAnimationStopsOnlyForTheExactKinds )
@@ -134,12 +142,24 @@ TEST( GameServicesTest, FailingPlaytimeHookStillSavesTheSettings )
 	size_t hook = err.find( "calculatePlaytime failed at shutdown" );
 	ASSERT_NE( std::string::npos, hook ) << err;
 	EXPECT_NE( std::string::npos, err.find("no clock") ) << err;
-	// The save comes after the hook: either the file is there, or the save said why not.
-	size_t failedSave = err.find( "Saving settings.lua failed" );
-	if ( failedSave == std::string::npos )
-		EXPECT_NE( "(missing)", bed.folder.read("settings.lua") );
-	else
-		EXPECT_GT( failedSave, hook ) << err;
+	EXPECT_EQ( std::string::npos, err.find("Saving settings.lua failed") ) << err;
+
+	// what the hook put into the settings before it failed was saved with them
+	GameLua* next = bed.make();
+	EXPECT_EQ( 42.0f, next->getTable("settings").getNumber("playtime") );
+}
+
+TEST( GameServicesTest, AFailedSaveAtShutdownIsReported )
+{
+	GameTestBed bed;
+	bed.make();
+	bed.run( "function calculatePlaytime() end" );
+	bed.folder.write( "blocked", "a file where the folder should be" );
+	io::AppDataOutputStream::setRootPath( bed.folder.file("blocked/appdata").c_str() );
+	testing::internal::CaptureStderr();
+	bed.game = nullptr;
+	std::string err = testing::internal::GetCapturedStderr();
+	EXPECT_NE( std::string::npos, err.find("Saving settings.lua failed: ") ) << err;
 }
 
 // The platform's calls reach the game object through a relay, which forgets it when it
@@ -163,7 +183,6 @@ TEST( GameServicesTest, PlatformCallbacksAreContainedAndEndWithTheGameObject )
 
 TEST( GameServicesTest, AVideoThatCannotPlayStopsNothing )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	GameAppTestBed bed;
 	bed.packMainScript( "" );
 	bed.start();

@@ -8,6 +8,7 @@
 #include <GameKeys.h>
 #include <GameLua.h>
 #include <framework/App.h>
+#include <game/LuaResources.h>
 #include <io/std/AppDataInputStream.h>
 #include <io/std/AppDataOutputStream.h>
 #include <lang/Ptr.h>
@@ -28,7 +29,7 @@ public:
 
 
 /**
- * A game object on a fresh interpreter, a context without GL and a temporary
+ * A game object on a fresh interpreter with "res", a context without GL and a temporary
  * application-data folder, with a key file of known bytes (content key 0x01..0x20,
  * save key 0x41..0x60). Scripts run in the game object's table through run().
  */
@@ -40,6 +41,7 @@ public:
 	FakeContext						context;
 	BareApp							app;
 	lang::Ptr<lua::LuaState>		lua;
+	lang::Ptr<game::LuaResources>	resources;
 	lang::Ptr<GameLua>				game;
 
 	GameTestBed() :
@@ -52,18 +54,20 @@ public:
 		folder.write( "gamekeys.bin", keyBytes() );
 		GameKeys::setKeyFile( folder.file("gamekeys.bin").c_str() );
 		lua = new lua::LuaState;
+		resources = new game::LuaResources( lua, &context );
 	}
 
 	~GameTestBed()
 	{
 		game = nullptr;
+		resources = nullptr;
 		lua = nullptr;
 		GameKeys::setKeyFile( "" );
 	}
 
 	GameLua*	make()
 	{
-		game = new GameLua( &app, nullptr, lua, &context );
+		game = new GameLua( &app, resources->getResources(), lua, &context );
 		return game;
 	}
 
