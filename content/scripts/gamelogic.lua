@@ -761,6 +761,15 @@ function update( dt )
 		updateMusic()
 	end
 	updateZoom()
+	-- the back key leaves a level for the level select, and a menu for the main menu
+	if keyPressed.KEY_BACK then
+		if level then
+			clearLevel()
+			enter( "select" )
+		elseif state ~= "menu" then
+			enter( "menu" )
+		end
+	end
 	if state == "menu" then
 		drawMenu()
 	elseif state == "select" then
