@@ -1,5 +1,6 @@
 #include "GameLua.h"
 #include "ContentFile.h"
+#include "GameAnalytics.h"
 #include "encrypt.h"
 #include <framework/App.h>
 #include <io/ByteArrayInputStream.h>
@@ -289,10 +290,13 @@ void GameLua::keepUnreadableSaveFile( const lang::String& fileName, const lang::
 
 void GameLua::reportLoadFailed( const lang::String& fileName, const lang::String& reason )
 {
-	lang::Debug::printf( "Load failed: %s: %s\n", fileName.c_str(), reason.c_str() );
+	GameAnalytics::Parameters parameters;
+	parameters.put( "Filename", fileName );
+	parameters.put( "Reason", reason );
+	GameAnalytics::logEvent( "Load failed", parameters );
 }
 
 void GameLua::reportMainScriptFailed( const lang::String& reason )
 {
-	lang::Debug::printf( "Loading gamelogic failed: %s\n", reason.c_str() );
+	GameAnalytics::logEvent( "Loading gamelogic failed", "Reason", reason );
 }

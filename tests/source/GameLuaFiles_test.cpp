@@ -1,5 +1,6 @@
 #include "ContentTestBed.h"
 #include "ErrorText.h"
+#include <GameAnalytics.h>
 #include <io/IOException.h>
 #include <lua/LuaException.h>
 #include <gtest/gtest.h>
@@ -7,6 +8,16 @@
 
 
 // Save files, table files, the main script and the small file functions of the game object.
+
+
+namespace
+{
+
+
+const char* const ANALYTICS_KEY = "K3Y0NLYF0RTESTS12345";
+
+
+} // namespace
 
 
 TEST( GameLuaFilesTest, ASavedTableLoadsBackWithItsValues )
@@ -35,17 +46,18 @@ TEST( GameLuaFilesTest, SaveFilesThatDoNotLoadGiveAnEmptyOrPartTableAndAreKeptAs
 		int			form;			// 0 missing, 1 save key, 2 content key, 3 plain, 4 empty
 		int			entries;		// what the loaded table holds
 		bool		keptAside;
+		bool		event;			// "Load failed" recorded
 	};
 	const Case cases[] =
 	{
-		{"missing", "", 0, 0, false},
-		{"empty file", "", 4, 0, false},
-		{"other key", "a = 1\n", 2, 0, true},
-		{"plain text", "a = 1\nb = 2\n", 3, 0, true},
-		{"syntax error on line 2", "a = 1\nb = = 2\n", 1, 0, true},
-		{"run-time error", "a = 1\nb = nil + 1\nc = 3\n", 1, 1, true},
-		{"precompiled chunk", "\x1bLua\x51", 1, 0, true},
-		{"endless loop", "a = 1\nwhile true do end\n", 1, 1, true},
+		{"missing", "", 0, 0, false, false},
+		{"empty file", "", 4, 0, false, false},
+		{"other key", "a = 1\n", 2, 0, true, false},
+		{"plain text", "a = 1\nb = 2\n", 3, 0, true, false},
+		{"syntax error on line 2", "a = 1\nb = = 2\n", 1, 0, true, true},
+		{"run-time error", "a = 1\nb = nil + 1\nc = 3\n", 1, 1, true, true},
+		{"precompiled chunk", "\x1bLua\x51", 1, 0, true, true},
+		{"endless loop", "a = 1\nwhile true do end\n", 1, 1, true, true},
 	};
 	for ( const Case& c : cases )
 	{
@@ -56,10 +68,21 @@ TEST( GameLuaFilesTest, SaveFilesThatDoNotLoadGiveAnEmptyOrPartTableAndAreKeptAs
 			bed.folder.write( "highscores.lua", c.text );
 		const std::string before = bed.read( "highscores.lua" );
 
+		GameAnalytics::startSession( ANALYTICS_KEY );
 		lua::LuaTable loaded = bed.game->loadPersistentFile( "highscores.lua" );
+		GameAnalytics::startSession( "" );
+		const std::string events = bed.read( GameAnalytics::LOG_FILE );
+		EXPECT_EQ( c.event, events.find("\"event\":\"Load failed\"") != std::string::npos ) << c.name << ": " << events;
+		if ( c.event )
+		{
+			EXPECT_NE( std::string::npos, events.find("\"Filename\":\"highscores.lua\"") ) << events;
+			EXPECT_NE( std::string::npos, events.find("\"Reason\":\"") ) << events;
+		}
 		EXPECT_EQ( c.entries, loaded.size() ) << c.name;
 		if ( c.entries > 0 )
+		{
 			EXPECT_EQ( 1.f, loaded.getNumber("a") ) << c.name;
+		}
 
 		EXPECT_EQ( c.keptAside, bed.exists("highscores.lua.unreadable") ) << c.name;
 		if ( c.keptAside )
@@ -145,7 +168,10 @@ TEST( GameLuaFilesTest, TableFilesLoadFromTheFirstEntryAndKeepOldValuesOnFailure
 	EXPECT_EQ( "first", std::string(bed.game->getTable("fromTwo").getString("value").c_str()) );
 
 	bed.run( "previous = {kept = true}" );
+	GameAnalytics::startSession( ANALYTICS_KEY );
 	bed.game->loadLuaFile( "failing.lua", "previous" );
+	GameAnalytics::startSession( "" );
+	EXPECT_NE( std::string::npos, bed.read(GameAnalytics::LOG_FILE).find("\"Filename\":\"failing.lua\"") );
 	EXPECT_TRUE( bed.game->getTable("previous").getBoolean("kept") );
 	EXPECT_FALSE( bed.game->isString("global") );
 
@@ -193,9 +219,12 @@ TEST( GameLuaFilesTest, TheMainScriptRunsAndCallsUpdateValues )
 	bed.pack( "broken.lua", "started = true\n" );
 
 	testing::internal::CaptureStdout();
+	GameAnalytics::startSession( ANALYTICS_KEY );
 	bed.game->compile( bed.folder.file("broken.lua").c_str() );
+	GameAnalytics::startSession( "" );
 	std::string out = testing::internal::GetCapturedStdout();
 	EXPECT_EQ( 0u, out.find("EXCEPTION: ") ) << out;
+	EXPECT_NE( std::string::npos, bed.read(GameAnalytics::LOG_FILE).find("\"event\":\"Loading gamelogic failed\",\"params\":{\"Reason\":") );
 	EXPECT_TRUE( bed.game->getBoolean("started") );
 	EXPECT_FALSE( bed.game->scriptsLoaded() );
 
