@@ -22,7 +22,7 @@ public:
 	/** The resource registry may be left out: then there are no sprites and no sounds. */
 	explicit PhysicsTestBed( game::Resources* resources = nullptr )
 	{
-		game = new GameLua( &app, resources, lua, context );
+		game = new GameLua( &app, resources, lua, &context );
 		g = game;
 		run( "objects.world = {}; objects.joints = {}\n"
 			"removeBlocksCalls = 0; updateCalls = 0; collisions = {}\n"
