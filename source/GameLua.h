@@ -529,14 +529,14 @@ private:
 
 public:
 	/** Largest level-service reply and level file taken, in bytes. */
-	static const int	MAX_REPLY_BYTES = 4 << 10;
-	static const int	MAX_LEVEL_BYTES = 1 << 20;
+	static constexpr int	MAX_REPLY_BYTES = 4 << 10;
+	static constexpr int	MAX_LEVEL_BYTES = 1 << 20;
 
 	/** Longest a whole download (reply and level file) may take. */
-	static const int	DOWNLOAD_SECONDS = 60;
+	static constexpr int	DOWNLOAD_SECONDS = 60;
 
 	/** Longest date accepted; it names the level's application-data copy. */
-	static const int	MAX_LEVEL_DATE_LENGTH = 32;
+	static constexpr int	MAX_LEVEL_DATE_LENGTH = 32;
 
 	/**
 	 * The worker: asks the level service at address, fetches, deciphers and checks the
