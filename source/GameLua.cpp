@@ -1,6 +1,8 @@
 #include "GameLua.h"
 #include "GameCallbacks.h"
 #include "GameKeys.h"
+#include "MaskedImage.h"
+#include "Particles.h"
 #include <framework/App.h>
 #include <gr/Context.h>
 #include <lang/Exception.h>
@@ -48,6 +50,7 @@ GameLua::GameLua( framework::App* app, game::Resources* resources, lua::LuaState
 	try
 	{
 		loadSaveFiles();
+		createPresentation();
 		createServices();
 	}
 	catch ( ... )

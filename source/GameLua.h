@@ -14,6 +14,8 @@
 #include <box2d/box2d.h>
 #include "FixedStepClock.h"
 #include <lang/Hashtable.h>
+#include <lang/Ptr.h>
+#include <math/float2.h>
 #include <exception>
 // Level download
 #include <lang/Thread.h>
@@ -23,6 +25,9 @@
 
 namespace framework {
 class App;}
+
+class MaskedImage;
+class Particles;
 
 namespace game {
 class Resources;
@@ -50,8 +55,9 @@ class LevelServiceReply;
  * ...) live beside the native ones and native code finds them by name.
  *
  * The class is one, its implementation is spread over files by concern:
- * GameLua.cpp (construction, registration, destruction), GameLua_physics.cpp (objects,
- * joints, simulation step, contacts), GameLua_files.cpp (script, table and save files),
+ * GameLua.cpp (construction, registration, destruction), GameLua_physics.cpp (objects),
+ * GameLua_joints.cpp, GameLua_step.cpp (the frame's simulation step and read-back),
+ * GameLua_contacts.cpp (collision filter and block damage), GameLua_files.cpp (script, table and save files),
  * GameLua_levels.cpp (levels), GameLua_download.cpp (level download),
  * GameLua_drawing.cpp (camera, scene and drawing primitives), GameLua_themes.cpp,
  * GameLua_trajectories.cpp, GameLua_text.cpp (text clipping), GameLua_gamecenter.cpp
@@ -156,7 +162,7 @@ public:
 	void	saveLevel( lang::String name );
 	int		getLoadStatus( lua::LuaState* lua );
 
-	// --- Physics objects, joints, simulation and contacts (GameLua_physics.cpp) ---
+	// --- Physics objects, joints, simulation and contacts (GameLua_physics.cpp, GameLua_joints.cpp, GameLua_step.cpp, GameLua_contacts.cpp) ---
 
 	void	createBoxLua( lang::String name, lang::String type, float x, float y, float width, float height, float angle, float density, float friction, bool isStatic, bool isSensor, float restitution );
 	void	createCircleLua( lang::String name, lang::String type, float x, float y, float radius, float angle, float density, float friction, bool isStatic, float restitution );
@@ -203,24 +209,24 @@ public:
 	void	setTopLeft( float x, float y );
 	void	setMaxWorldScale( float scale );
 	void	setWorldScale( float scale );
-	void	drawRect( float x, float y, float width, float height, float red, float green, float blue, float alpha, bool screenSpace );
-	void	drawRectLines( float x, float y, float width, float height, float red, float green, float blue, float alpha, float lineWidth );
-	void	drawTexturedRect( lang::String image, float x, float y, float width, float height, bool screenSpace );
+	void	drawRect( float red, float green, float blue, float alpha, float x1, float y1, float x2, float y2, bool keepState );
+	void	drawRectLines( float x1, float y1, float x2, float y2, float unused, float red, float green, float blue, float alpha );
+	void	drawTexturedRect( lang::String spriteName, float x1, float y1, float x2, float y2, bool unused );
 	int		setRenderState( lua::LuaState* lua );
 	void	drawGame();
 	void	drawParticles();
 	void	clearParticles();
-	void	drawLine2D( float x0, float y0, float x1, float y1, float red, float green, float blue, float alpha, float width );
-	void	setLevelLimits( float minX, float maxX, float minY, float maxY );
+	void	drawLine2D( float x0, float y0, float x1, float y1, float width, float red, float green, float blue, float alpha );
+	void	setLevelLimits( float minX, float minY, float maxX, float maxY );
 
 	/** The background colour word 0x00RRGGBB; 0xFFFFFFFF until a script sets one. */
 	int		getBGColor() const									{return m_bgColor;}
 
 	// --- Themes (GameLua_themes.cpp) ---
 
-	void	createThemeSprite( lang::String name, lang::String sprite, float x, float y, float layer, float speedX, float speedY, float scale, float alpha );
+	void	createThemeSprite( lang::String name, lang::String spriteName, float x, float y, float scaleX, float scaleY, float angle, float velocity, float layer );
 	void	removeThemeSprite( lang::String name, float layer );
-	void	modifyThemeSprite( lang::String name, float x, float y, float speedX, float speedY, float scale, float alpha );
+	void	modifyThemeSprite( lang::String name, float x, float y, float scaleX, float scaleY, float angle, float layer );
 	void	updateThemeSprite( float dt );
 	void	drawBackground();
 	void	drawLayer( float layer );
@@ -230,8 +236,8 @@ public:
 	// --- Launch trajectories (GameLua_trajectories.cpp) ---
 
 	void	startNewTrajectory();
-	void	addToTrajectory( float x, float y, float size );
-	void	addPuffToTrajectory( float x, float y, float size );
+	void	addToTrajectory( float path, float x, float y );
+	void	addPuffToTrajectory( float path, float x, float y );
 
 	// --- Text clipping (GameLua_text.cpp) ---
 
@@ -460,7 +466,10 @@ private:
 	void				readBack( float* rollingVolumes );
 	void				readBackJoints();
 	void				playRollingSounds( const float* rollingVolumes );
-	void				publishScreenAndTouches();
+	void				restartAudio( GameApp* app );
+	void				publishScreen();
+	void				followZoom( GameApp* app );
+	void				publishTouches();
 
 	void				projectileHitsBlock( RenderObjectData* projectile, RenderObjectData* block, b2Contact* contact );
 	void				projectilesMeet( RenderObjectData* a, RenderObjectData* b );
@@ -570,6 +579,98 @@ private:
 	int				m_levelError = 0;
 	lang::Ptr<net::CancelFlag>	m_downloadCancel;
 	lang::Ptr<lang::Thread>		m_downloadThread;
+
+	// --- Presentation: camera, themes, trajectories, particles, masked images
+	//     (GameLua_drawing.cpp, GameLua_themes.cpp, GameLua_trajectories.cpp, GameLua_text.cpp) ---
+public:
+	/** One theme sprite: placed by the scripts on a layer, drifting on background layers. */
+	struct ThemeSpriteData
+	{
+		/** Null when the name named no sheet sprite; such a sprite is neither drawn nor moved. */
+		game::Sprite*	sprite = nullptr;
+		float			x = 0.f;
+		float			y = 0.f;
+		float			scaleX = 1.f;
+		float			scaleY = 1.f;
+		float			angle = 0.f;
+		/** Horizontal drift in x units a second. */
+		float			velocity = 0.f;
+		lang::String	name;
+	};
+
+	/** One theme layer: a sprite tiled horizontally with parallax, and its theme sprites. */
+	struct ThemeLayerData
+	{
+		lang::String	name;
+		lang::String	spriteName;
+		float			height = 0.f;
+		float			width = 0.f;
+		float			pivotX = 0.f;
+		float			pivotY = 0.f;
+		float			parallax = 1.f;
+		float			scale = 1.f;
+		bool			repeat = true;
+		float			xOrigin = 4.f;
+		lang::Array<ThemeSpriteData>	sprites;
+	};
+
+	/** Number of launch trajectory slots: two shots of three paths. */
+	static const int	TRAJECTORY_SLOTS = 6;
+
+	/** Scene units drawn for one physics unit. */
+	static constexpr float	SCENE_UNITS_PER_PHYSICS_UNIT = 20.f;
+
+	float		cameraLeft() const									{return m_cameraLeft;}
+	float		cameraTop() const									{return m_cameraTop;}
+	/** Screen pixels per scene unit of the scene drawing. */
+	float		sceneWorldScale() const								{return m_sceneWorldScale;}
+	float		minWorldScale() const								{return m_minWorldScale;}
+
+	/** The particle effects; the frame advances them, level loading clears and resets them. */
+	Particles*	particles() const									{return m_particles;}
+	MaskedImage*	maskedImages() const							{return m_maskedImages;}
+
+	const lang::Array<ThemeLayerData>&	backgroundLayers() const	{return m_bgLayers;}
+	const lang::Array<ThemeLayerData>&	foregroundLayers() const	{return m_fgLayers;}
+
+	/** First slot of the current shot: 0 or 3. */
+	int			trajectoryGroup() const								{return m_trajectoryGroup;}
+	const lang::Array<math::float2>&	trajectoryPoints( int slot ) const	{return m_trajectoryPoints[slot];}
+	const lang::Array<math::float2>&	trajectoryPuffs( int slot ) const	{return m_trajectoryPuffs[slot];}
+
+	/** Level loading: empties the points and puffs of all six slots; the current group stays. */
+	void		clearTrajectories();
+
+	/** End of a frame: particles advance while physics runs, and again while "enableMenuParticles" is set. */
+	void		advanceParticles( float dt );
+
+private:
+	void		createPresentation();
+	bool		menuParticlesEnabled();
+	void		installDefaultRenderState();
+	void		rotatedDraw( RenderObjectData* object, float x, float y );
+	void		drawTrajectories();
+	int			trajectorySlot( float path ) const;
+	ThemeLayerData*	themeLayer( float index );
+	ThemeLayerData	readLayer( const lua::LuaTable& row, bool background );
+	void		setBGColorFromTheme();
+	bool		tileLayer( const ThemeLayerData& layer, double phase, bool keepFraction );
+	void		drawThemeSprites( const ThemeLayerData& layer, float horizontalFactor );
+	void		drawGroundFill();
+
+	float							m_cameraLeft = 0.f;
+	float							m_cameraTop = 0.f;
+	float							m_sceneWorldScale = 1.f;
+	float							m_minWorldScale = 0.f;
+	lang::Array<ThemeLayerData>		m_bgLayers;
+	lang::Array<ThemeLayerData>		m_fgLayers;
+	float							m_themeColor[3] = {0.f, 0.f, 0.f};
+	float							m_groundColor[3] = {0.f, 0.f, 0.f};
+	lang::Array<math::float2>		m_trajectoryPoints[TRAJECTORY_SLOTS];
+	lang::Array<math::float2>		m_trajectoryPuffs[TRAJECTORY_SLOTS];
+	int								m_trajectoryGroup = 0;
+	lang::Ptr<MaskedImage>			m_maskedImages;
+	lang::Ptr<Particles>			m_particles;
 };
 
 

@@ -1,4 +1,5 @@
 #include "GameLua.h"
+#include "GameApp.h"
 #include "JointDescription.h"
 #include "MotionRules.h"
 #include <audio/AudioOutput.h>
@@ -45,7 +46,13 @@ const int ROLLING_SOUND_COUNT = 4;
 
 void GameLua::update( float dt )
 {
-	publishScreenAndTouches();
+	GameApp* app = dynamic_cast<GameApp*>( m_app );
+	if ( app )
+		restartAudio( app );
+	publishScreen();
+	if ( app )
+		followZoom( app );
+	publishTouches();
 
 	float rollingVolumes[ROLLING_SOUND_COUNT] = {};
 	if ( m_physicsEnabled )
@@ -68,13 +75,35 @@ void GameLua::update( float dt )
 	}
 	playRollingSounds( rollingVolumes );
 	call( "update", dt, dt );
+	advanceParticles( dt );
 }
 
-void GameLua::publishScreenAndTouches()
+void GameLua::restartAudio( GameApp* app )
+{
+	if ( !app->audioActive() || !m_resources || !m_resources->getAudioOutput() || m_resources->getAudioOutput()->isStarted() )
+		return;
+	lua::LuaTable settings = isTable( "settings" ) ? getTable( "settings" ) : lua::LuaTable();
+	if ( !settings.isEmpty() && settings.isBoolean("audioEnabled") && settings.getBoolean("audioEnabled") )
+		m_resources->startAudioOutput();
+}
+
+void GameLua::publishScreen()
 {
 	setNumber( "screenWidth", static_cast<float>(m_context->width()) );
 	setNumber( "screenHeight", static_cast<float>(m_context->height()) );
+}
 
+void GameLua::followZoom( GameApp* app )
+{
+	// Repeats every frame while the two scales differ.
+	if ( app->worldScale() == app->zoomReferenceScale() )
+		return;
+	double zoom = static_cast<double>( getNumber("zoomLevel") ) + 0.5 * (static_cast<double>(app->worldScale()) - app->zoomReferenceScale());
+	setNumber( "zoomLevel", static_cast<float>(zoom) );
+}
+
+void GameLua::publishTouches()
+{
 	lua::LuaTable touches( luaState() );
 	const lang::Array<framework::TouchEvent>& events = m_app->touches();
 	for ( int i = 0 ; i < events.size() ; ++i )

@@ -128,7 +128,7 @@ TEST( GameLuaTest, FunctionsStillToComeSayWhoTheyAre )
 {
 	GameTestBed bed;
 	bed.make();
-	EXPECT_NE( std::string::npos, firstLine(scriptError(bed, "clipText('set', 'id', 10)")).find("clipText is not available yet") );
+	EXPECT_NE( std::string::npos, firstLine(scriptError(bed, "showLeaderboards()")).find("showLeaderboards is not available yet") );
 }
 
 TEST( GameLuaTest, KeyFileFaultsStopConstructionAndNameTheFile )
