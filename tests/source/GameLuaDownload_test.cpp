@@ -332,7 +332,7 @@ TEST( GameLuaDownloadTest, DownloadsThatCannotStartFailAtOnceWithoutAConnection 
 	for ( const Case& c : cases )
 	{
 		DownloadBed bed;
-		HttpServer service( httpReply("error,1"), 1 );
+		HttpServer service( httpReply("error,1"), 200 );
 		std::string text = "levelURLbase = '" + service.url("/q?") + "'\n" + c.setup +
 			"\nloadLevelFile('nowhere', '" + c.date + "')\n";
 		bed.run( text.c_str() );
