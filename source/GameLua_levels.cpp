@@ -1,5 +1,6 @@
 #include "GameLua.h"
 #include "ContentFile.h"
+#include "Particles.h"
 #include <io/ByteArrayOutputStream.h>
 #include <io/PathName.h>
 #include <io/std/AppDataInputStream.h>
@@ -23,6 +24,11 @@ namespace
 /** Rolling-sound slots that a level load silences; the snowball's (the last) keeps its clip. */
 const int LEVEL_ROLLING_SOUNDS = 3;
 const int ALL_ROLLING_SOUNDS = 4;
+
+/** A level starts with the particle limits of start-up. */
+const float PARTICLE_SOFT_LIMIT = 40.f;
+const float PARTICLE_SOFT_FACTOR = 0.5f;
+const float PARTICLE_HARD_LIMIT = 125.f;
 
 /** The level-editor file's entries taken from objects, in the order they are taken. */
 enum EntryKind {STRING_OR_NUMBER, TABLE, NUMBER, BOOLEAN};
@@ -143,6 +149,11 @@ void GameLua::loadLevel( lang::String )
 
 		lang::Debug::printf( "Removing physics objects...\n" );
 		clearPhysics();
+
+		m_particles->clearAll();
+		m_particles->setSoftLimit( PARTICLE_SOFT_LIMIT, PARTICLE_SOFT_FACTOR );
+		m_particles->setHardLimit( PARTICLE_HARD_LIMIT );
+		clearTrajectories();
 
 		lang::Debug::printf( "Loading level from file...\n" );
 		{

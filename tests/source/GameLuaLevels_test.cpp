@@ -159,3 +159,20 @@ TEST( GameLuaLevelsTest, ALevelLoadThatThrowsPartWayUnmutesContacts )
 	EXPECT_NE( "(no exception)", error );
 	EXPECT_FALSE( bed.g->levelLoading() );
 }
+
+TEST( GameLuaLevelsTest, LoadingALevelEmptiesTheTrajectories )
+{
+	ContentTestBed bed;
+	bed.run( "startNewTrajectory(); addToTrajectory(1, 2, 3); addPuffToTrajectory(1, 2, 3)" );
+	int filled = 0;
+	for ( int slot = 0; slot < GameLua::TRAJECTORY_SLOTS; ++slot )
+		filled += bed.game->trajectoryPoints( slot ).size() + bed.game->trajectoryPuffs( slot ).size();
+	ASSERT_GT( filled, 0 );
+
+	bed.run( "loadLevel('')" );
+	for ( int slot = 0; slot < GameLua::TRAJECTORY_SLOTS; ++slot )
+	{
+		EXPECT_EQ( 0, bed.game->trajectoryPoints(slot).size() ) << slot;
+		EXPECT_EQ( 0, bed.game->trajectoryPuffs(slot).size() ) << slot;
+	}
+}
