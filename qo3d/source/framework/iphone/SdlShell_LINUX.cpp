@@ -12,6 +12,9 @@
 #include <lang/throwError.h>
 #include <pf/PlatformLoop.h>
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+#include <string.h>
 #include <GLES/gl.h>
 #include <png.h>
 #include <stdio.h>
@@ -30,6 +33,18 @@ SdlShell* SdlShell::sm_instance = nullptr;
 /** Longest wait between loop passes while a platform service is busy and frames are stopped. */
 static const int SERVICE_PASS_MS = 5;
 
+
+// Mesa's drivers are loaded by the GL libraries and unloaded again when the display
+// goes. What they still hold then belongs to no loaded module, and the leak checker of the
+// sanitized builds reports it as lost; keeping the drivers loaded until the process ends
+// keeps it reachable. Nothing else changes: the process ends soon after.
+static int keepDriverLoaded( struct dl_phdr_info* info, size_t, void* )
+{
+	const char* name = info->dlpi_name;
+	if ( name && (strstr(name, "/dri/") || strstr(name, "libgallium")) )
+		dlopen( name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE );
+	return 0;
+}
 
 static bool hasDisplay()
 {
@@ -266,6 +281,7 @@ void SdlShell::destroyView()
 	m_landscape.reset();
 	if ( m_glContext )
 	{
+		dl_iterate_phdr( keepDriverLoaded, nullptr );
 		SDL_GL_MakeCurrent( static_cast<SDL_Window*>(m_window), nullptr );
 		SDL_GL_DeleteContext( static_cast<SDL_GLContext>(m_glContext) );
 		m_glContext = nullptr;
