@@ -153,7 +153,7 @@ def blocks_sheet():
     sheet.canvas.rect(x + 2, y + 4, 6, 24, rgba(110, 70, 30), rgba(60, 35, 10), 1)
     sheet.canvas.rect(x + 22, y + 4, 6, 24, rgba(110, 70, 30), rgba(60, 35, 10), 1)
     sheet.canvas.rect(x + 2, y + 22, 26, 6, rgba(110, 70, 30), rgba(60, 35, 10), 1)
-    # A piece of ground, 10 units wide and 1 high; the ground is a row of them.
+    # A stretch of ground, 10 units wide and 1 high; the ground is a row of them.
     x, y = sheet.place('ground', 10 * UNIT, UNIT)
     sheet.canvas.rect(x, y, 10 * UNIT, UNIT, rgba(120, 84, 50), rgba(80, 54, 30))
     sheet.canvas.rect(x, y, 10 * UNIT, 4, rgba(90, 160, 60))
