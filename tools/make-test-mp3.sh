@@ -6,5 +6,5 @@ set -euo pipefail
 readonly out=$1 seconds=$2 channels=$3 rate=$4 frequency=${5:-440}
 readonly wav="$out.tone.wav"
 trap 'rm -f "$wav"' EXIT
-sox -q -n -r "$rate" -c "$channels" -b 16 "$wav" synth "$seconds" sine "$frequency" vol 0.5
+sox -R -q -n -r "$rate" -c "$channels" -b 16 "$wav" synth "$seconds" sine "$frequency" vol 0.5
 lame --quiet -b 128 "$wav" "$out"

@@ -8,6 +8,7 @@
 #include <ErrorText.h>
 #include <TempFolder.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string>
@@ -122,6 +123,32 @@ TEST_F( Mp3Files, CursorsAtOnePositionGetTheSameBytes )
 	ASSERT_EQ( 4096, reader.readData(again.data(), 0, 4096) );
 	EXPECT_EQ( start, again );
 	EXPECT_EQ( 0, reader.readData(again.data(), 40000000, 4096) );
+}
+
+TEST_F( Mp3Files, ReadsAnywhereMatchTheWholeDecode )
+{
+	const std::string path = make( "tone.mp3", "0.5", 2, 44100 );
+	std::vector<int16_t> whole;
+	{
+		io::FileInputStream in( path.c_str() );
+		audio::AudioReader reader( &in, io::FILEFORMAT_MP3 );
+		decodeAll( reader, &whole );
+	}
+	const std::vector<char> bytes( reinterpret_cast<const char*>(whole.data()),
+		reinterpret_cast<const char*>(whole.data() + whole.size()) );
+
+	// jumps forwards and backwards, near the start and into frames the
+	// decoder has been through already, then on from where the last one ended
+	const int POSITIONS[] = { 40000, 8192, 60000, 40000, 4096, 81920, 20480, 24576, 0, 65536 };
+	io::FileInputStream in( path.c_str() );
+	audio::AudioReader reader( &in, io::FILEFORMAT_MP3 );
+	std::vector<char> got( 4096 );
+	for ( int position : POSITIONS )
+	{
+		ASSERT_LE( position + 4096, int(bytes.size()) );
+		ASSERT_EQ( 4096, reader.readData(got.data(), position, 4096) ) << position;
+		EXPECT_TRUE( std::equal(got.begin(), got.end(), bytes.begin() + position) ) << position;
+	}
 }
 
 TEST_F( Mp3Files, LibraryRunsWhileReadersLive )

@@ -74,16 +74,33 @@ void AudioReader::readHeader_mp3()
 /**
  * Moves the decoder to the given decoded sample, feeding it what it asks
  * for. False when the stream ends before the decoder can get there.
+ *
+ * A seek in feeding mode keeps the bit reservoir and filter history of the
+ * frames decoded last, so the frames the decoder primes itself with before
+ * the target were built on bytes from elsewhere in the file, and the same
+ * position came out differently depending on what was read before it (or
+ * with a corrupt frame). A fresh feed from the beginning of the stream has
+ * nothing left over: the decoder skips the frames up to the target from
+ * there, so a position decodes to the same samples whatever came before,
+ * the same as decoding the whole stream from its start.
  */
 bool AudioReader::seek_mp3( long long sample )
 {
+	if ( !m_stream->seek(0, io::InputStream::SEEKMODE_BEGIN) || mpg123_open_feed(m_mp3) != MPG123_OK )
+		return false;
+
 	unsigned char block[MP3_BLOCK_SIZE];
 	off_t inputOffset = 0;
 	for (;;)
 	{
+		// until it has seen the first frame the decoder asks for more bytes; after
+		// that it has set itself up to skip to the sample and names the byte
+		// it wants next, which need not be the next one of the stream
 		const off_t reached = mpg123_feedseek( m_mp3, static_cast<off_t>(sample), SEEK_SET, &inputOffset );
-		if ( reached == sample )
+		if ( reached >= 0 )
 			break;
+		if ( reached != MPG123_NEED_MORE )
+			return false;
 		const int k = m_stream->read( block, sizeof(block) );
 		if ( k <= 0 )
 			return false;
