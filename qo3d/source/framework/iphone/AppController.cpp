@@ -11,6 +11,7 @@
 #include <lang/Debug.h>
 #include <lang/Exception.h>
 #include <pf/AccelerometerImpl.h>
+#include <pf/LocalNotificationsImpl.h>
 #include <stdio.h>
 
 
@@ -108,6 +109,10 @@ void AppController::launch()
 
 	hgr::DefaultResourceManager::set( new hgr::DefaultResourceManager(m_context) );
 	m_app = m_init( m_os, m_context );
+
+	// the game registered its listeners while it was made; what came due
+	// while the application was closed reaches it now
+	pf::LocalNotificationsImpl::deliverAtLaunch();
 }
 
 void AppController::becomeActive()
@@ -242,6 +247,7 @@ void AppController::step()
 		dt = 0.0f;
 
 	m_context->setTime( m_context->time() + dt );
+	pf::LocalNotificationsImpl::deliverDue();
 	m_app->update( dt, m_context, 3 );
 
 	// the frame is complete; the loop ends the process through the normal teardown

@@ -10,6 +10,7 @@
 #include <lang/Format.h>
 #include <lang/System.h>
 #include <lang/throwError.h>
+#include <pf/PlatformLoop.h>
 #include <SDL.h>
 #include <GLES/gl.h>
 #include <png.h>
@@ -25,6 +26,9 @@ namespace framework
 
 
 SdlShell* SdlShell::sm_instance = nullptr;
+
+/** Longest wait between loop passes while a platform service is busy and frames are stopped. */
+static const int SERVICE_PASS_MS = 5;
 
 
 static bool hasDisplay()
@@ -261,9 +265,11 @@ int SdlShell::run( AppController& controller )
 	int frames = 0;
 	while ( !controller.finished() && handleEvents(controller) && !controller.finished() )
 	{
+		// a playing video or a web view needs passes even while the game stands still
+		bool servicesBusy = pf::PlatformLoop::pump( controller.context() );
 		if ( !m_timerRunning )
 		{
-			SDL_WaitEventTimeout( nullptr, 100 );
+			SDL_WaitEventTimeout( nullptr, servicesBusy ? SERVICE_PASS_MS : 100 );
 			continue;
 		}
 		controller.update();

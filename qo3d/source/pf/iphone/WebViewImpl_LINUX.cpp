@@ -1,0 +1,440 @@
+#include <pf/WebViewImpl.h>
+#include <pf/WebView.h>
+#include <pf/WebViewObserver.h>
+#include <pf/WebViewOrientationDispatcher.h>
+#include <pf/Launcher.h>
+#include <pf/PlatformLoop.h>
+#include <framework/GameHooks.h>
+#include <lang/Debug.h>
+#include <lang/Exception.h>
+#include <lang/Format.h>
+#include <lang/Ptr.h>
+#include <lang/throwError.h>
+#include <webkit2/webkit2.h>
+#include <gtk/gtk.h>
+#include <SDL.h>
+#include <EGL/egl.h>
+#include <string.h>
+#include <algorithm>
+#include <vector>
+
+
+namespace pf
+{
+
+
+const char* const WebViewImpl::PAGE_CALL_SCRIPT =
+	"function callLuaFunction(functionName) {"
+	"  var iframe = document.createElement('IFRAME');"
+	"  iframe.setAttribute('src', 'js-call:' + functionName);"
+	"  document.documentElement.appendChild(iframe);"
+	"  iframe.parentNode.removeChild(iframe);"
+	"  iframe = null;"
+	"};";
+
+static const char JS_CALL_PREFIX[] = "js-call:";
+
+/** More passes than this in one pump leave the rest of the window system's events for the next frame. */
+static const int MAX_EVENTS_PER_PUMP = 200;
+
+
+struct WebViewImpl::Platform
+{
+	GtkWidget*		window = nullptr;
+	WebKitWebView*	view = nullptr;
+	bool			loadFailed = false;
+	bool			shown = false;
+	float			alpha = 0;
+	float			fadeFrom = 0;
+	gint64			fadeStart = -1;
+};
+
+
+namespace
+{
+
+
+std::vector<WebViewImpl*>& liveViews()
+{
+	static std::vector<WebViewImpl*> s_views;
+	return s_views;
+}
+
+/** The window system runs from the shell's loop while any web view exists. */
+class GtkPump :
+	public PlatformLoop::Client
+{
+public:
+	bool pump( gr::Context* ) override
+	{
+		WebViewImpl::pumpEvents();
+		return !liveViews().empty();
+	}
+};
+
+GtkPump sGtkPump;
+
+/** The GL context current on this thread, in both of the forms the shell may have made it. */
+struct CurrentGL
+{
+	SDL_Window*		window;
+	SDL_GLContext	sdlContext;
+	EGLDisplay		display;
+	EGLSurface		draw;
+	EGLSurface		read;
+	EGLContext		eglContext;
+
+	CurrentGL() :
+		window( SDL_GL_GetCurrentWindow() ),
+		sdlContext( SDL_GL_GetCurrentContext() ),
+		display( eglGetCurrentDisplay() ),
+		draw( eglGetCurrentSurface(EGL_DRAW) ),
+		read( eglGetCurrentSurface(EGL_READ) ),
+		eglContext( eglGetCurrentContext() )
+	{
+	}
+
+	// The browser engine binds GL contexts of its own on this thread and leaves
+	// ours unbound, while SDL still believes it current and would skip a plain
+	// MakeCurrent: clearing first makes SDL bind it for real.
+	void restore() const
+	{
+		if ( window && sdlContext )
+		{
+			SDL_GL_MakeCurrent( window, nullptr );
+			SDL_GL_MakeCurrent( window, sdlContext );
+		}
+		else if ( eglContext != EGL_NO_CONTEXT )
+		{
+			eglMakeCurrent( display, draw, read, eglContext );
+		}
+	}
+};
+
+bool initGtk()
+{
+	static int s_ok = -1;
+	if ( s_ok < 0 )
+		s_ok = gtk_init_check( nullptr, nullptr ) ? 1 : 0;
+	return s_ok == 1;
+}
+
+float secondsSince( gint64 startMicros )
+{
+	return float( g_get_monotonic_time() - startMicros ) * 1e-6f;
+}
+
+
+} // namespace
+
+
+/** Signal handlers of the browser view; each keeps its web view alive while it runs. */
+struct WebViewSignals
+{
+	static WebViewImpl* implOf( gpointer data )		{return static_cast<WebViewImpl*>( data );}
+
+	static void callPage( WebViewImpl* impl, const char* uri )
+	{
+		gchar* call = g_uri_unescape_string( uri + strlen(JS_CALL_PREFIX), nullptr );
+		if ( !call )
+		{
+			lang::Debug::printf( "WebView: refused a malformed page call\n" );
+			return;
+		}
+		WebViewObserver* observer = impl->observer();
+		if ( observer )
+			observer->callLuaFunction( call );
+		g_free( call );
+	}
+
+	static gboolean decidePolicy( WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data )
+	{
+		if ( type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION )
+			return FALSE;
+		lang::Ptr<WebViewImpl> impl( implOf(data) );
+		WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action( WEBKIT_NAVIGATION_POLICY_DECISION(decision) );
+		const char* uri = webkit_uri_request_get_uri( webkit_navigation_action_get_request(action) );
+		if ( !uri )
+			return FALSE;
+
+		// page calls never load anything
+		if ( g_ascii_strncasecmp(uri, JS_CALL_PREFIX, strlen(JS_CALL_PREFIX)) == 0 )
+		{
+			webkit_policy_decision_ignore( decision );
+			callPage( impl, uri );
+			return TRUE;
+		}
+
+		bool newWindow = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+		bool link = webkit_navigation_action_get_navigation_type( action ) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+		WebViewObserver* observer = impl->observer();
+		int where = link && observer ? observer->onLinkClicked( uri, observer->webView() ) : WebViewObserver::LOAD_PAGE_INTO_WEBVIEW;
+		if ( where == WebViewObserver::DONT_LOAD_PAGE )
+		{
+			webkit_policy_decision_ignore( decision );
+		}
+		else if ( where == WebViewObserver::LOAD_PAGE_INTO_EXTERNAL_BROWSER )
+		{
+			webkit_policy_decision_ignore( decision );
+			Launcher().openURL( uri );
+		}
+		else if ( newWindow )
+		{
+			// no second window: the page opens in this one
+			lang::String target( uri );
+			webkit_policy_decision_ignore( decision );
+			webkit_web_view_load_uri( view, target.c_str() );
+		}
+		else
+		{
+			webkit_policy_decision_use( decision );
+		}
+		return TRUE;
+	}
+
+	static void loadChanged( WebKitWebView*, WebKitLoadEvent event, gpointer data )
+	{
+		lang::Ptr<WebViewImpl> impl( implOf(data) );
+		WebViewImpl::Platform* p = platformOf( impl );
+		if ( event == WEBKIT_LOAD_STARTED )
+			p->loadFailed = false;
+		if ( event != WEBKIT_LOAD_FINISHED || p->loadFailed )
+			return;
+		if ( !impl->observer() )
+			return;
+		// the title as the page itself has it now
+		lang::String* title = impl->executeJavaScript( "document.title" );
+		lang::String text = title ? *title : lang::String();
+		delete title;
+		WebViewObserver* observer = impl->observer();
+		if ( observer )
+			observer->onUrlLoadCompleted( true, text, observer->webView() );
+	}
+
+	// Every failure counts as one, a load cancelled by a newer one too: the
+	// page the caller asked for did not arrive.
+	static gboolean loadFailed( WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data )
+	{
+		lang::Ptr<WebViewImpl> impl( implOf(data) );
+		platformOf( impl )->loadFailed = true;
+		lang::Debug::printf( "WebView: %s: %s\n", uri ? uri : "", error ? error->message : "failed" );
+		WebViewObserver* observer = impl->observer();
+		if ( observer )
+			observer->onUrlLoadCompleted( false, "", observer->webView() );
+		// no error page: it would count as one more load
+		return TRUE;
+	}
+
+	static WebViewImpl::Platform* platformOf( WebViewImpl* impl );
+};
+
+
+WebViewImpl::WebViewImpl( WebView* owner, float x, float y, float width, float height ) :
+	m_owner( owner ),
+	m_observer( nullptr ),
+	m_rect{ x, y, width, height },
+	m_orientation( gCurrentOrientation ),
+	m_platform( nullptr )
+{
+	if ( !initGtk() )
+		lang::throwError( lang::Exception( lang::Format("Failed to create web view: {0}", "no display") ) );
+
+	CurrentGL gl;
+	m_platform = new Platform;
+	Platform* p = m_platform;
+	p->window = gtk_window_new( GTK_WINDOW_TOPLEVEL );
+	gtk_window_set_decorated( GTK_WINDOW(p->window), FALSE );
+	gtk_window_set_keep_above( GTK_WINDOW(p->window), TRUE );
+	gtk_window_set_skip_taskbar_hint( GTK_WINDOW(p->window), TRUE );
+	gtk_window_set_default_size( GTK_WINDOW(p->window), std::max(1, int(width)), std::max(1, int(height)) );
+
+	// over the game's window, at the rectangle's place in it
+	int left = 0;
+	int top = 0;
+	if ( SDL_Window* game = SDL_GL_GetCurrentWindow() )
+		SDL_GetWindowPosition( game, &left, &top );
+	gtk_window_move( GTK_WINDOW(p->window), left + int(x), top + int(y) );
+
+	WebKitUserContentManager* content = webkit_user_content_manager_new();
+	WebKitUserScript* script = webkit_user_script_new( PAGE_CALL_SCRIPT, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+		WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr );
+	webkit_user_content_manager_add_script( content, script );
+	webkit_user_script_unref( script );
+	p->view = WEBKIT_WEB_VIEW( webkit_web_view_new_with_user_content_manager(content) );
+	g_object_unref( content );
+
+	GdkRGBA clear = { 0, 0, 0, 0 };
+	webkit_web_view_set_background_color( p->view, &clear );
+	gtk_container_add( GTK_CONTAINER(p->window), GTK_WIDGET(p->view) );
+	gtk_widget_set_opacity( p->window, 0 );
+
+	g_signal_connect( p->view, "decide-policy", G_CALLBACK(WebViewSignals::decidePolicy), this );
+	g_signal_connect( p->view, "load-changed", G_CALLBACK(WebViewSignals::loadChanged), this );
+	g_signal_connect( p->view, "load-failed", G_CALLBACK(WebViewSignals::loadFailed), this );
+
+	liveViews().push_back( this );
+	PlatformLoop::add( &sGtkPump );
+	gWebViewOrientationDispatcher.add( this );
+	gl.restore();
+}
+
+WebViewImpl::~WebViewImpl()
+{
+	gWebViewOrientationDispatcher.remove( this );
+	std::vector<WebViewImpl*>& views = liveViews();
+	views.erase( std::remove(views.begin(), views.end(), this), views.end() );
+	if ( views.empty() )
+		PlatformLoop::remove( &sGtkPump );
+
+	CurrentGL gl;
+	g_signal_handlers_disconnect_by_data( m_platform->view, this );
+	gtk_widget_destroy( m_platform->window );
+	delete m_platform;
+	gl.restore();
+}
+
+WebViewImpl::Platform* WebViewSignals::platformOf( WebViewImpl* impl )
+{
+	return impl->m_platform;
+}
+
+void WebViewImpl::close()
+{
+	hide();
+	m_owner = nullptr;
+	m_observer = nullptr;
+}
+
+void WebViewImpl::loadUrl( const lang::String& url )
+{
+	webkit_web_view_load_uri( m_platform->view, url.c_str() );
+}
+
+void WebViewImpl::reload()
+{
+	webkit_web_view_reload( m_platform->view );
+}
+
+void WebViewImpl::show()
+{
+	Platform* p = m_platform;
+	if ( !p->shown )
+	{
+		CurrentGL gl;
+		gtk_widget_show_all( p->window );
+		p->shown = true;
+		gl.restore();
+	}
+	p->fadeFrom = p->alpha;
+	p->fadeStart = g_get_monotonic_time();
+}
+
+void WebViewImpl::hide()
+{
+	Platform* p = m_platform;
+	p->alpha = 0;
+	p->fadeStart = -1;
+	gtk_widget_set_opacity( p->window, 0 );
+	if ( p->shown )
+	{
+		// a window manager without compositing ignores opacity: hidden means hidden
+		gtk_widget_hide( p->window );
+		p->shown = false;
+	}
+}
+
+float WebViewImpl::alpha() const
+{
+	Platform* p = m_platform;
+	if ( p->fadeStart >= 0 )
+	{
+		float t = secondsSince( p->fadeStart ) / FADE_IN_SECONDS;
+		p->alpha = t >= 1 ? 1.f : p->fadeFrom + (1.f - p->fadeFrom) * t;
+		if ( t >= 1 )
+			p->fadeStart = -1;
+		gtk_widget_set_opacity( p->window, p->alpha );
+	}
+	return p->alpha;
+}
+
+lang::String WebViewImpl::currentUrl() const
+{
+	const gchar* uri = webkit_web_view_get_uri( m_platform->view );
+	return uri ? lang::String( uri ) : lang::String();
+}
+
+void WebViewImpl::onOrientationChanged( int orientation )
+{
+	// a desktop window keeps its shape; the orientation is only remembered
+	m_orientation = orientation;
+}
+
+namespace
+{
+	struct ScriptResult
+	{
+		bool			done = false;
+		lang::String*	text = nullptr;
+	};
+
+	void scriptFinished( GObject* view, GAsyncResult* result, gpointer data )
+	{
+		ScriptResult* out = static_cast<ScriptResult*>( data );
+		GError* error = nullptr;
+		JSCValue* value = webkit_web_view_evaluate_javascript_finish( WEBKIT_WEB_VIEW(view), result, &error );
+		if ( value && !jsc_value_is_undefined(value) && !jsc_value_is_null(value) )
+		{
+			char* text = jsc_value_to_string( value );
+			out->text = new lang::String( text ? text : "" );
+			g_free( text );
+		}
+		if ( value )
+			g_object_unref( value );
+		if ( error )
+		{
+			lang::Debug::printf( "WebView: %s\n", error->message );
+			g_error_free( error );
+		}
+		out->done = true;
+	}
+}
+
+lang::String* WebViewImpl::executeJavaScript( const lang::String& script )
+{
+	// The result arrives through the window system's loop, which runs here
+	// until it does; the request keeps this view alive meanwhile.
+	lang::Ptr<WebViewImpl> keep( this );
+	ScriptResult* result = new ScriptResult;
+	webkit_web_view_evaluate_javascript( m_platform->view, script.c_str(), script.length(), nullptr, nullptr, nullptr,
+		scriptFinished, result );
+	const gint64 deadline = g_get_monotonic_time() + gint64( SCRIPT_TIMEOUT_MS ) * 1000;
+	while ( !result->done && g_get_monotonic_time() < deadline )
+	{
+		pumpEvents();
+		if ( !result->done )
+			g_usleep( 1000 );
+	}
+	if ( !result->done )
+	{
+		// the answer may still come; it then lands in a result nobody reads
+		lang::Debug::printf( "WebView: the page did not answer a script\n" );
+		return nullptr;
+	}
+	lang::String* text = result->text;
+	delete result;
+	return text;
+}
+
+void WebViewImpl::pumpEvents()
+{
+	CurrentGL gl;
+	for ( int i = 0 ; i < MAX_EVENTS_PER_PUMP && g_main_context_iteration(nullptr, FALSE) ; ++i )
+	{
+	}
+	for ( WebViewImpl* view : liveViews() )
+		view->alpha();
+	gl.restore();
+}
+
+
+} // pf

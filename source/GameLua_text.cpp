@@ -1,0 +1,10 @@
+#include "GameLua.h"
+
+
+// Text clipping.
+
+
+void GameLua::clipText( lang::String, lang::String, float )
+{
+	notAvailableYet( "clipText" );
+}

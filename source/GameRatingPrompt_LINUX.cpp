@@ -1,0 +1,109 @@
+#include "GameRatingPrompt.h"
+#include <io/IOException.h>
+#include <io/std/AppDataInputStream.h>
+#include <io/std/AppDataOutputStream.h>
+#include <lang/Debug.h>
+#include <lang/Throwable.h>
+#include <pf/AlertBox.h>
+#include <stdio.h>
+#include <time.h>
+#include <string>
+
+
+const char* const	GameRatingPrompt::STATE_FILE = "ratingPrompt.txt";
+
+
+namespace
+{
+
+
+// What the counting file holds, one "name value" pair a line.
+struct PromptState
+{
+	long	launches = 0;
+	long	firstDay = -1;
+	int		asked = 0;
+};
+
+long today()
+{
+	return long( time(nullptr) / 86400 );
+}
+
+// A file that cannot be read, or whose numbers make no sense, starts the count afresh.
+PromptState readState()
+{
+	PromptState state;
+	std::string text;
+	try
+	{
+		io::AppDataInputStream in( GameRatingPrompt::STATE_FILE );
+		int size = in.available();
+		if ( size > 0 && size < 4096 )
+		{
+			text.resize( size_t(size) );
+			text.resize( size_t(in.read(&text[0], size)) );
+		}
+	}
+	catch ( const io::IOException& )
+	{
+		return state;
+	}
+	PromptState read;
+	if ( sscanf(text.c_str(), "launches %ld\nfirstDay %ld\nasked %d", &read.launches, &read.firstDay, &read.asked) != 3 ||
+		read.launches < 0 || read.firstDay < 0 || (read.asked != 0 && read.asked != 1) )
+		return state;
+	return read;
+}
+
+void writeState( const PromptState& state )
+{
+	char text[128];
+	int length = snprintf( text, sizeof(text), "launches %ld\nfirstDay %ld\nasked %d\n", state.launches, state.firstDay, state.asked );
+	try
+	{
+		io::AppDataOutputStream out( GameRatingPrompt::STATE_FILE );
+		out.write( text, length );
+		out.close();
+	}
+	catch ( const lang::Throwable& e )
+	{
+		lang::Debug::printf( "Rating prompt state not saved: %s\n", e.getMessage().format().c_str() );
+	}
+}
+
+void askWhenDue( PromptState& state )
+{
+	if ( state.asked || state.launches < GameRatingPrompt::LAUNCHES_BEFORE_ASKING ||
+		today() - state.firstDay < GameRatingPrompt::DAYS_BEFORE_ASKING )
+		return;
+	pf::AlertBox alert;
+	int answer = alert.show( "Rate this game", "If you enjoy playing, would you take a moment to rate it?",
+		pf::AlertBox::TYPE_YES_NO, nullptr );
+	if ( answer == pf::AlertBox::RESULT_NOT_SHOWN )
+		return;
+	state.asked = 1;
+	writeState( state );
+}
+
+
+} // namespace
+
+
+void GameRatingPrompt::appStarted()
+{
+	lang::Debug::printf( "Rating prompt: application launched\n" );
+	PromptState state = readState();
+	++state.launches;
+	if ( state.firstDay < 0 )
+		state.firstDay = today();
+	writeState( state );
+	askWhenDue( state );
+}
+
+void GameRatingPrompt::appBecameActive()
+{
+	lang::Debug::printf( "Rating prompt: application entered the foreground\n" );
+	PromptState state = readState();
+	askWhenDue( state );
+}

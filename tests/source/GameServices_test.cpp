@@ -1,0 +1,184 @@
+#include "ErrorText.h"
+#include "GameAppTestBed.h"
+#include <GameCallbacks.h>
+#include <game/Resources.h>
+#include <lua/LuaException.h>
+#include <gtest/gtest.h>
+#include <string>
+
+
+namespace
+{
+
+
+std::string joined( const std::vector<std::string>& calls )
+{
+	std::string text;
+	for ( const std::string& call : calls )
+		text += call + ";";
+	return text;
+}
+
+
+} // namespace
+
+
+TEST( GameServicesTest, PauseAndResumeReachTheScriptsOnlyOnceTheyAreLoaded )
+{
+	GameTestBed bed;
+	GameLua* game = bed.make();
+	bed.run( "events = ''\n"
+		"function gamePaused() events = events .. 'paused ' end\n"
+		"function gameResumed() events = events .. 'resumed ' end\n" );
+	game->activate( false );
+	game->activate( true );
+	EXPECT_EQ( "", std::string(game->getString("events").c_str()) );
+}
+
+TEST( GameServicesTest, ApplicationControlReachesThePlatform )
+{
+	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
+	GameAppTestBed bed;
+	bed.packMainScript( "" );
+	GameApp* app = bed.start();
+	bed.os.calls.clear();
+	bed.run(
+		"setResolution(1024.9, 768.2)\n"
+		"setGameOn(true)\n"
+		"setGameOn(false)\n"
+		"setFullScreenMode(false)\n"
+		"captureMouse(true)\n"
+		"answers = {isInFullScreenMode(), isMouseCaptured(), doesMouseClickSetsTouchCount()}\n"
+		"setIsMultitouchMouseWheelSimulationEnabled(true)\n"
+		"setEditing(true)\n"
+		"goToTaskSwitcherLua()\n" );
+	EXPECT_EQ( "setResolution 1024x768;allowSleep false;allowSleep true;setFullscreen false;captureMouse true;",
+		joined(bed.os.calls) );
+	lua::LuaTable answers = bed.game()->getTable( "answers" );
+	EXPECT_TRUE( answers.getBoolean(1) );
+	EXPECT_FALSE( answers.getBoolean(2) );
+	EXPECT_TRUE( answers.isBoolean(3) && !answers.getBoolean(3) );
+	EXPECT_TRUE( app->multitouchWheelSimulation() );
+
+	EXPECT_FALSE( app->quitRequested() );
+	bed.run( "requestExit()" );
+	EXPECT_TRUE( app->quitRequested() );
+	EXPECT_EQ( 0, app->exitCode() );
+}
+
+TEST( GameServicesTest, AdvertisingFunctionsDoNothingAndReturnNothing )
+{
+	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
+	GameAppTestBed bed;
+	bed.packMainScript( "" );
+	bed.start();
+	bed.os.calls.clear();
+	bed.run(
+		"counts = {}\n"
+		"local function count(...) return _G.select('#', ...) end\n"
+		"counts[1] = count(showAdvertisement(1))\n"
+		"counts[2] = count(hideAdvertisement())\n"
+		"counts[3] = count(showVideoAdvertisement())\n"
+		"counts[4] = count(requestVideoAd('x'))\n"
+		"counts[5] = count(requestAndShowVideo('x'))\n"
+		"counts[6] = count(requestAd('x', 2))\n"
+		"counts[7] = count(enableiAds())\n"
+		"counts[8] = count(disableiAds())\n"
+		"counts[9] = count(requestInterstitial())\n"
+		"counts[10] = count(showInterstitial())\n" );
+	lua::LuaTable counts = bed.game()->getTable( "counts" );
+	for ( int i = 1; i <= 10; ++i )
+		EXPECT_EQ( 0.0f, counts.getNumber(i) ) << i;
+	EXPECT_TRUE( bed.os.calls.empty() );
+}
+
+// Without a display the system alert cannot be shown; the scripts then show their own,
+// and an error there stays with the pop-up.
+TEST( GameServicesTest, AlertWithoutADisplayFallsBackToTheScriptsPopUp )
+{
+	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
+	GameAppTestBed bed;
+	bed.packMainScript( "function showSystemPopup(title, text) shown = title .. '/' .. text end\n" );
+	bed.start();
+	bed.run( "showAlertBox('Title', 'Text')" );
+	EXPECT_EQ( "Title/Text", std::string(bed.game()->getString("shown").c_str()) );
+
+	bed.run( "function showSystemPopup() _G.error('broken pop-up') end" );
+	testing::internal::CaptureStderr();
+	bed.run( "showAlertBox('Title', 'Text') after = true" );
+	std::string err = testing::internal::GetCapturedStderr();
+	EXPECT_TRUE( bed.game()->getBoolean("after") );
+	EXPECT_NE( std::string::npos, err.find("broken pop-up") ) << err;
+}
+
+TEST( GameServicesTest, StartUpAssetsWithoutSoundSetNoLimits )
+{
+	GameTestBed bed;
+	GameLua* game = bed.make();
+	bed.run( "function createStartUpAssets() created = true end" );
+	game->createAssets();
+	EXPECT_TRUE( game->getBoolean("created") );
+	EXPECT_EQ( nullptr, bed.resources->getResources()->getAudioOutput() );
+}
+
+TEST( GameServicesTest, MainMenuAnimationStopsOnlyForTheExactKinds )
+{
+	GameTestBed bed;
+	GameLua* game = bed.make();
+	bed.run( "hidden = ''\n"
+		"function hideLoadingLeaderboards() hidden = hidden .. 'L' end\n"
+		"function hideLoadingAchievements() hidden = hidden .. 'A' end\n" );
+	for ( const char* kind : {"leaderboard", "leaderboards", "Leaderboard", "achievement", "Achievement", ""} )
+		game->stopMainMenuAnimation( kind );
+	EXPECT_EQ( "LA", std::string(game->getString("hidden").c_str()) );
+}
+
+// Shutdown saves the settings even when the play-time hook fails.
+TEST( GameServicesTest, FailingPlaytimeHookStillSavesTheSettings )
+{
+	GameTestBed bed;
+	bed.make();
+	bed.run( "function calculatePlaytime() settings.playtime = 42 _G.error('no clock') end" );
+	testing::internal::CaptureStderr();
+	bed.game = nullptr;
+	std::string err = testing::internal::GetCapturedStderr();
+	size_t hook = err.find( "calculatePlaytime failed at shutdown" );
+	ASSERT_NE( std::string::npos, hook ) << err;
+	EXPECT_NE( std::string::npos, err.find("no clock") ) << err;
+	// The save comes after the hook: either the file is there, or the save said why not.
+	size_t failedSave = err.find( "Saving settings.lua failed" );
+	if ( failedSave == std::string::npos )
+		EXPECT_NE( "(missing)", bed.folder.read("settings.lua") );
+	else
+		EXPECT_GT( failedSave, hook ) << err;
+}
+
+// The platform's calls reach the game object through a relay, which forgets it when it
+// is destroyed; failures inside them are reported, not passed to the platform.
+TEST( GameServicesTest, PlatformCallbacksAreContainedAndEndWithTheGameObject )
+{
+	GameTestBed bed;
+	bed.make();
+	testing::internal::CaptureStderr();
+	GameCallbacks::instance()->videoPlayEnded();
+	std::string err = testing::internal::GetCapturedStderr();
+	EXPECT_NE( std::string::npos, err.find("Resuming after the video failed") ) << err;
+	GameCallbacks::instance()->notificationReceived( "reminder" );
+
+	bed.game = nullptr;
+	testing::internal::CaptureStderr();
+	GameCallbacks::instance()->videoPlayEnded();
+	GameCallbacks::instance()->notificationReceived( "reminder" );
+	EXPECT_EQ( "", testing::internal::GetCapturedStderr() );
+}
+
+TEST( GameServicesTest, AVideoThatCannotPlayStopsNothing )
+{
+	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
+	GameAppTestBed bed;
+	bed.packMainScript( "" );
+	bed.start();
+	bed.os.calls.clear();
+	bed.run( "playVideo('intro.mp4')" );
+	EXPECT_TRUE( bed.os.calls.empty() ) << joined( bed.os.calls );
+}
