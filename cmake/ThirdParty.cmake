@@ -47,6 +47,12 @@ add_library(box2d STATIC ${QO_BOX2D_SOURCES})
 target_include_directories(box2d SYSTEM PUBLIC ${QO_BOX2D_DIR}/include)
 target_include_directories(box2d PRIVATE ${QO_BOX2D_DIR}/src)
 target_compile_options(box2d PRIVATE -w)
+# b2Joint::Destroy reads the joint's type after running its destructor, which the
+# sanitizer's vptr check reports on every destroyed joint; the read is of a plain
+# field the destructor leaves alone, so that one check is left out for this library.
+if(QO_FUZZ OR QO_SANITIZE)
+  target_compile_options(box2d PRIVATE -fno-sanitize=vptr)
+endif()
 
 # --- LZMA SDK: the 7z decoder only -----------------------------------------------------
 set(QO_LZMA_DIR ${QO_THIRD_PARTY_DIR}/lzma/C)

@@ -1,6 +1,8 @@
 #include "GameLua.h"
 #include "GameCallbacks.h"
 #include "GameKeys.h"
+#include "MaskedImage.h"
+#include "Particles.h"
 #include <framework/App.h>
 #include <gr/Context.h>
 #include <lang/Exception.h>
@@ -33,7 +35,12 @@ GameLua::GameLua( framework::App* app, game::Resources* resources, lua::LuaState
 	m_levelLoading( false ),
 	m_editing( false ),
 	m_scriptsLoaded( false ),
-	m_webView( lua )
+	m_webView( lua ),
+	m_interpolationState( 0 ),
+	m_rollingClips{-1, -1, -1, -1},
+	m_physicsSimulationScale( 1.0f ),
+	m_levelLimitMinX( 0 ),
+	m_levelLimitMaxX( 0 )
 {
 	// The keys come first: the save files below are deciphered with the save key.
 	GameKeys::readCipherKeys( &m_contentKey, &m_saveKey );
@@ -43,6 +50,7 @@ GameLua::GameLua( framework::App* app, game::Resources* resources, lua::LuaState
 	try
 	{
 		loadSaveFiles();
+		createPresentation();
 		createServices();
 	}
 	catch ( ... )
@@ -58,6 +66,8 @@ GameLua::~GameLua()
 {
 	GameCallbacks::instance()->detach( this );
 	saveSettingsAfterPlaytime();
+	for ( ObjectRegistry::Iterator it = m_objectRegistry.begin() ; it != m_objectRegistry.end() ; ++it )
+		delete it->value;
 	delete m_world;
 	for ( int i = 0; i < m_contentKey.size(); ++i )
 		m_contentKey[i] = 0;
@@ -203,6 +213,8 @@ void GameLua::createWorld()
 {
 	m_world = new b2World( b2Vec2(0.0f, 20.0f) );
 	m_world->SetAllowSleeping( true );
+	// Forces are cleared once a frame, after all of that frame's steps.
+	m_world->SetAutoClearForces( false );
 	m_world->SetContactListener( static_cast<b2ContactListener*>(this) );
 	m_world->SetContactFilter( static_cast<b2ContactFilter*>(this) );
 }

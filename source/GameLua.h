@@ -12,16 +12,26 @@
 #include <pf/LocalNotificationsListener.h>
 #include <pf/VideoPlayerObserver.h>
 #include <box2d/box2d.h>
+#include "FixedStepClock.h"
+#include <lang/Hashtable.h>
+#include <lang/Ptr.h>
+#include <math/float2.h>
+#include <exception>
 
 
 namespace framework {
 class App;}
 
+class MaskedImage;
+class Particles;
+
 namespace game {
-class Resources;}
+class Resources;
+class Sprite;}
 
 namespace gr {
-class Context;}
+class Context;
+class Image;}
 
 namespace lua {
 class LuaState;}
@@ -194,24 +204,24 @@ public:
 	void	setTopLeft( float x, float y );
 	void	setMaxWorldScale( float scale );
 	void	setWorldScale( float scale );
-	void	drawRect( float x, float y, float width, float height, float red, float green, float blue, float alpha, bool screenSpace );
-	void	drawRectLines( float x, float y, float width, float height, float red, float green, float blue, float alpha, float lineWidth );
-	void	drawTexturedRect( lang::String image, float x, float y, float width, float height, bool screenSpace );
+	void	drawRect( float red, float green, float blue, float alpha, float x1, float y1, float x2, float y2, bool keepState );
+	void	drawRectLines( float x1, float y1, float x2, float y2, float unused, float red, float green, float blue, float alpha );
+	void	drawTexturedRect( lang::String spriteName, float x1, float y1, float x2, float y2, bool unused );
 	int		setRenderState( lua::LuaState* lua );
 	void	drawGame();
 	void	drawParticles();
 	void	clearParticles();
-	void	drawLine2D( float x0, float y0, float x1, float y1, float red, float green, float blue, float alpha, float width );
-	void	setLevelLimits( float minX, float maxX, float minY, float maxY );
+	void	drawLine2D( float x0, float y0, float x1, float y1, float width, float red, float green, float blue, float alpha );
+	void	setLevelLimits( float minX, float minY, float maxX, float maxY );
 
 	/** The background colour word 0x00RRGGBB; 0xFFFFFFFF until a script sets one. */
 	int		getBGColor() const									{return m_bgColor;}
 
 	// --- Themes (GameLua_themes.cpp) ---
 
-	void	createThemeSprite( lang::String name, lang::String sprite, float x, float y, float layer, float speedX, float speedY, float scale, float alpha );
+	void	createThemeSprite( lang::String name, lang::String spriteName, float x, float y, float scaleX, float scaleY, float angle, float velocity, float layer );
 	void	removeThemeSprite( lang::String name, float layer );
-	void	modifyThemeSprite( lang::String name, float x, float y, float speedX, float speedY, float scale, float alpha );
+	void	modifyThemeSprite( lang::String name, float x, float y, float scaleX, float scaleY, float angle, float layer );
 	void	updateThemeSprite( float dt );
 	void	drawBackground();
 	void	drawLayer( float layer );
@@ -221,8 +231,8 @@ public:
 	// --- Launch trajectories (GameLua_trajectories.cpp) ---
 
 	void	startNewTrajectory();
-	void	addToTrajectory( float x, float y, float size );
-	void	addPuffToTrajectory( float x, float y, float size );
+	void	addToTrajectory( float path, float x, float y );
+	void	addPuffToTrajectory( float path, float x, float y );
 
 	// --- Text clipping (GameLua_text.cpp) ---
 
@@ -308,6 +318,91 @@ public:
 	lua::LuaTable&	keyHoldTable()								{return m_keyHold;}
 	lua::LuaTable&	cursorTable()								{return m_cursor;}
 
+	// --- Physics records and world (GameLua_physics.cpp, GameLua_joints.cpp, GameLua_step.cpp, GameLua_contacts.cpp) ---
+
+	/** A recorded physics pose: position and an angle in [-pi, pi]. */
+	struct Pose
+	{
+		float	x;
+		float	y;
+		float	angle;
+	};
+
+	/** One named physics object: its body, its script table and how it is shown. */
+	struct RenderObjectData
+	{
+		/** The last two recorded poses; the interpolation state index names the newer one. */
+		Pose			poses[2] = {};
+		/** 0 none, 1 wood, 2 rock, 3 light, 7 snow: selects the rolling sound. */
+		int				material = 0;
+		/** The object's entry in objects.world. */
+		lua::LuaTable	table;
+		/** Imposed on the body after the next step while hasPendingVelocity is set. */
+		float			pendingVelocityX = 0.f;
+		float			pendingVelocityY = 0.f;
+		lang::String	name;
+		lang::String	spriteName;
+		b2Body*			body = nullptr;
+		game::Sprite*	sprite = nullptr;
+		gr::Image*		texture = nullptr;
+		/** The circle's radius; -1 for boxes and polygons. */
+		float			radius = -1.f;
+		float			renderX = 0.f;
+		float			renderY = 0.f;
+		float			renderAngle = 0.f;
+		float			zOrder = 0.f;
+		bool			hasPendingVelocity = false;
+		bool			wasAwake = false;
+		bool			collides = true;
+		bool			isProjectile = false;
+		bool			isCircle = false;
+		bool			drawsLate = false;
+		/** Drawn at twice its sprite's size; never collides with immovable objects. */
+		bool			isDoubleSize = false;
+		bool			destroyTimerRuns = false;
+		float			destroyTimer = 0.f;
+	};
+
+	/** One joint or destroy link. */
+	struct jointData
+	{
+		lang::String	name;
+		lang::String	end1;
+		lang::String	end2;
+		/** Null for a destroy link. */
+		b2Joint*		joint = nullptr;
+		int				coordType = 0;
+	};
+
+	typedef lang::Hashtable<lang::String, RenderObjectData*, lang::Hash<lang::String> >	ObjectRegistry;
+
+	/** The named object's body; null when no object has the name. */
+	b2Body*		getBody( const lang::String& name );
+
+	/** Body builders: the record, the name (unused), position, size, density, friction, restitution. */
+	b2Body*		createBox( RenderObjectData* record, lang::String name, float x, float y, float width, float height, float density, float friction, float restitution );
+	b2Body*		createPolygon( RenderObjectData* record, lang::String name, float x, float y, float width, float height, float density, float friction, float restitution );
+	b2Body*		createCircle( RenderObjectData* record, lang::String name, float x, float y, float radius, float density, float friction, float restitution );
+
+	ObjectRegistry&						objectRegistry()			{return m_objectRegistry;}
+	const lang::Array<jointData>&		joints() const				{return m_joints;}
+	const lang::Array<jointData>&		destroyLinks() const		{return m_destroyLinks;}
+	b2World*							world() const				{return m_world;}
+	float		physicsSimulationScale() const						{return m_physicsSimulationScale;}
+
+	/**
+	 * Level loading: destroys every object and joint, empties the registry and
+	 * both joint lists, sets the translation limit back to 2 and the step clock to 0.
+	 * The tables in objects.world and objects.joints stay for the scripts.
+	 */
+	void		clearPhysics();
+
+	/** While a level loads, contacts reach no script. */
+	void		setLevelLoading( bool loading )						{m_levelLoading = loading;}
+
+	/** The level's side limits, whole numbers; objects read back beyond them are frozen. */
+	void		setLevelLimitsX( int minX, int maxX )				{m_levelLimitMinX = minX; m_levelLimitMaxX = maxX;}
+
 private:
 	// Construction steps.
 	void	registerFunctions();
@@ -364,6 +459,159 @@ private:
 	lang::String		m_notificationCallback;
 	lang::Ptr<pf::VideoPlayer>			m_videoPlayer;
 	lua::WebViewLuaInterface			m_webView;
+
+	// --- Physics (GameLua_physics.cpp, GameLua_joints.cpp, GameLua_step.cpp, GameLua_contacts.cpp) ---
+
+	enum ObjectKind {OBJECT_BOX, OBJECT_POLYGON, OBJECT_CIRCLE};
+
+	/** The arguments every creation function shares. */
+	struct ObjectSpec
+	{
+		ObjectKind		kind;
+		lang::String	name;
+		lang::String	spriteName;
+		float			x, y, width, height, radius;
+		float			density, friction, restitution;
+		bool			collides, isProjectile;
+		float			zOrder;
+	};
+
+	void				createObject( const ObjectSpec& spec );
+	lua::LuaTable		newObjectTable( const ObjectSpec& spec, b2Body* body );
+	b2Body*				createBody( RenderObjectData* record, float x, float y, float density, const b2Shape& shape, float friction, float restitution );
+	void				destroyRecord( RenderObjectData* record );
+	void				dropJointsNaming( const lang::String& name );
+	void				dropDestroyLinksNaming( const lang::String& name );
+	void				checkPolygonVertices() const;
+	void				requireUnlockedWorld( const char* function ) const;
+	RenderObjectData*	findObject( const lang::String& name );
+	RenderObjectData&	requireObject( const lang::String& name );
+	void				setTransformOf( RenderObjectData& record, float x, float y, float angle );
+	game::Sprite*		findSprite( const lang::String& name ) const;
+
+	void				createJoint( lua::LuaState* lua, const lua::LuaTable& description );
+	jointData*			findJoint( const lang::String& name );
+
+	void				stepWorld();
+	void				applyPendingVelocities();
+	void				recordPoses();
+	void				interpolate( float dt );
+	void				readBack( float* rollingVolumes );
+	void				readBackJoints();
+	void				playRollingSounds( const float* rollingVolumes );
+	void				restartAudio( GameApp* app );
+	void				publishScreen();
+	void				followZoom( GameApp* app );
+	void				publishTouches();
+
+	void				projectileHitsBlock( RenderObjectData* projectile, RenderObjectData* block, b2Contact* contact );
+	void				projectilesMeet( RenderObjectData* a, RenderObjectData* b );
+	void				blocksMeet( RenderObjectData* a, RenderObjectData* b );
+
+	ObjectRegistry				m_objectRegistry;
+	lang::Array<b2Vec2>			m_vertices;
+	lang::Array<jointData>		m_joints;
+	lang::Array<jointData>		m_destroyLinks;
+	FixedStepClock				m_stepClock;
+	int							m_interpolationState;
+	int							m_rollingClips[4];
+	float						m_physicsSimulationScale;
+	int							m_levelLimitMinX;
+	int							m_levelLimitMaxX;
+	/** A script error raised inside a step's callback; raised again once the step is over. */
+	std::exception_ptr			m_contactError;
+
+	// --- Presentation: camera, themes, trajectories, particles, masked images
+	//     (GameLua_drawing.cpp, GameLua_themes.cpp, GameLua_trajectories.cpp, GameLua_text.cpp) ---
+public:
+	/** One theme sprite: placed by the scripts on a layer, drifting on background layers. */
+	struct ThemeSpriteData
+	{
+		/** Null when the name named no sheet sprite; such a sprite is neither drawn nor moved. */
+		game::Sprite*	sprite = nullptr;
+		float			x = 0.f;
+		float			y = 0.f;
+		float			scaleX = 1.f;
+		float			scaleY = 1.f;
+		float			angle = 0.f;
+		/** Horizontal drift in x units a second. */
+		float			velocity = 0.f;
+		lang::String	name;
+	};
+
+	/** One theme layer: a sprite tiled horizontally with parallax, and its theme sprites. */
+	struct ThemeLayerData
+	{
+		lang::String	name;
+		lang::String	spriteName;
+		float			height = 0.f;
+		float			width = 0.f;
+		float			pivotX = 0.f;
+		float			pivotY = 0.f;
+		float			parallax = 1.f;
+		float			scale = 1.f;
+		bool			repeat = true;
+		float			xOrigin = 4.f;
+		lang::Array<ThemeSpriteData>	sprites;
+	};
+
+	/** Number of launch trajectory slots: two shots of three paths. */
+	static const int	TRAJECTORY_SLOTS = 6;
+
+	/** Scene units drawn for one physics unit. */
+	static constexpr float	SCENE_UNITS_PER_PHYSICS_UNIT = 20.f;
+
+	float		cameraLeft() const									{return m_cameraLeft;}
+	float		cameraTop() const									{return m_cameraTop;}
+	/** Screen pixels per scene unit of the scene drawing. */
+	float		sceneWorldScale() const								{return m_sceneWorldScale;}
+	float		minWorldScale() const								{return m_minWorldScale;}
+
+	/** The particle effects; the frame advances them, level loading clears and resets them. */
+	Particles*	particles() const									{return m_particles;}
+	MaskedImage*	maskedImages() const							{return m_maskedImages;}
+
+	const lang::Array<ThemeLayerData>&	backgroundLayers() const	{return m_bgLayers;}
+	const lang::Array<ThemeLayerData>&	foregroundLayers() const	{return m_fgLayers;}
+
+	/** First slot of the current shot: 0 or 3. */
+	int			trajectoryGroup() const								{return m_trajectoryGroup;}
+	const lang::Array<math::float2>&	trajectoryPoints( int slot ) const	{return m_trajectoryPoints[slot];}
+	const lang::Array<math::float2>&	trajectoryPuffs( int slot ) const	{return m_trajectoryPuffs[slot];}
+
+	/** Level loading: empties the points and puffs of all six slots; the current group stays. */
+	void		clearTrajectories();
+
+	/** End of a frame: particles advance while physics runs, and again while "enableMenuParticles" is set. */
+	void		advanceParticles( float dt );
+
+private:
+	void		createPresentation();
+	bool		menuParticlesEnabled();
+	void		installDefaultRenderState();
+	void		rotatedDraw( RenderObjectData* object, float x, float y );
+	void		drawTrajectories();
+	int			trajectorySlot( float path ) const;
+	ThemeLayerData*	themeLayer( float index );
+	ThemeLayerData	readLayer( const lua::LuaTable& row, bool background );
+	void		setBGColorFromTheme();
+	bool		tileLayer( const ThemeLayerData& layer, double phase, bool keepFraction );
+	void		drawThemeSprites( const ThemeLayerData& layer, float horizontalFactor );
+	void		drawGroundFill();
+
+	float							m_cameraLeft = 0.f;
+	float							m_cameraTop = 0.f;
+	float							m_sceneWorldScale = 1.f;
+	float							m_minWorldScale = 0.f;
+	lang::Array<ThemeLayerData>		m_bgLayers;
+	lang::Array<ThemeLayerData>		m_fgLayers;
+	float							m_themeColor[3] = {0.f, 0.f, 0.f};
+	float							m_groundColor[3] = {0.f, 0.f, 0.f};
+	lang::Array<math::float2>		m_trajectoryPoints[TRAJECTORY_SLOTS];
+	lang::Array<math::float2>		m_trajectoryPuffs[TRAJECTORY_SLOTS];
+	int								m_trajectoryGroup = 0;
+	lang::Ptr<MaskedImage>			m_maskedImages;
+	lang::Ptr<Particles>			m_particles;
 };
 
 

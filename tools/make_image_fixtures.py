@@ -400,6 +400,9 @@ def make_pvr(w):
             size = memory_usage('PVRTC4', max(1, 256 >> j), max(1, 128 >> j))
             body += bytes((j * 31 + i * 7) & 255 for i in range(size))
         w.write(name, pvr_header(256, 128, 8, flags, 4, 1) + body, body)
+    # ETC1 8 x 4 with one mip-map: 16 bytes, then a 4 x 2 level rounded up to one 8-byte block
+    body = bytes((i * 29 + 5) & 255 for i in range(memory_usage('ETC1', 8, 4) + memory_usage('ETC1', 4, 2)))
+    w.write('pvr_etc1.pvr', pvr_header(8, 4, 1, 0x36, 4, 1) + body, body)
     size = memory_usage('PVRTC2', 32, 16)
     body = bytes((i * 13) & 255 for i in range(size))
     w.write('pvr_pvrtc2.pvr', pvr_header(32, 16, 0, 0x18, 2, 1) + body, body)

@@ -14,6 +14,7 @@
 #include <vector>
 #include "ErrorText.h"
 #include "TempFolder.h"
+#include "WindowSystemLeaks.h"
 #include "XvfbDisplay.h"
 
 using namespace lua;
@@ -225,7 +226,7 @@ TEST_F( WebViewLuaTest, PageCallsReachOnlyTheAllowedTable )
 	}
 	run( "w:allowCallsFromJavaScript('ui..web.')" );
 	observer->callLuaFunction( "f(2)" );
-	EXPECT_EQ( "f,1,2", recorded() ) << "empty parts are skipped";
+	EXPECT_EQ( "f,1,2", recorded() ) << "empty segments are skipped";
 	EXPECT_EQ( top, lua_gettop(state.handle()) );
 }
 
@@ -260,6 +261,29 @@ TEST_F( WebViewLuaTest, LocalPageCallsScriptsAndReportsItsLoad )
 	ASSERT_TRUE( pumpUntil([this]() { return state.globals().getTable("log").getString(1).length() > 0; }) );
 	EXPECT_EQ( "buy,1,gold", recorded() );
 	run( "w:delete()" );
+}
+
+
+} // namespace
+
+
+namespace
+{
+
+
+TEST_F( WebViewLuaTest, HandleDeletedFromItsOwnCallback )
+{
+	TempFolder folder;
+	folder.write( "page.html", "<html><head><title>Bye</title></head><body>bye</body></html>" );
+	const int before = pf::gWebViewOrientationDispatcher.size();
+	run( "w = WebView.new(0, 0, 200, 100)\n"
+		"w:setOnPageLoadedCallback(function(h, ok, title) record(title) h:delete() end)\n"
+		"w:loadPage('file://" + folder.file("page.html") + "')" );
+	ASSERT_TRUE( pumpUntil([this]() { return state.globals().getTable("log").getString(1).length() > 0; }) );
+	pumpUntil( []() { return false; }, 200 );
+	EXPECT_EQ( "Bye", recorded() );
+	EXPECT_EQ( before, pf::gWebViewOrientationDispatcher.size() );
+	EXPECT_NE( std::string::npos, errorOf("w:show()").find("web view used after delete") );
 }
 
 

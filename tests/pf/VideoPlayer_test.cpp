@@ -90,6 +90,17 @@ TEST( VideoPlayerTest, FilesWithoutVideoAreRefused )
 	}
 }
 
+TEST( VideoPlayerTest, BrokenClipEndsOnce )
+{
+	GrTestContext t( 32, 32 );
+	CountingObserver observer;
+	ASSERT_TRUE( pf::VideoPlayer().playFullscreen(clips().file("cut.ogv").c_str(), &observer) );
+	pumpUntilEnded( t.context, observer );
+	EXPECT_EQ( 1, observer.ended );
+	EXPECT_FALSE( pf::PlatformLoop::pump(t.context) );
+	EXPECT_EQ( 1, observer.ended );
+}
+
 TEST( VideoPlayerTest, KeyOrTouchEndsThePlaybackOnce )
 {
 	ASSERT_EQ( 0, SDL_InitSubSystem(SDL_INIT_EVENTS) );

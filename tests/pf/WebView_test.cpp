@@ -1,6 +1,8 @@
 #include <pf/WebView.h>
 #include <pf/WebViewObserver.h>
 #include <pf/PlatformLoop.h>
+#include <pf/WebViewOrientationDispatcher.h>
+#include <framework/GameHooks.h>
 #include <gtest/gtest.h>
 #include <GLES/gl.h>
 #include <SDL.h>
@@ -15,6 +17,7 @@
 #include <thread>
 #include <vector>
 #include "TempFolder.h"
+#include "WindowSystemLeaks.h"
 #include "XvfbDisplay.h"
 
 
@@ -213,6 +216,27 @@ TEST_F( WebViewTest, ShowFadesInAndHideIsImmediate )
 	pumpFor( 100 );
 	m_view->show();
 	ASSERT_TRUE( pumpUntil([this]() { return m_view->impl()->alpha() == 1.f; }, 2000) );
+}
+
+TEST_F( WebViewTest, ViewsTakeTheGameOrientationAndFollowItsTurns )
+{
+	EXPECT_EQ( &pf::gWebViewOrientationDispatcher, gOrientationObserver );
+	EXPECT_EQ( 3, m_view->impl()->orientation() );
+
+	const int before = pf::gWebViewOrientationDispatcher.size();
+	gCurrentOrientation = 1;
+	lang::Ptr<pf::WebView> second = new pf::WebView( 0, 0, 10, 10 );
+	gCurrentOrientation = 3;
+	EXPECT_EQ( 1, second->impl()->orientation() );
+	EXPECT_EQ( before + 1, pf::gWebViewOrientationDispatcher.size() );
+
+	gOrientationObserver->onOrientationChanged( 1 );
+	EXPECT_EQ( 1, m_view->impl()->orientation() );
+	EXPECT_EQ( 1, second->impl()->orientation() );
+	second = nullptr;
+	EXPECT_EQ( before, pf::gWebViewOrientationDispatcher.size() );
+	gOrientationObserver->onOrientationChanged( 3 );
+	EXPECT_EQ( 3, m_view->impl()->orientation() );
 }
 
 TEST_F( WebViewTest, NullObserverKeepsThePreviousOne )

@@ -128,8 +128,6 @@ TEST( GameLuaTest, FunctionsStillToComeSayWhoTheyAre )
 {
 	GameTestBed bed;
 	bed.make();
-	EXPECT_NE( std::string::npos, firstLine(scriptError(bed, "createBox('a', 'b', 1, 2, 3, 4, 5, 6, 7, true, false, 0, 'extra')"))
-		.find("createBox is not available yet") );
 	EXPECT_NE( std::string::npos, firstLine(scriptError(bed, "getLoadStatus()")).find("getLoadStatus is not available yet") );
 }
 

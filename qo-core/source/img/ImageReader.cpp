@@ -124,7 +124,7 @@ void ImageReader::readScanlines( void* data, int pitch, int width, int height, g
 {
 	if ( readNtxDirect(data, pitch, width, height, fmt, palfmt) )
 		return;
-	if ( readNtxPaletteExpanded(data, pitch, width, height, fmt, palfmt) )
+	if ( readNtxPaletteExpanded(data, pitch, width, height, fmt) )
 		return;
 
 	lang::ByteTempBuffer buffer( 2 * m_pitch );
@@ -165,14 +165,12 @@ bool ImageReader::readNtxDirect( void* data, int pitch, int width, int height, g
 }
 
 /** A palette image asked for in its palette's format: look-ups in batches of 16 rows. */
-bool ImageReader::readNtxPaletteExpanded( void* data, int pitch, int width, int height, gr::SurfaceFormat fmt,
-	gr::SurfaceFormat palfmt )
+bool ImageReader::readNtxPaletteExpanded( void* data, int pitch, int width, int height, gr::SurfaceFormat fmt )
 {
 	const int entrySize = m_paletteFormat.bitsPerPixel() / 8;
 	if ( m_fileFormat != io::FILEFORMAT_NTX || fmt.type() != m_paletteFormat.type() ||
 		m_format.type() != gr::SurfaceFormat::SURFACE_P8 || pitch != width * entrySize )
 		return false;
-	(void)palfmt;
 
 	enum { BATCH_ROWS = 16 };
 	lang::ByteTempBuffer indices( BATCH_ROWS * width );

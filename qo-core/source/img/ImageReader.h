@@ -119,8 +119,7 @@ private:
 	void	readScanlines( void* data, int pitch, int width, int height, gr::SurfaceFormat fmt,
 				const void* pal, gr::SurfaceFormat palfmt );
 	bool	readNtxDirect( void* data, int pitch, int width, int height, gr::SurfaceFormat fmt, gr::SurfaceFormat palfmt );
-	bool	readNtxPaletteExpanded( void* data, int pitch, int width, int height, gr::SurfaceFormat fmt,
-				gr::SurfaceFormat palfmt );
+	bool	readNtxPaletteExpanded( void* data, int pitch, int width, int height, gr::SurfaceFormat fmt );
 	void	readScanline( unsigned char* row );
 
 	void	readHeader_bmp();

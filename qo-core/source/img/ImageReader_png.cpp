@@ -147,6 +147,11 @@ void ImageReader::readHeader_png()
 	png_set_error_fn( s.png, &decode, errorhandler, warninghandler );
 	png_set_sig_bytes( s.png, sizeof(signature) );
 	png_set_user_limits( s.png, MAX_DIMENSION, MAX_DIMENSION );
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+	// mutated files rarely keep valid checksums; ignoring them lets fuzzing reach the decoder
+	png_set_crc_action( s.png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE );
+	png_set_option( s.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON );
+#endif
 
 	if ( !pngReadInfo(s.png, s.info) )
 		throwDecodeError( decode );

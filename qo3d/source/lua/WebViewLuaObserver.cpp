@@ -148,13 +148,13 @@ WebViewLuaObserver::Call WebViewLuaObserver::parseCall( const lang::String& text
 	call.name.assign( text, 0, open );
 	lang::String inside;
 	inside.assign( text, open + 1, close - open - 1 );
-	lang::Array<lang::String> pieces = inside.split( "," );
-	if ( pieces.size() == 1 && pieces[0].length() == 0 )
-		pieces = lang::Array<lang::String>();
+	lang::Array<lang::String> items = inside.split( "," );
+	if ( items.size() == 1 && items[0].length() == 0 )
+		items = lang::Array<lang::String>();
 
-	for ( const lang::String& piece : pieces )
+	for ( const lang::String& item : items )
 	{
-		lang::String arg = piece.trim();
+		lang::String arg = item.trim();
 		int begin = 0;
 		int end = arg.length();
 		if ( end > 0 && (arg.charAt(0) == '"' || arg.charAt(0) == '\'') )
@@ -180,18 +180,18 @@ void WebViewLuaObserver::callLuaFunction( const lang::String& text )
 	if ( !call.valid )
 		return;
 
-	lang::Array<lang::String> parts = m_path.split( "." );
+	lang::Array<lang::String> segments = m_path.split( "." );
 	runProtected( [&]( lua_State* lua )
 	{
 		lua_pushvalue( lua, LUA_GLOBALSINDEX );
 		bool walked = false;
-		for ( const lang::String& part : parts )
+		for ( const lang::String& segment : segments )
 		{
-			if ( part.length() == 0 )
+			if ( segment.length() == 0 )
 				continue;
 			if ( !lua_istable(lua, -1) )
-				luaL_error( lua, "attempt to index a %s value (path part '%s')", luaL_typename(lua, -1), part.c_str() );
-			lua_pushlstring( lua, part.c_str(), part.length() );
+				luaL_error( lua, "attempt to index a %s value (path segment '%s')", luaL_typename(lua, -1), segment.c_str() );
+			lua_pushlstring( lua, segment.c_str(), segment.length() );
 			lua_rawget( lua, -2 );
 			lua_remove( lua, -2 );
 			walked = true;

@@ -52,7 +52,7 @@ bool isRegularFile( const lang::String& path )
  * hands them out at the clip's own pace; each pass of the shell's loop draws
  * the newest one full screen.
  */
-class Playback :
+class Playback final :
 	public PlatformLoop::Client
 {
 public:

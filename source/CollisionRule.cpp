@@ -1,0 +1,7 @@
+#include "CollisionRule.h"
+
+
+bool CollisionRule::isImmovable( const lang::String& material )
+{
+	return material == "immovable";
+}
