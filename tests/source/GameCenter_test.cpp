@@ -3,6 +3,7 @@
 #include <GameLua.h>
 #include <gtest/gtest.h>
 #include <lang/Math.h>
+#include <math.h>
 #include <memory>
 #include <string>
 #include "ErrorText.h"
@@ -408,4 +409,21 @@ TEST( GameCenterTest, ScriptErrorsInReceiversAreCaughtAndLogged )
 	EXPECT_NE( std::string::npos, err.find("GameCenter : showAchievementPopUp failed:") ) << err;
 	EXPECT_NE( std::string::npos, err.find("pop-up broke") ) << err;
 	EXPECT_EQ( "true", t.eval("gameCenter.achievements['ach.first'].completed") );
+}
+
+// Script numbers that no service integer can hold: not-a-number is not reported, and
+// values beyond the range stop at its ends instead of converting to garbage.
+TEST( GameCenterTest, NumbersBeyondTheServiceRange )
+{
+	ClientBed t;
+	t.signIn();
+	t.service.log.clear();
+	t.client->postHighscore( "cat.classic", NAN );
+	t.client->postHighscore( "cat.classic", INFINITY );
+	EXPECT_TRUE( t.service.log.empty() ) << joined( t.service.log );
+	t.client->postHighscore( "cat.classic", 1e30 );
+	t.client->postHighscore( "cat.classic", -1e30 );
+	t.bed.run( "getLeaderboardScoresForRange('cat.classic', 0/0, 1e20)" );
+	EXPECT_EQ( "score cat.classic 9223372036854775807;score cat.classic -9223372036854775808;scores cat.classic 0 2147483647;",
+		joined(t.service.log) );
 }
