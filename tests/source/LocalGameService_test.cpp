@@ -155,6 +155,8 @@ TEST( LocalGameServiceTest, ViewsAreListsOverTheGameUntilATouch )
 
 TEST( LocalGameServiceTest, ViewDrawsItsRowsOnTheScreen )
 {
+	// The context first: the view's image must go before it.
+	GrTestContext t( 320, 240 );
 	lang::Array<lang::String> rows;
 	rows.add( "Classic: 1. 1200" );
 	rows.add( "\x01\xff tab\tand a row longer than any screen could show in this small font at all" );
@@ -166,7 +168,6 @@ TEST( LocalGameServiceTest, ViewDrawsItsRowsOnTheScreen )
 			ink += view.isInk( x, y );
 	EXPECT_GT( ink, 100 );
 
-	GrTestContext t( 320, 240 );
 	gr::Context* c = t.context;
 	c->clear( 0xFF000000, true, true, false );
 	c->beginScene();
