@@ -118,6 +118,9 @@ void GameServiceView::draw( gr::Context* context )
 	if ( !m_image )
 	{
 		m_image = context->createImage( m_width, m_height, 0, format, nullptr );
+		// A context that makes no images (none drawing) shows no list.
+		if ( !m_image )
+			return;
 		m_image->blt( 0, 0, m_pixels.begin(), m_width * 4, 0, m_width, m_height, format, nullptr, gr::SurfaceFormat() );
 	}
 	// Whole multiples of the panel keep the dots square and sharp.
