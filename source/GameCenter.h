@@ -78,7 +78,9 @@ public:
 	/** A touch closes a view drawn into the frame; true when it was taken. */
 	bool	touchView();
 
+	GameApp*			app() const									{return m_app;}
 	GameLua*			game() const								{return m_game;}
+	gr::Context*		context() const								{return m_context;}
 	GameCenterService*	service() const								{return m_service;}
 
 	/** The session delegate of the living client; null when there is none. */

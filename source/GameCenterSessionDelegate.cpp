@@ -63,11 +63,8 @@ void GameCenterSessionDelegate::authenticationChanged()
 		return;
 	}
 	lang::Debug::printf( "authentication changed to disabled!\n" );
-	m_gc->tellGame( "removeGameCenter", []( GameLua* game )
-	{
-		game->removeGameCenter();
-		game->hideLoadingInitGameCenter();
-	} );
+	m_gc->tellGame( "removeGameCenter", []( GameLua* game ) {game->removeGameCenter();} );
+	m_gc->tellGame( "hideLoadingInitGameCenter", []( GameLua* game ) {game->hideLoadingInitGameCenter();} );
 }
 
 void GameCenterSessionDelegate::showAlert( const GameCenterService::Error& error, bool show )

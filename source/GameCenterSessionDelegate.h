@@ -14,7 +14,7 @@ class GameCenter;
  * the one on screen with the display. One instance serves the client for its whole
  * life (GameCenter::sessionDelegate).
  */
-class GameCenterSessionDelegate :
+class GameCenterSessionDelegate final :
 	public GameCenterService::AuthenticationObserver,
 	public GameCenterService::ViewObserver
 {
