@@ -9,6 +9,7 @@
 #include <lang/Hashtable.h>
 #include <lang/Ptr.h>
 #include <lang/String.h>
+#include <lang/Mutex.h>
 #include <pf/LocalNotificationsListener.h>
 #include <pf/VideoPlayerObserver.h>
 #include <box2d/box2d.h>
@@ -51,8 +52,9 @@ class GameCenter;
  * ...) live beside the native ones and native code finds them by name.
  *
  * The class is one, its implementation is spread over files by concern:
- * GameLua.cpp (construction, registration, destruction), GameLua_physics.cpp (objects,
- * joints, simulation step, contacts), GameLua_files.cpp (script, table and save files),
+ * GameLua.cpp (construction, registration, destruction), GameLua_physics.cpp (objects),
+ * GameLua_joints.cpp, GameLua_step.cpp (the frame's simulation step and read-back),
+ * GameLua_contacts.cpp (collision filter and block damage), GameLua_files.cpp (script, table and save files),
  * GameLua_levels.cpp (levels), GameLua_download.cpp (level download),
  * GameLua_drawing.cpp (camera, scene and drawing primitives), GameLua_themes.cpp,
  * GameLua_trajectories.cpp, GameLua_text.cpp (text clipping), GameLua_gamecenter.cpp
@@ -157,7 +159,7 @@ public:
 	void	saveLevel( lang::String name );
 	int		getLoadStatus( lua::LuaState* lua );
 
-	// --- Physics objects, joints, simulation and contacts (GameLua_physics.cpp) ---
+	// --- Physics objects, joints, simulation and contacts (GameLua_physics.cpp, GameLua_joints.cpp, GameLua_step.cpp, GameLua_contacts.cpp) ---
 
 	void	createBoxLua( lang::String name, lang::String type, float x, float y, float width, float height, float angle, float density, float friction, bool isStatic, bool isSensor, float restitution );
 	void	createCircleLua( lang::String name, lang::String type, float x, float y, float radius, float angle, float density, float friction, bool isStatic, float restitution );
@@ -403,6 +405,20 @@ public:
 	/** The level's side limits, whole numbers; objects read back beyond them are frozen. */
 	void		setLevelLimitsX( int minX, int maxX )				{m_levelLimitMinX = minX; m_levelLimitMaxX = maxX;}
 
+	// --- Content, save and level files: shared state (GameLua_files.cpp, GameLua_levels.cpp) ---
+
+	/** How far "loadLevelFile" got: 0 searching, 1 data folder, 2 application-data copy, -1 failed. */
+	int					loadStatus();
+
+	/** True while "loadLevel" runs: contacts then reach no script. */
+	bool				levelLoading() const					{return m_levelLoading;}
+
+	/** A copy of the level text that "loadLevel" runs next. */
+	lang::Array<char>	levelText();
+
+	/** Suffix of a save file that failed to load; it is kept under this name for the player. */
+	static const char* const	UNREADABLE_SUFFIX;
+
 private:
 	// Construction steps.
 	void	registerFunctions();
@@ -520,6 +536,49 @@ private:
 	int							m_levelLimitMaxX;
 	/** A script error raised inside a step's callback; raised again once the step is over. */
 	std::exception_ptr			m_contactError;
+
+	// --- Content, save and level files (GameLua_files.cpp, GameLua_levels.cpp) ---
+	// The level text and the load status are shared with the level download, which
+	// writes them on its own thread: every access holds m_downloadLock.
+
+	lang::Mutex			m_downloadLock;
+	lang::Array<char>	m_levelText;
+	int					m_loadStatus = 0;
+
+	/** Holds the download lock for its lifetime. */
+	class DownloadLock
+	{
+	public:
+		explicit DownloadLock( lang::Mutex& mutex ) : m_mutex( mutex )	{m_mutex.lock();}
+		~DownloadLock()													{m_mutex.unlock();}
+		DownloadLock( const DownloadLock& ) = delete;
+		DownloadLock& operator=( const DownloadLock& ) = delete;
+	private:
+		lang::Mutex&	m_mutex;
+	};
+
+	/** The data-folder path of a name from a script; names that lead out of the folder are refused. */
+	lang::String	dataFilePath( const lang::String& name ) const;
+
+	/** Moves a save file that could not be loaded out of the way of the next save, and says so. */
+	void			keepUnreadableSaveFile( const lang::String& fileName, const lang::String& fullPath, const lang::String& reason );
+
+	/** The analytics events of a table or save text that failed as a script, and of a failed main script. */
+	void			reportLoadFailed( const lang::String& fileName, const lang::String& reason );
+	void			reportMainScriptFailed( const lang::String& reason );
+
+	/** Stage 1 and 2 of "loadLevelFile": true when the level text was found and checked. */
+	bool			loadLevelFromDataFolder( const lang::String& name );
+	bool			loadLevelFromAppData( const lang::String& date );
+
+	/** Replaces the level text with text and runs it as a check into a throwaway table, under the lock. */
+	void			takeCheckedLevelText( const lang::Array<char>& text, int status );
+
+	/** Stage 3 of "loadLevelFile" (GameLua_download.cpp): starts the level download; throws when it cannot. */
+	void			startLevelDownload( const lang::String& date );
+
+	/** Fills a level table from objects as the level-editor file holds it. */
+	lua::LuaTable	levelTableFromObjects();
 
 	// --- Presentation: camera, themes, trajectories, particles, masked images
 	//     (GameLua_drawing.cpp, GameLua_themes.cpp, GameLua_trajectories.cpp, GameLua_text.cpp) ---

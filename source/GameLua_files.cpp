@@ -1,56 +1,302 @@
 #include "GameLua.h"
+#include "ContentFile.h"
+#include "GameAnalytics.h"
+#include "encrypt.h"
+#include <framework/App.h>
+#include <io/ByteArrayInputStream.h>
+#include <io/ByteArrayOutputStream.h>
+#include <io/IOException.h>
+#include <io/PathName.h>
+#include <io/std/AppDataInputStream.h>
+#include <io/std/AppDataOutputStream.h>
+#include <io/std/FileInputStream.h>
+#include <io/std/FileOutputStream.h>
 #include <lang/Debug.h>
+#include <lang/Exception.h>
+#include <lang/Format.h>
+#include <lang/throwError.h>
+#include <lua/LuaException.h>
+#include <lua/LuaSandbox.h>
+#include <lua/LuaStackRestore.h>
+#include <lua/LuaState.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
 
 
 // Script, table and save files.
 
 
-void GameLua::print( lang::String )
+const char* const	GameLua::UNREADABLE_SUFFIX = ".unreadable";
+
+
+namespace
 {
-	notAvailableYet( "print" );
+
+
+/** How many kept-aside copies of one save file may pile up before the newest replaces the last. */
+const int MAX_KEPT_COPIES = 20;
+
+bool fileExists( const lang::String& path )
+{
+	return access( path.c_str(), F_OK ) == 0;
 }
 
-int GameLua::loadLuaFileToObject( lua::LuaState* )
+/**
+ * True when the folded name climbs above the folder it is given for. A leading
+ * slash is no way out: the data path drops it when it joins the name.
+ */
+bool leavesItsFolder( const lang::String& name )
 {
-	notAvailableYet( "loadLuaFileToObject" );
+	io::PathName folded( name );
+	const char* path = folded.toString();
+	for ( const char* part = path ; *part ; )
+	{
+		const char* end = strchr( part, '/' );
+		size_t len = end ? static_cast<size_t>(end - part) : strlen( part );
+		if ( len == 2 && part[0] == '.' && part[1] == '.' )
+			return true;
+		if ( !end )
+			break;
+		part = end + 1;
+	}
+	return false;
 }
 
-void GameLua::saveLuaFile( lang::String, lang::String, bool )
+
+} // namespace
+
+
+lang::String GameLua::dataFilePath( const lang::String& name ) const
 {
-	notAvailableYet( "saveLuaFile" );
+	if ( leavesItsFolder(name) )
+		lang::throwError( io::IOException(lang::Format("Invalid data file name: {0}", name)) );
+	return m_app->path( name );
+}
+
+void GameLua::print( lang::String text )
+{
+	lang::Debug::printf( "%s", text.c_str() );
+}
+
+int GameLua::loadLuaFileToObject( lua::LuaState* lua )
+{
+	// Argument errors go to the script before any file is touched.
+	lang::String fileName = lua->toString( 1 );
+	lua->checkType( 2, lua::LuaState::TABLE );
+	lua::LuaTable target = lua->toTable( 2 );
+	lang::String key = lua->toString( 3 );
+
+	try
+	{
+		io::FileInputStream in( m_app->path(fileName) );
+		ContentFile content( in, m_contentKey );
+
+		lua::LuaTable object( lua );
+		object.setTable( "this", object );
+		object.setTable( "_G", lua->globals() );
+		object.setTable( "gamelua", *this );
+		object.read( &content.entry() );
+		target.setTable( key, object );
+	}
+	catch ( const lang::Exception& e )
+	{
+		lang::Debug::printf( "Unable to load lua file %s\n", fileName.c_str() );
+		e.showExceptionDialog();
+	}
+	return 0;
+}
+
+void GameLua::saveLuaFile( lang::String fileName, lang::String tableName, bool enciphered )
+{
+	if ( !isTable(tableName) )
+		return;
+	lua::LuaTable table = getTable( tableName );
+
+	if ( enciphered )
+	{
+		io::ByteArrayOutputStream text;
+		table.write( &text, 0, false );
+		const lang::Array<char>& written = text.array();
+		lang::Array<unsigned char> plain;
+		for ( int i = 0; i < written.size(); ++i )
+			plain.add( static_cast<unsigned char>(written[i]) );
+
+		// A save that cannot be enciphered must not replace the player's file with anything.
+		lang::Array<unsigned char> ciphered;
+		if ( !encrypt(m_saveKey, plain, ciphered) )
+			lang::throwError( io::IOException(lang::Format("Failed to encipher {0}", fileName)) );
+
+		io::AppDataOutputStream out( fileName );
+		out.write( ciphered.begin(), ciphered.size() );
+		out.close();
+	}
+	else
+	{
+		// The text is complete before the file is opened, so a table that cannot be
+		// written leaves the previous file as it was.
+		io::ByteArrayOutputStream text;
+		table.write( &text, 0, false );
+		io::FileOutputStream out( dataFilePath(fileName) );
+		out.write( text.array().data(), text.array().size() );
+		out.close();
+	}
 }
 
 void GameLua::createDirectory( lang::String )
 {
-	notAvailableYet( "createDirectory" );
 }
 
 bool GameLua::checkDirectory( lang::String )
 {
-	notAvailableYet( "checkDirectory" );
+	return false;
 }
 
-bool GameLua::checkForLuaFile( lang::String )
+bool GameLua::checkForLuaFile( lang::String fileName )
 {
-	notAvailableYet( "checkForLuaFile" );
+	try
+	{
+		io::FileInputStream in( m_app->path(fileName) );
+		return true;
+	}
+	catch ( const lang::Exception& )
+	{
+		return false;
+	}
 }
 
 void GameLua::printGlobals()
 {
-	notAvailableYet( "printGlobals" );
+	lua::LuaState* state = luaState();
+	lua_State* lua = state->handle();
+	lua::LuaStackRestore restore( lua );
+	lua::LuaState::pushTable( lua, this );
+	lua_pushnil( lua );
+	while ( lua_next(lua, -2) )
+	{
+		if ( lua_type(lua, -1) != LUA_TFUNCTION )
+		{
+			// The key's own type decides; lua_tostring would change a number key in place.
+			if ( lua_type(lua, -2) == LUA_TSTRING )
+				lang::Debug::printf( "Name: %s\n", lua_tostring(lua, -2) );
+			else if ( lua_type(lua, -2) == LUA_TNUMBER )
+				lang::Debug::printf( "Number: %f\n", static_cast<double>(lua_tonumber(lua, -2)) );
+		}
+		lua_pop( lua, 1 );
+	}
 }
 
-void GameLua::loadLuaFile( const lang::String& fileName, const lang::String& )
+void GameLua::loadLuaFile( const lang::String& fileName, const lang::String& tableName )
 {
-	lang::Debug::printf( "Table files are not read yet: %s\n", fileName.c_str() );
+	try
+	{
+		io::FileInputStream in( m_app->path(fileName) );
+		ContentFile content( in, m_contentKey );
+		if ( tableName.length() == 0 )
+		{
+			read( &content.entry() );
+		}
+		else
+		{
+			lua::LuaTable table( luaState() );
+			table.read( &content.entry() );
+			setTable( tableName, table );
+		}
+	}
+	catch ( const lua::LuaException& e )
+	{
+		reportLoadFailed( fileName, e.getMessage().format() );
+		lang::Debug::printf( "Unable to compile lua file %s\n", fileName.c_str() );
+	}
+	catch ( const lang::Exception& e )
+	{
+		lang::Debug::printf( "Unable to load lua file %s\n", fileName.c_str() );
+		e.showExceptionDialog();
+	}
 }
 
 void GameLua::compile( const lang::String& path )
 {
-	lang::Debug::printf( "The main script is not read yet: %s\n", path.c_str() );
+	try
+	{
+		io::FileInputStream in( path );
+		ContentFile content( in, m_contentKey );
+		io::ZipEntryInputStream& text = content.entry();
+		luaState()->compile( &text, text.available(), in.toString(), this );
+		call( "updateValues" );
+		m_scriptsLoaded = true;
+	}
+	catch ( const lang::Exception& e )
+	{
+		e.showExceptionDialog();
+		reportMainScriptFailed( e.getMessage().format() );
+	}
 }
 
-lua::LuaTable GameLua::loadPersistentFile( const lang::String& )
+lua::LuaTable GameLua::loadPersistentFile( const lang::String& fileName )
 {
-	return lua::LuaTable( luaState() );
+	lua::LuaTable table( luaState() );
+	try
+	{
+		lang::String fullPath;
+		lang::Array<unsigned char> ciphered;
+		{
+			io::AppDataInputStream in( fileName );
+			fullPath = in.toString();
+			ciphered = ContentFile::readAll( in );
+		}
+		// An empty file holds nothing that a later save could lose.
+		if ( ciphered.size() == 0 )
+			return table;
+
+		lang::Array<unsigned char> plain;
+		if ( !decrypt(m_saveKey, ciphered, plain) )
+		{
+			keepUnreadableSaveFile( fileName, fullPath, "it does not decipher with the save key" );
+			return table;
+		}
+
+		io::ByteArrayInputStream text( plain.begin(), plain.size() );
+		try
+		{
+			lua::LuaSandbox( luaState() ).read( &table, &text );
+		}
+		catch ( const lua::LuaException& e )
+		{
+			reportLoadFailed( fileName, e.getMessage().format() );
+			keepUnreadableSaveFile( fileName, fullPath, e.getMessage().format() );
+		}
+	}
+	catch ( const lang::Exception& )
+	{
+		// A missing or unreadable file: the player simply has no saved state yet.
+	}
+	return table;
+}
+
+void GameLua::keepUnreadableSaveFile( const lang::String& fileName, const lang::String& fullPath, const lang::String& reason )
+{
+	lang::String keptPath = fullPath + UNREADABLE_SUFFIX;
+	for ( int copy = 2; copy <= MAX_KEPT_COPIES && fileExists(keptPath); ++copy )
+		keptPath = fullPath + UNREADABLE_SUFFIX + "." + lang::Format( "{0}", copy ).format();
+
+	if ( rename(fullPath.c_str(), keptPath.c_str()) == 0 )
+		fprintf( stderr, "Save file %s could not be loaded (%s); it was kept as %s and starts afresh\n",
+			fileName.c_str(), reason.c_str(), keptPath.c_str() );
+	else
+		fprintf( stderr, "Save file %s could not be loaded (%s) and could not be kept aside\n",
+			fileName.c_str(), reason.c_str() );
+}
+
+void GameLua::reportLoadFailed( const lang::String& fileName, const lang::String& reason )
+{
+	GameAnalytics::Parameters parameters;
+	parameters.put( "Filename", fileName );
+	parameters.put( "Reason", reason );
+	GameAnalytics::logEvent( "Load failed", parameters );
+}
+
+void GameLua::reportMainScriptFailed( const lang::String& reason )
+{
+	GameAnalytics::logEvent( "Loading gamelogic failed", "Reason", reason );
 }

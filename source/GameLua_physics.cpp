@@ -1,5 +1,4 @@
 #include "GameLua.h"
-#include "CollisionRule.h"
 #include "MotionRules.h"
 #include <game/Resources.h>
 #include <game/SpriteSheet.h>

@@ -19,6 +19,20 @@ public:
 	static const int			LAUNCHES_BEFORE_ASKING = 5;
 	static const int			DAYS_BEFORE_ASKING = 3;
 
+	/** What the counting file holds. */
+	struct Count
+	{
+		long	launches = 0;
+		long	firstDay = -1;
+		int		asked = 0;
+	};
+
+	/**
+	 * Reads the counting file's text ("launches N", "firstDay D", "asked 0|1", a line each).
+	 * @return False, with the count left as it was, for any other text.
+	 */
+	static bool		readCount( const char* text, int size, Count* count );
+
 	/** Counts a launch; called once while the game starts. */
 	static void		appStarted();
 

@@ -17,13 +17,10 @@ namespace
 {
 
 
-// What the counting file holds, one "name value" pair a line.
-struct PromptState
-{
-	long	launches = 0;
-	long	firstDay = -1;
-	int		asked = 0;
-};
+typedef GameRatingPrompt::Count PromptState;
+
+// Longer counting files are not ours.
+const int MAX_COUNT_TEXT = 4096;
 
 long today()
 {
@@ -39,7 +36,7 @@ PromptState readState()
 	{
 		io::AppDataInputStream in( GameRatingPrompt::STATE_FILE );
 		int size = in.available();
-		if ( size > 0 && size < 4096 )
+		if ( size > 0 && size <= MAX_COUNT_TEXT )
 		{
 			text.resize( size_t(size) );
 			text.resize( size_t(in.read(&text[0], size)) );
@@ -49,11 +46,8 @@ PromptState readState()
 	{
 		return state;
 	}
-	PromptState read;
-	if ( sscanf(text.c_str(), "launches %ld\nfirstDay %ld\nasked %d", &read.launches, &read.firstDay, &read.asked) != 3 ||
-		read.launches < 0 || read.firstDay < 0 || (read.asked != 0 && read.asked != 1) )
-		return state;
-	return read;
+	GameRatingPrompt::readCount( text.data(), int(text.size()), &state );
+	return state;
 }
 
 void writeState( const PromptState& state )
@@ -89,6 +83,20 @@ void askWhenDue( PromptState& state )
 
 } // namespace
 
+
+bool GameRatingPrompt::readCount( const char* text, int size, Count* count )
+{
+	if ( size <= 0 || size > MAX_COUNT_TEXT )
+		return false;
+	std::string copy( text, size_t(size) );
+	Count read;
+	char end = 0;
+	int fields = sscanf( copy.c_str(), "launches %ld\nfirstDay %ld\nasked %d%c", &read.launches, &read.firstDay, &read.asked, &end );
+	if ( fields < 3 || (fields == 4 && end != '\n') || read.launches < 0 || read.firstDay < 0 || (read.asked != 0 && read.asked != 1) )
+		return false;
+	*count = read;
+	return true;
+}
 
 void GameRatingPrompt::appStarted()
 {

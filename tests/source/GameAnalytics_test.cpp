@@ -96,7 +96,6 @@ TEST( GameAnalyticsTest, NothingIsRecordedWithoutAWellFormedKey )
 // The key comes from the environment and reaches no output, trace or file of the game.
 TEST( GameAnalyticsTest, TheKeyAppearsInNoOutput )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	setenv( "QO_ANALYTICS_KEY", KEY, 1 );
 	std::string out;
 	std::string err;

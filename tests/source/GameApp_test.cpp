@@ -82,7 +82,6 @@ TEST( GameAppTest, StartUpWithoutDataOrKeysFailsClearly )
 
 TEST( GameAppTest, StartUpPublishesPathsThenRunsTheScriptThenFillsTheKeyTables )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	GameAppTestBed bed;
 	bed.packMainScript(
 		"pathSeen = imagePath\n"
@@ -126,7 +125,6 @@ TEST( GameAppTest, StartUpPublishesPathsThenRunsTheScriptThenFillsTheKeyTables )
 // broken one, the game reads plain files.
 TEST( GameAppTest, BundleIndexIsUsedWhenItCanBeRead )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	struct Case
 	{
 		const char*	name;
@@ -165,7 +163,6 @@ TEST( GameAppTest, BundleIndexIsUsedWhenItCanBeRead )
 
 TEST( GameAppTest, PinchScalesByTheChangeOfDistance )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	GameAppTestBed bed;
 	bed.packMainScript( "" );
 	GameApp* app = bed.start();
@@ -204,7 +201,6 @@ TEST( GameAppTest, PinchScalesByTheChangeOfDistance )
 
 TEST( GameAppTest, WheelZoomsSmoothlyOrInStepsWithinItsLimits )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	GameAppTestBed bed;
 	bed.packMainScript( "" );
 	GameApp* app = bed.start();
@@ -270,7 +266,6 @@ TEST( GameAppTest, WheelZoomsSmoothlyOrInStepsWithinItsLimits )
 
 TEST( GameAppTest, FrameKeysArePublishedOnceAndCursorFollowsTheTouch )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	GameAppTestBed bed;
 	bed.packMainScript( "" );
 	GameApp* app = bed.start();
@@ -302,7 +297,6 @@ TEST( GameAppTest, FrameKeysArePublishedOnceAndCursorFollowsTheTouch )
 // Without an audio output the master volume reads 0; the keys step from the saved volume instead.
 TEST( GameAppTest, VolumeKeysStepTheSavedVolumeWithinZeroToOne )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	struct Case
 	{
 		const char*	name;
@@ -350,7 +344,6 @@ TEST( GameAppTest, VolumeKeysStepTheSavedVolumeWithinZeroToOne )
 
 TEST( GameAppTest, DeviceTurnsTheDisplayBetweenTheLandscapesWithHysteresis )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	GameAppTestBed bed;
 	bed.packMainScript( "" );
 	bed.start();
@@ -379,7 +372,6 @@ TEST( GameAppTest, DeviceTurnsTheDisplayBetweenTheLandscapesWithHysteresis )
 
 TEST( GameAppTest, ScriptsSwitchResolutionOnTheFourthPhoneOnly )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	struct Case
 	{
 		const char*	script;
@@ -406,13 +398,14 @@ TEST( GameAppTest, ScriptsSwitchResolutionOnTheFourthPhoneOnly )
 			calls += call;
 		EXPECT_EQ( c.call, calls ) << c.script;
 		if ( *c.call )
+		{
 			EXPECT_FALSE( bed.game()->getBoolean("changeResolution") ) << c.script;
+		}
 	}
 }
 
 TEST( GameAppTest, ActivationTellsTheScriptsAndSwitchesTheAccelerometer )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	GameAppTestBed bed;
 	bed.packMainScript(
 		"events = ''\n"

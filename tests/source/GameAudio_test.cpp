@@ -30,7 +30,6 @@ audio::AudioOutput* outputOf( GameApp* app )
 // Start-up limits how many clips may play or wait on the first five tracks.
 TEST( GameAudioTest, StartUpAssetsLimitTheClipsPerTrack )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	ASSERT_TRUE( SILENT_DRIVER );
 	GameAppTestBed bed;
 	bed.packMainScript( WITH_OUTPUT );
@@ -56,7 +55,6 @@ TEST( GameAudioTest, StartUpAssetsLimitTheClipsPerTrack )
 
 TEST( GameAudioTest, VolumeKeysStepTheOutputsMasterVolume )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	ASSERT_TRUE( SILENT_DRIVER );
 	GameAppTestBed bed;
 	bed.packMainScript( std::string(WITH_OUTPUT) + "settings.volume = 0.95\n" );
@@ -73,7 +71,6 @@ TEST( GameAudioTest, VolumeKeysStepTheOutputsMasterVolume )
 
 TEST( GameAudioTest, ActivationStartsTheOutputOnlyWhenTheSettingsAllowSound )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	ASSERT_TRUE( SILENT_DRIVER );
 	for ( bool enabled : {true, false} )
 	{

@@ -1,5 +1,6 @@
 // The rolling sounds of circles, on the silent audio driver.
 #include <PhysicsTestBed.h>
+#include <game/LuaResources.h>
 #include <game/Resources.h>
 #include <audio/AudioOutput.h>
 #include <WavBytes.h>
@@ -22,8 +23,8 @@ const char* const WOODEN_WHEEL =
 TEST( GameLuaRollingTest, SpinningWoodenCirclePlaysItsSoundUntilItStops )
 {
 	ASSERT_TRUE( SILENT_DRIVER );
-	game::Resources resources( nullptr );
-	PhysicsTestBed bed( &resources );
+	PhysicsTestBed bed;
+	game::Resources& resources = *bed.resources->getResources();
 	resources.setPath( bed.folder.path().c_str() );
 	bed.folder.write( "roll.wav", wavbytes::pcmWav(2, 22050, 16, wavbytes::rampBytes(40000)) );
 	resources.createAudioOutput( {2, 16, 22050} );
@@ -51,8 +52,8 @@ TEST( GameLuaRollingTest, SpinningWoodenCirclePlaysItsSoundUntilItStops )
 
 TEST( GameLuaRollingTest, NoAudioOutputNoSounds )
 {
-	game::Resources resources( nullptr );
-	PhysicsTestBed bed( &resources );
+	PhysicsTestBed bed;
+	ASSERT_EQ( nullptr, bed.resources->getResources()->getAudioOutput() );
 	bed.run( WOODEN_WHEEL );
 	bed.run( "setAngularVelocity('wheel', 20)" );
 	bed.g->update( 1.f / 30.f );

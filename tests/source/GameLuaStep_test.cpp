@@ -84,7 +84,8 @@ TEST( GameLuaStepTest, DisabledPhysicsStillPublishesInputAndCallsUpdate )
 	EXPECT_EQ( "kept", textOf(bed.g->getString("hasMovingObjects")) );
 	EXPECT_EQ( 1.f, bed.number("touchcount") );
 	EXPECT_TRUE( bed.g->getTable("touches").isTable("0") );
-	EXPECT_EQ( 1024.f, bed.number("screenWidth") );
+	EXPECT_EQ( static_cast<float>(bed.context.width()), bed.number("screenWidth") );
+	EXPECT_EQ( static_cast<float>(bed.context.height()), bed.number("screenHeight") );
 }
 
 TEST( GameLuaStepTest, MovingFlags )

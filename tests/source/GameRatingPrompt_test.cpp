@@ -47,7 +47,8 @@ TEST_F( RatingPromptTest, LaunchesAreCountedFromTheFirstDay )
 
 TEST_F( RatingPromptTest, AnUnreadableCountStartsAfresh )
 {
-	for ( const char* text : {"garbage", "launches -4\nfirstDay 3\nasked 0\n", "launches 2\nfirstDay 3\nasked 7\n"} )
+	for ( const char* text : {"garbage", "launches -4\nfirstDay 3\nasked 0\n", "launches 2\nfirstDay 3\nasked 7\n",
+		"launches 2\nfirstDay 3\nasked 1x"} )
 	{
 		folder.write( GameRatingPrompt::STATE_FILE, text );
 		GameRatingPrompt::appStarted();

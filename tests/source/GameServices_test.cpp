@@ -37,7 +37,6 @@ TEST( GameServicesTest, PauseAndResumeReachTheScriptsOnlyOnceTheyAreLoaded )
 
 TEST( GameServicesTest, ApplicationControlReachesThePlatform )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	GameAppTestBed bed;
 	bed.packMainScript( "" );
 	GameApp* app = bed.start();
@@ -68,7 +67,6 @@ TEST( GameServicesTest, ApplicationControlReachesThePlatform )
 
 TEST( GameServicesTest, AdvertisingFunctionsDoNothingAndReturnNothing )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	GameAppTestBed bed;
 	bed.packMainScript( "" );
 	bed.start();
@@ -96,7 +94,6 @@ TEST( GameServicesTest, AdvertisingFunctionsDoNothingAndReturnNothing )
 // and an error there stays with the pop-up.
 TEST( GameServicesTest, AlertWithoutADisplayFallsBackToTheScriptsPopUp )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	GameAppTestBed bed;
 	bed.packMainScript( "function showSystemPopup(title, text) shown = title .. '/' .. text end\n" );
 	bed.start();
@@ -145,12 +142,24 @@ TEST( GameServicesTest, FailingPlaytimeHookStillSavesTheSettings )
 	size_t hook = err.find( "calculatePlaytime failed at shutdown" );
 	ASSERT_NE( std::string::npos, hook ) << err;
 	EXPECT_NE( std::string::npos, err.find("no clock") ) << err;
-	// The save comes after the hook: either the file is there, or the save said why not.
-	size_t failedSave = err.find( "Saving settings.lua failed" );
-	if ( failedSave == std::string::npos )
-		EXPECT_NE( "(missing)", bed.folder.read("settings.lua") );
-	else
-		EXPECT_GT( failedSave, hook ) << err;
+	EXPECT_EQ( std::string::npos, err.find("Saving settings.lua failed") ) << err;
+
+	// what the hook put into the settings before it failed was saved with them
+	GameLua* next = bed.make();
+	EXPECT_EQ( 42.0f, next->getTable("settings").getNumber("playtime") );
+}
+
+TEST( GameServicesTest, AFailedSaveAtShutdownIsReported )
+{
+	GameTestBed bed;
+	bed.make();
+	bed.run( "function calculatePlaytime() end" );
+	bed.folder.write( "blocked", "a file where the folder should be" );
+	io::AppDataOutputStream::setRootPath( bed.folder.file("blocked/appdata").c_str() );
+	testing::internal::CaptureStderr();
+	bed.game = nullptr;
+	std::string err = testing::internal::GetCapturedStderr();
+	EXPECT_NE( std::string::npos, err.find("Saving settings.lua failed: ") ) << err;
 }
 
 // The platform's calls reach the game object through a relay, which forgets it when it
@@ -174,7 +183,6 @@ TEST( GameServicesTest, PlatformCallbacksAreContainedAndEndWithTheGameObject )
 
 TEST( GameServicesTest, AVideoThatCannotPlayStopsNothing )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	GameAppTestBed bed;
 	bed.packMainScript( "" );
 	bed.start();

@@ -52,7 +52,7 @@ public:
 
 /**
  * A data folder made for one test (key file, content files packed by the repository's
- * test-content tool, optionally a bundle), an application-data folder, a context
+ * content tool, optionally a bundle), an application-data folder, a context
  * without GL and a recording platform interface; start() runs the game's configure and
  * init as the shell does.
  */
@@ -94,7 +94,7 @@ public:
 	{
 		std::string source = folder.file( "source-" + std::to_string(++m_packed) + ".lua" );
 		folder.write( source.substr(folder.path().size() + 1), text );
-		std::string command = std::string( QO_TEST_TOOLS_DIR ) + "/pack-test-content.sh '" + dataFolder() + "/gamekeys.bin' '" +
+		std::string command = "python3 '" + std::string( QO_TEST_TOOLS_DIR ) + "/content.py' pack '" + dataFolder() + "/gamekeys.bin' '" +
 			source + "' '" + dataFolder() + "/" + name + "'";
 		ASSERT_EQ( 0, system(command.c_str()) ) << command;
 	}
@@ -128,30 +128,9 @@ public:
 		app->game()->luaState()->compile( text.c_str(), int(text.size()), "test", app->game() );
 	}
 
-	/** Whether the game object reads content files yet; the tests that need a main script wait for it. */
-	static bool	contentFilesAreRead()
-	{
-		static int known = -1;
-		if ( known < 0 )
-		{
-			GameAppTestBed bed;
-			bed.pack( "probe.lua", "function updateValues() end\n" );
-			GameTestBed probe;
-			GameKeys::setKeyFile( (bed.dataFolder() + "/gamekeys.bin").c_str() );
-			probe.make()->compile( (bed.dataFolder() + "/probe.lua").c_str() );
-			known = probe.game->scriptsLoaded() ? 1 : 0;
-		}
-		return known == 1;
-	}
-
 private:
 	int		m_packed = 0;
 };
-
-
-#define SKIP_UNTIL_CONTENT_FILES_ARE_READ() \
-	if ( !GameAppTestBed::contentFilesAreRead() ) \
-		GTEST_SKIP() << "the game object does not read content files yet"
 
 
 #endif // _TESTS_SUPPORT_GAMEAPPTESTBED_H

@@ -38,7 +38,7 @@ class GameTestBed
 public:
 	TempFolder						folder;
 	FakeOSInterface					os;
-	lang::Ptr<FakeContext>			context;
+	FakeContext						context;
 	BareApp							app;
 	lang::Ptr<lua::LuaState>		lua;
 	lang::Ptr<game::LuaResources>	resources;
@@ -46,7 +46,7 @@ public:
 
 	GameTestBed() :
 		os( folder.path().c_str() ),
-		context( new FakeContext(768, 1024, 3) ),
+		context( 768, 1024, 3 ),
 		app( &os )
 	{
 		io::AppDataInputStream::setRootPath( folder.path().c_str() );
@@ -54,7 +54,7 @@ public:
 		folder.write( "gamekeys.bin", keyBytes() );
 		GameKeys::setKeyFile( folder.file("gamekeys.bin").c_str() );
 		lua = new lua::LuaState;
-		resources = new game::LuaResources( lua, context );
+		resources = new game::LuaResources( lua, &context );
 	}
 
 	~GameTestBed()
@@ -67,7 +67,7 @@ public:
 
 	GameLua*	make()
 	{
-		game = new GameLua( &app, resources->getResources(), lua, context );
+		game = new GameLua( &app, resources->getResources(), lua, &context );
 		return game;
 	}
 

@@ -19,11 +19,9 @@ class PhysicsTestBed :
 public:
 	GameLua*	g;
 
-	/** The resource registry may be left out: then there are no sprites and no sounds. */
-	explicit PhysicsTestBed( game::Resources* resources = nullptr )
+	PhysicsTestBed()
 	{
-		game = new GameLua( &app, resources, lua, context );
-		g = game;
+		g = make();
 		run( "objects.world = {}; objects.joints = {}\n"
 			"removeBlocksCalls = 0; updateCalls = 0; collisions = {}\n"
 			"function removeBlocks() removeBlocksCalls = removeBlocksCalls + 1 end\n"

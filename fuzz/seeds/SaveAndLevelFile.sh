@@ -1,0 +1,14 @@
+#!/bin/bash
+# Seeds for the save-file and level readers: a save text, and levels as 7z archives made
+# by Debian's 7z (the harness enciphers them itself), each behind its selector byte.
+set -euo pipefail
+out=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+printf '\000volume = 0.5\nname = "Ann"\nsub = {\n    a = 1,\n    [2] = true,\n}\n' >"$out/save-text"
+printf '\000a = 1\nb = = 2\n' >"$out/save-syntax-error"
+printf 'theme = "forest"\nworld = {\n    b1 = {x = 1, y = 2, angle = 0.5, name = "b1"},\n}\n' >"$work/level.lua"
+printf 'second = true\n' >"$work/other.lua"
+(cd "$work" && 7z a -t7z -m0=lzma -bd -bso0 -bsp0 one.7z level.lua && 7z a -t7z -m0=lzma -bd -bso0 -bsp0 two.7z level.lua other.lua)
+{ printf '\002'; cat "$work/one.7z"; } >"$out/level-archive"
+{ printf '\002'; cat "$work/two.7z"; } >"$out/level-archive-two-entries"

@@ -1,0 +1,218 @@
+#include <lua/LuaSandbox.h>
+#include <lua/LuaException.h>
+#include <lua/LuaState.h>
+#include <lua/LuaTable.h>
+#include <io/ByteArrayInputStream.h>
+#include <lang/Format.h>
+#include <lang/throwError.h>
+#include <lua.h>
+#include <lauxlib.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+
+namespace lua
+{
+
+
+namespace
+{
+
+
+/** The count hook fires once per this many instructions. */
+const int HOOK_STEP = 1000;
+
+/** What one run may still spend; runs may nest, each with a budget of its own. */
+struct Budget
+{
+	lua_Alloc	alloc;
+	long long	used;
+	long long	limit;
+	long long	stepsLeft;
+	bool		memorySpent;
+	bool		stepsSpent;
+	Budget*		outer;
+};
+
+// The interpreter runs on one thread at a time, and the thread that starts a run
+// is the one whose allocations and hooks the run sees.
+thread_local Budget* tBudget = nullptr;
+
+/** Whole numbers above a million read better in full than in the exponent form of number arguments. */
+lang::String wholeNumber( long long value )
+{
+	char text[32];
+	snprintf( text, sizeof(text), "%lld", value );
+	return text;
+}
+
+void* plainAlloc( void* block, size_t size )
+{
+	if ( size == 0 )
+	{
+		free( block );
+		return nullptr;
+	}
+	return realloc( block, size );
+}
+
+// The user data is left as it is: registered methods find their state through it.
+void* limitedAlloc( void* ud, void* block, size_t oldSize, size_t newSize )
+{
+	Budget* budget = tBudget;
+	if ( !budget )
+		return plainAlloc( block, newSize );
+	long long growth = static_cast<long long>( newSize ) - static_cast<long long>( block ? oldSize : 0 );
+	if ( growth > 0 && budget->used + growth > budget->limit )
+	{
+		budget->memorySpent = true;
+		return nullptr;
+	}
+	void* result = budget->alloc( ud, block, oldSize, newSize );
+	if ( result || newSize == 0 )
+		budget->used += growth;
+	return result;
+}
+
+void countInstructions( lua_State* lua, lua_Debug* )
+{
+	Budget* budget = tBudget;
+	if ( !budget )
+		return;
+	budget->stepsLeft -= HOOK_STEP;
+	if ( budget->stepsLeft < 0 )
+	{
+		budget->stepsSpent = true;
+		lua_pushstring( lua, "instruction limit reached" );
+		lua_error( lua );
+	}
+}
+
+/** Puts the limits on the interpreter for its lifetime and takes them off again. */
+class Limits
+{
+public:
+	Limits( lua_State* lua, int instructionLimit, size_t memoryLimit ) :
+		m_lua( lua ),
+		m_hook( lua_gethook(lua) ),
+		m_hookMask( lua_gethookmask(lua) ),
+		m_hookCount( lua_gethookcount(lua) )
+	{
+		void* ud = nullptr;
+		m_budget.alloc = lua_getallocf( lua, &ud );
+		m_budget.used = static_cast<long long>( lua_gc(lua, LUA_GCCOUNT, 0) ) * 1024 + lua_gc( lua, LUA_GCCOUNTB, 0 );
+		m_budget.limit = m_budget.used + static_cast<long long>( memoryLimit );
+		m_budget.stepsLeft = instructionLimit;
+		m_budget.memorySpent = false;
+		m_budget.stepsSpent = false;
+		m_budget.outer = tBudget;
+		// An inner run spends from its own budget but allocates through the outer one's allocator.
+		if ( m_budget.outer )
+			m_budget.alloc = m_budget.outer->alloc;
+		tBudget = &m_budget;
+		lua_setallocf( lua, limitedAlloc, ud );
+		lua_sethook( lua, countInstructions, LUA_MASKCOUNT, HOOK_STEP );
+		hideStringMethods();
+	}
+
+	~Limits()
+	{
+		// The budget goes first: a spent one must not fail the steps that undo the rest.
+		tBudget = m_budget.outer;
+		void* ud = nullptr;
+		lua_getallocf( m_lua, &ud );
+		if ( !m_budget.outer )
+			lua_setallocf( m_lua, m_budget.alloc, ud );
+		restoreStringMethods();
+		lua_sethook( m_lua, m_hook, m_hookMask, m_hookCount );
+	}
+
+	Limits( const Limits& ) = delete;
+	Limits& operator=( const Limits& ) = delete;
+
+	const Budget&	budget() const		{return m_budget;}
+
+private:
+	lua_State*	m_lua;
+	lua_Hook	m_hook;
+	int			m_hookMask;
+	int			m_hookCount;
+	int			m_stringMeta = LUA_NOREF;
+	Budget		m_budget;
+
+	// Strings share one metatable; it is parked in the registry during the run.
+	void hideStringMethods()
+	{
+		lua_pushliteral( m_lua, "" );
+		if ( !lua_getmetatable(m_lua, -1) )
+		{
+			lua_pop( m_lua, 1 );
+			return;
+		}
+		m_stringMeta = luaL_ref( m_lua, LUA_REGISTRYINDEX );
+		lua_pushnil( m_lua );
+		lua_setmetatable( m_lua, -2 );
+		lua_pop( m_lua, 1 );
+	}
+
+	void restoreStringMethods()
+	{
+		if ( m_stringMeta == LUA_NOREF )
+			return;
+		lua_pushliteral( m_lua, "" );
+		lua_rawgeti( m_lua, LUA_REGISTRYINDEX, m_stringMeta );
+		lua_setmetatable( m_lua, -2 );
+		lua_pop( m_lua, 1 );
+		luaL_unref( m_lua, LUA_REGISTRYINDEX, m_stringMeta );
+	}
+};
+
+
+} // namespace
+
+
+LuaSandbox::LuaSandbox( LuaState* state, int instructionLimit, size_t memoryLimit ) :
+	m_state( state ),
+	m_instructionLimit( instructionLimit ),
+	m_memoryLimit( memoryLimit )
+{
+}
+
+void LuaSandbox::run( io::InputStream* in, int count, const lang::String& name, LuaTable* env )
+{
+	bool stepsSpent = false;
+	bool memorySpent = false;
+	{
+		Limits limits( m_state->handle(), m_instructionLimit, m_memoryLimit );
+		try
+		{
+			m_state->compileSource( in, count, name, env );
+		}
+		catch ( const LuaException& )
+		{
+			stepsSpent = limits.budget().stepsSpent;
+			memorySpent = limits.budget().memorySpent;
+			if ( !stepsSpent && !memorySpent )
+				throw;
+		}
+	}
+	// Thrown here, with the limits gone, so building the message cannot fail on them.
+	if ( stepsSpent )
+		lang::throwError( LuaException(lang::Format("{0}: stopped after more than {1} instructions", name, wholeNumber(m_instructionLimit))) );
+	if ( memorySpent )
+		lang::throwError( LuaException(lang::Format("{0}: stopped on needing more than {1} bytes of memory", name, wholeNumber(static_cast<long long>(m_memoryLimit)))) );
+}
+
+void LuaSandbox::run( const char* text, int count, const lang::String& name, LuaTable* env )
+{
+	io::ByteArrayInputStream in( text, count );
+	run( &in, count, name, env );
+}
+
+void LuaSandbox::read( LuaTable* table, io::InputStream* in )
+{
+	run( in, in->available(), in->toString(), table );
+}
+
+
+} // lua

@@ -1,0 +1,66 @@
+#ifndef _LUA_LUASANDBOX_H
+#define _LUA_LUASANDBOX_H
+
+
+#include <lang/String.h>
+#include <stddef.h>
+
+
+namespace io {
+class InputStream;}
+
+
+namespace lua
+{
+
+
+class LuaState;
+class LuaTable;
+
+
+/**
+ * Runs Lua text that arrives as data (levels, save files) so that it can do no
+ * more than fill a table: precompiled chunks are refused, the run stops after a
+ * number of instructions and when it would hold more than a number of bytes of
+ * new memory, and the string methods are out of reach while it runs (one call of
+ * them can loop or allocate for a very long time without running an instruction).
+ *
+ * The environment is the caller's: give it a table made for the data, so that the
+ * text sees no library, no loader and no environment functions.
+ */
+class LuaSandbox
+{
+public:
+	/** Far more than the largest level needs; an endless loop stops in a fraction of a second. */
+	static const int		DEFAULT_INSTRUCTION_LIMIT = 20000000;
+
+	/** New memory the text may hold while it runs. */
+	static const size_t		DEFAULT_MEMORY_LIMIT = 32u << 20;
+
+	explicit LuaSandbox( LuaState* state, int instructionLimit = DEFAULT_INSTRUCTION_LIMIT, size_t memoryLimit = DEFAULT_MEMORY_LIMIT );
+
+	/**
+	 * Compiles count bytes of the stream as the chunk name and runs it with env as its environment.
+	 * @exception LuaException for a precompiled chunk, a compile or run-time error,
+	 *            "{name}: stopped after more than {0} instructions" and
+	 *            "{name}: stopped on needing more than {0} bytes of memory".
+	 */
+	void	run( io::InputStream* in, int count, const lang::String& name, LuaTable* env );
+
+	/** As above, for count bytes at text. */
+	void	run( const char* text, int count, const lang::String& name, LuaTable* env );
+
+	/** Runs the whole stream into the table, named after the stream, as LuaTable::read does. */
+	void	read( LuaTable* table, io::InputStream* in );
+
+private:
+	LuaState*	m_state;
+	int			m_instructionLimit;
+	size_t		m_memoryLimit;
+};
+
+
+} // lua
+
+
+#endif // _LUA_LUASANDBOX_H

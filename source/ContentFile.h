@@ -1,0 +1,50 @@
+#ifndef _CONTENTFILE_H
+#define _CONTENTFILE_H
+
+
+#include <io/ZipEntryInputStream.h>
+#include <lang/Array.h>
+#include <lang/Ptr.h>
+#include <lang/String.h>
+
+
+namespace io {
+class InputStream;}
+
+
+/**
+ * The Lua text of a content file. A content file is the ciphertext of a 7z
+ * archive under the content key; only the archive's first entry counts. The
+ * file, the deciphered archive and the entry are each held whole in memory, so
+ * a file above MAX_FILE_SIZE is refused before anything is allocated for it.
+ */
+class ContentFile
+{
+public:
+	/** Largest content file read; scripts and levels are far smaller. */
+	static const int	MAX_FILE_SIZE = 64 << 20;
+
+	/**
+	 * Reads the rest of the stream, deciphers it and unpacks entry 0.
+	 * @exception lang::Exception with an empty message when the bytes do not decipher,
+	 *            "Content file {0} is larger than {1} bytes" for a file that is too large,
+	 *            the archive's errors when the bytes are no 7z archive or it has no entry,
+	 *            and the stream's I/O errors.
+	 */
+	ContentFile( io::InputStream& in, const lang::Array<unsigned char>& key );
+
+	/** The text of entry 0, named after the entry. */
+	io::ZipEntryInputStream&	entry()					{return *m_entry;}
+
+	/** The text of entry 0 as bytes. */
+	lang::Array<char>			text() const;
+
+	/** Every byte of a stream from its current position. */
+	static lang::Array<unsigned char>	readAll( io::InputStream& in );
+
+private:
+	lang::Ptr<io::ZipEntryInputStream>	m_entry;
+};
+
+
+#endif // _CONTENTFILE_H

@@ -1,0 +1,71 @@
+#include "ErrorText.h"
+#include <lua/LuaSandbox.h>
+#include <lua/LuaException.h>
+#include <lua/LuaState.h>
+#include <lua/LuaTable.h>
+#include <lang/Ptr.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <string.h>
+
+
+namespace
+{
+
+
+std::string runIn( lua::LuaState* state, lua::LuaTable* env, const std::string& text )
+{
+	lua::LuaSandbox sandbox( state, 1000000, 4u << 20 );
+	return thrownMessage<lua::LuaException>( [&]() {sandbox.run(text.data(), static_cast<int>(text.size()), "level", env);} );
+}
+
+
+} // namespace
+
+
+TEST( LuaSandboxTest, ConstantTablesRunIntoTheEnvironment )
+{
+	lang::Ptr<lua::LuaState> state = new lua::LuaState;
+	lua::LuaTable env( state );
+	EXPECT_EQ( "(no exception)", runIn(state, &env, "theme = 'forest'\nworld = { a = { x = 1.5, y = -2 } }\ncount = 3\ncopy = count") );
+	EXPECT_EQ( "forest", std::string(env.getString("theme").c_str()) );
+	EXPECT_EQ( 1.5f, env.getTable("world").getTable("a").getNumber("x") );
+	EXPECT_EQ( 3.f, env.getNumber("copy") );
+}
+
+TEST( LuaSandboxTest, RunawayAndHostileTextsStopWithAClearError )
+{
+	struct Case { const char* text; const char* expectedStart; };
+	const Case cases[] =
+	{
+		{"while true do end", "level: stopped after more than 1000000 instructions"},
+		{"local t = {} for i = 1, 1e9 do t[i] = i end", "level: stopped on needing more than 4194304 bytes of memory"},
+		{"local s = 'x' for i = 1, 40 do s = s .. s end", "level: stopped on needing more than 4194304 bytes of memory"},
+		{"x = ('x'):rep(1e15)", "[string \"level\"]:1: attempt to index a string value"},
+		{"\x1bLua", "Error while compiling Lua: level: precompiled chunks are not accepted here"},
+		{"x = math.sin(1)", ""},
+		{"x = io.open('/etc/passwd')", ""},
+	};
+	lang::Ptr<lua::LuaState> state = new lua::LuaState;
+	for ( const Case& c : cases )
+	{
+		lua::LuaTable env( state );
+		std::string message = runIn( state, &env, c.text );
+		EXPECT_NE( "(no exception)", message ) << c.text;
+		EXPECT_EQ( 0u, message.find(c.expectedStart) ) << c.text << " gave " << message;
+	}
+}
+
+TEST( LuaSandboxTest, TheInterpreterIsWholeAgainAfterAStoppedRun )
+{
+	lang::Ptr<lua::LuaState> state = new lua::LuaState;
+	lua::LuaTable env( state );
+	runIn( state, &env, "while true do end" );
+	runIn( state, &env, "local s = 'x' for i = 1, 40 do s = s .. s end" );
+
+	// No hook, no cap and the string methods back: ordinary scripts run as before.
+	const char* text = "big = ('ab'):rep(3000000) n = 0 for i = 1, 3000000 do n = n + 1 end";
+	state->compile( text, static_cast<int>(strlen(text)), "after", &state->globals() );
+	EXPECT_EQ( 3000000.f, state->globals().getNumber("n") );
+	EXPECT_EQ( 6000000, static_cast<int>(state->globals().getString("big").length()) );
+}

@@ -1,0 +1,71 @@
+#include "ContentTestBed.h"
+#include <io/FileBundle.h>
+#include <io/std/FileInputStream.h>
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <string>
+
+
+// The content tools of the repository, read back by the game's own readers.
+
+
+namespace
+{
+
+
+std::string fileText( const std::string& path )
+{
+	std::string bytes;
+	FILE* fh = fopen( path.c_str(), "rb" );
+	if ( !fh )
+		return "(missing)";
+	for ( int c; (c = fgetc(fh)) != EOF; )
+		bytes += char( c );
+	fclose( fh );
+	return bytes;
+}
+
+
+} // namespace
+
+
+TEST( ContentToolsTest, APackedTextUnpacksUnchanged )
+{
+	ContentTestBed bed;
+	const std::string text = "-- level\ntheme = 'forest'\nbytes = \"\\0\\255\"\n";
+	bed.pack( "level.lua", text, "source.lua" );
+	ASSERT_EQ( 0, runTool("content.py", "unpack " + quoted(bed.folder.file("gamekeys.bin")) + " " +
+		quoted(bed.folder.file("level.lua")) + " " + quoted(bed.folder.file("unpacked.lua"))) );
+	EXPECT_EQ( text, bed.read("unpacked.lua") );
+
+	// A wrong key is refused, and the output is not written.
+	bed.folder.write( "otherkeys.bin", std::string(64, 'x') );
+	EXPECT_NE( 0, runTool("content.py", "unpack " + quoted(bed.folder.file("otherkeys.bin")) + " " +
+		quoted(bed.folder.file("level.lua")) + " " + quoted(bed.folder.file("wrong.lua")) + " 2>/dev/null") );
+	EXPECT_FALSE( bed.exists("wrong.lua") );
+}
+
+TEST( ContentToolsTest, BundledFilesLoadThroughTheBundleIndex )
+{
+	ContentTestBed bed;
+	TempFolder data;
+	TempFolder packed;
+	ASSERT_EQ( 0, system(("mkdir -p " + quoted(data.file("scripts"))).c_str()) );
+	bed.pack( "table.lua", "answer = 42\n" );
+	ASSERT_EQ( 0, rename(bed.folder.file("table.lua").c_str(), data.file("scripts/table.lua").c_str()) );
+	data.write( "readme.txt", "not content" );
+
+	// Two bundle files: each holds what fits into 100 bytes, a larger file alone.
+	ASSERT_EQ( 0, runTool("content.py", "bundle " + quoted(data.path()) + " " + quoted(packed.path()) + " 100") );
+	const std::string index = fileText( packed.file("bundleIndex.idx") );
+	EXPECT_NE( std::string::npos, index.find("readme.txt,bundle0.bin,0,11\n") ) << index;
+	EXPECT_NE( std::string::npos, index.find("scripts/table.lua,bundle1.bin,0,") ) << index;
+
+	io::FileBundle bundle;
+	bundle.parseIndex( packed.file("bundleIndex.idx").c_str(), packed.path().c_str() );
+	io::FileInputStream::sm_fileBundle = &bundle;
+	bed.os.dataPath = packed.path().c_str();
+	bed.game->loadLuaFile( "scripts/table.lua", "fromBundle" );
+	io::FileInputStream::sm_fileBundle = nullptr;
+	EXPECT_EQ( 42.f, bed.game->getTable("fromBundle").getNumber("answer") );
+}
