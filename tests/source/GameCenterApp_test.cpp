@@ -13,7 +13,6 @@
 // which the game then does not see.
 TEST( GameCenterAppTest, TheLocalServiceSignsInAfterStartUpAndItsViewTakesTheTouch )
 {
-	SKIP_UNTIL_CONTENT_FILES_ARE_READ();
 	GameAppTestBed bed;
 	bed.packMainScript(
 		"calls = ''\n"

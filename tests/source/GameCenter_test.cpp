@@ -47,7 +47,7 @@ struct ClientBed
 	{
 		bed.make();
 		bed.run( CALLBACKS );
-		client.reset( new GameCenter(nullptr, bed.game, bed.context, &service) );
+		client.reset( new GameCenter(nullptr, bed.game, &bed.context, &service) );
 	}
 
 	~ClientBed()

@@ -19,7 +19,7 @@ namespace
 
 		StateBed()		{g = make();}
 
-		gr::RenderState2D&	state()		{return context->getRenderState2D();}
+		gr::RenderState2D&	state()		{return context.getRenderState2D();}
 
 		std::string	error( const std::string& text )
 		{

@@ -62,7 +62,7 @@ struct LocalBed
 	{
 		client.reset();
 		service.reset( new LocalGameService );
-		client.reset( new GameCenter(nullptr, bed.game, bed.context, service.get()) );
+		client.reset( new GameCenter(nullptr, bed.game, &bed.context, service.get()) );
 		client->describeGame();
 		client->firstInit();
 		deliverAll( *service );
