@@ -64,6 +64,8 @@ GameLua::GameLua( framework::App* app, game::Resources* resources, lua::LuaState
 
 GameLua::~GameLua()
 {
+	// The download worker reads this object and its keys: it ends before anything goes.
+	stopLevelDownload();
 	GameCallbacks::instance()->detach( this );
 	saveSettingsAfterPlaytime();
 	for ( ObjectRegistry::Iterator it = m_objectRegistry.begin() ; it != m_objectRegistry.end() ; ++it )

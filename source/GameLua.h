@@ -18,6 +18,10 @@
 #include <lang/Ptr.h>
 #include <math/float2.h>
 #include <exception>
+// Level download
+#include <lang/Thread.h>
+#include <net/CancelFlag.h>
+#include <chrono>
 
 
 namespace framework {
@@ -43,6 +47,7 @@ class VideoPlayer;}
 
 class GameApp;
 class GameCenter;
+class LevelServiceReply;
 
 
 /**
@@ -407,7 +412,7 @@ public:
 
 	// --- Content, save and level files: shared state (GameLua_files.cpp, GameLua_levels.cpp) ---
 
-	/** How far "loadLevelFile" got: 0 searching, 1 data folder, 2 application-data copy, -1 failed. */
+	/** How far "loadLevelFile" got: 0 searching, 1 data folder, 2 application-data copy, 3 downloaded, -1 failed. */
 	int					loadStatus();
 
 	/** True while "loadLevel" runs: contacts then reach no script. */
@@ -579,6 +584,55 @@ private:
 
 	/** Fills a level table from objects as the level-editor file holds it. */
 	lua::LuaTable	levelTableFromObjects();
+
+	// --- Level download (GameLua_download.cpp) ---
+	// One download at a time, on a joinable worker: a new one and the destructor cancel
+	// and join the one before. The members below are shared with the worker under
+	// m_downloadLock; a cancelled worker writes none of them.
+
+public:
+	/** Largest level-service reply and level file taken, in bytes. */
+	static constexpr int	MAX_REPLY_BYTES = 4 << 10;
+	static constexpr int	MAX_LEVEL_BYTES = 1 << 20;
+
+	/** Longest a whole download (reply and level file) may take. */
+	static constexpr int	DOWNLOAD_SECONDS = 60;
+
+	/** Longest date accepted; it names the level's application-data copy. */
+	static constexpr int	MAX_LEVEL_DATE_LENGTH = 32;
+
+	/**
+	 * The worker: asks the level service at address, fetches, deciphers and checks the
+	 * level, keeps the file as the application-data copy copyName and sets the load
+	 * status to 3, or to -1 on any failure.
+	 */
+	void	loadLevelFileOnline( lang::String address, lang::String copyName );
+
+	/** Cancels the running download, if any, and waits for its thread to end. */
+	void	stopLevelDownload();
+
+	/** True from the start of a download until stopLevelDownload; the worker may have ended already. */
+	bool	levelDownloadRunning() const;
+
+private:
+	typedef std::chrono::steady_clock::time_point	Deadline;
+
+	lang::String	uidQueryPart();
+	lang::Array<unsigned char>	fetch( const lang::String& url, int maxBytes, Deadline deadline );
+	static lang::String			textOf( const lang::Array<unsigned char>& bytes );
+	lang::String	takeReply( const LevelServiceReply& reply );
+	static void		checkDownloadedLevel( const lang::Array<char>& text );
+	static void		keepLevelCopy( const lang::String& copyName, const lang::Array<unsigned char>& file );
+	void			setDownloadOutcome( int status );
+
+	lang::String	m_levelUrl;
+	lang::String	m_levelToday;
+	lang::String	m_levelErrorMsg;
+	lang::String	m_levelUid;
+	int				m_levelTimeToNext = -1;
+	int				m_levelError = 0;
+	lang::Ptr<net::CancelFlag>	m_downloadCancel;
+	lang::Ptr<lang::Thread>		m_downloadThread;
 
 	// --- Presentation: camera, themes, trajectories, particles, masked images
 	//     (GameLua_drawing.cpp, GameLua_themes.cpp, GameLua_trajectories.cpp, GameLua_text.cpp) ---

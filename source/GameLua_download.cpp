@@ -1,19 +1,325 @@
 #include "GameLua.h"
+#include "ContentFile.h"
+#include "LevelServiceReply.h"
+#include <io/ByteArrayInputStream.h>
+#include <io/IOException.h>
+#include <io/std/AppDataOutputStream.h>
+#include <lang/Debug.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
+#include <lang/Func3.h>
+#include <lang/Functor.h>
 #include <lang/throwError.h>
+#include <lua/LuaSandbox.h>
+#include <lua/LuaStackRestore.h>
+#include <lua/LuaState.h>
+#include <net/HttpFileInputStream.h>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <stdio.h>
+#include <string.h>
 
 
 // Online level download and its load status.
+//
+// The worker thread owns nothing of the game object: it reads the address, the copy's
+// name and the content key, and writes the shared members only under the download
+// lock and only while it has not been cancelled. The game object cancels and joins it
+// before starting another download and when it is destroyed.
 
 
-int GameLua::getLoadStatus( lua::LuaState* )
+namespace
 {
-	notAvailableYet( "getLoadStatus" );
+
+
+typedef lang::Func3<void, void (GameLua::*)(lang::String, lang::String), GameLua*, lang::String, lang::String> DownloadClosure;
+
+/** Bytes read from a connection per call; the cancel flag and the deadline are looked at between calls. */
+const int READ_CHUNK = 4096;
+
+bool startsWith( const lang::String& text, const char* prefix )
+{
+	return strncmp( text.c_str(), prefix, strlen(prefix) ) == 0;
 }
 
-void GameLua::startLevelDownload( const lang::String& )
+bool isHttps( const lang::String& url )
 {
-	// The level download fills this in; until then a level found nowhere fails at once.
-	lang::throwError( lang::Exception(lang::Format("Level download is not available yet")) );
+	return startsWith( url, "https://" );
+}
+
+bool isHttpOrHttps( const lang::String& url )
+{
+	return startsWith( url, "http://" ) || isHttps( url );
+}
+
+/** The copy's name comes from the date: letters, digits, "_" and "-" only, so it names one file of the folder. */
+bool isValidLevelDate( const lang::String& date )
+{
+	if ( date.length() < 1 || date.length() > GameLua::MAX_LEVEL_DATE_LENGTH )
+		return false;
+	for ( int i = 0; i < date.length(); ++i )
+	{
+		const char c = date[i];
+		const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+		if ( !ok )
+			return false;
+	}
+	return true;
+}
+
+/** Percent-encodes every byte but the unreserved ones, so a value cannot add keys to the query. */
+lang::String percentEncoded( const lang::String& value )
+{
+	static const char HEX[] = "0123456789ABCDEF";
+	lang::String encoded;
+	for ( int i = 0; i < value.length(); ++i )
+	{
+		const unsigned char c = static_cast<unsigned char>( value[i] );
+		const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+			c == '-' || c == '_' || c == '.' || c == '~';
+		if ( unreserved )
+		{
+			encoded += static_cast<char>( c );
+		}
+		else
+		{
+			encoded += '%';
+			encoded += HEX[c >> 4];
+			encoded += HEX[c & 15];
+		}
+	}
+	return encoded;
+}
+
+/** A uid number as a whole number ("12345678", not "1.23457e+07"). */
+lang::String uidNumberText( double value )
+{
+	if ( !std::isfinite(value) || std::fabs(value) >= 9.0e18 )
+		lang::throwError( lang::Exception(lang::Format("The settings' uid is not a usable number")) );
+	char text[32];
+	snprintf( text, sizeof(text), "%lld", static_cast<long long>(value) );
+	return text;
+}
+
+/** A failure of the download with a message for the debug trace. */
+[[noreturn]] void fail( const lang::Format& message )
+{
+	lang::throwError( lang::Exception(message) );
+}
+
+
+} // namespace
+
+
+int GameLua::getLoadStatus( lua::LuaState* lua )
+{
+	DownloadLock lock( m_downloadLock );
+	lua_State* state = lua->handle();
+	lua_newtable( state );
+	const struct {const char* key; int value;} numbers[] =
+	{
+		{"status", m_loadStatus}, {"timeToNext", m_levelTimeToNext}, {"error", m_levelError},
+	};
+	for ( const auto& number : numbers )
+	{
+		lua_pushnumber( state, static_cast<lua_Number>(number.value) );
+		lua_setfield( state, -2, number.key );
+	}
+	const struct {const char* key; const lang::String* value;} texts[] =
+	{
+		{"url", &m_levelUrl}, {"today", &m_levelToday}, {"errorMsg", &m_levelErrorMsg}, {"uid", &m_levelUid},
+	};
+	for ( const auto& text : texts )
+	{
+		lua_pushlstring( state, text.value->c_str(), text.value->length() );
+		lua_setfield( state, -2, text.key );
+	}
+	return 1;
+}
+
+void GameLua::startLevelDownload( const lang::String& date )
+{
+	if ( !isValidLevelDate(date) )
+		fail( lang::Format("Invalid level date: {0}", date) );
+
+	const lang::String base = getString( "levelURLbase" );
+	if ( !isHttpOrHttps(base) )
+		fail( lang::Format("The level service address must be http or https: {0}", base) );
+
+	const lang::String address = base + "date=" + percentEncoded(date) + "&version=1.1.1" + uidQueryPart();
+	const lang::String copyName = date + ".lua";
+
+	stopLevelDownload();
+	m_downloadCancel = new net::CancelFlag;
+	DownloadClosure closure( &GameLua::loadLevelFileOnline, this, address, copyName );
+	m_downloadThread = new lang::Thread( lang::Functor(closure), true );
+}
+
+lang::String GameLua::uidQueryPart()
+{
+	if ( !isTable("settings") )
+		fail( lang::Format("settings is not a table") );
+	lua::LuaTable settings = getTable( "settings" );
+	lua_State* lua = luaState()->handle();
+	lua::LuaStackRestore restore( lua );
+	settings.pushMember( "uid" );
+
+	lang::String uid;
+	if ( lua_type(lua, -1) == LUA_TNUMBER )
+		uid = uidNumberText( lua_tonumber(lua, -1) );
+	else if ( lua_type(lua, -1) == LUA_TSTRING )
+		uid.assign( lua_tostring(lua, -1), static_cast<int>(lua_objlen(lua, -1)) );
+	return uid.length() > 0 ? "&uid=" + percentEncoded(uid) : lang::String();
+}
+
+void GameLua::stopLevelDownload()
+{
+	if ( m_downloadCancel )
+		m_downloadCancel->cancel();
+	// The thread object joins when it goes.
+	m_downloadThread = nullptr;
+	m_downloadCancel = nullptr;
+}
+
+bool GameLua::levelDownloadRunning() const
+{
+	return m_downloadThread != nullptr;
+}
+
+void GameLua::loadLevelFileOnline( lang::String address, lang::String copyName )
+{
+	lang::Debug::printf( "Trying to load level: %s\n", address.c_str() );
+	const Deadline deadline = std::chrono::steady_clock::now() + std::chrono::seconds( DOWNLOAD_SECONDS );
+	try
+	{
+		lang::String replyText = textOf( fetch(address, MAX_REPLY_BYTES, deadline) );
+		lang::Debug::printf( "Got response: %s\n", replyText.c_str() );
+		LevelServiceReply reply( replyText );
+		const lang::String levelUrl = takeReply( reply );
+		if ( reply.error != 0 )
+			fail( lang::Format("Loading level failed") );
+
+		// A level is code that the game runs: what came over https must not come over http.
+		if ( !isHttpOrHttps(levelUrl) )
+			fail( lang::Format("The level address must be http or https: {0}", levelUrl) );
+		if ( isHttps(address) && !isHttps(levelUrl) )
+			fail( lang::Format("Refused to fetch the level over http after https: {0}", levelUrl) );
+
+		lang::Array<unsigned char> file = fetch( levelUrl, MAX_LEVEL_BYTES, deadline );
+		io::ByteArrayInputStream in( file.begin(), file.size() );
+		ContentFile content( in, m_contentKey );
+		const lang::Array<char> text = content.text();
+		checkDownloadedLevel( text );
+		{
+			DownloadLock lock( m_downloadLock );
+			if ( m_downloadCancel->cancelled() )
+				return;
+			m_levelText = text;
+		}
+
+		keepLevelCopy( copyName, file );
+		setDownloadOutcome( 3 );
+	}
+	catch ( const lang::Throwable& e )
+	{
+		lang::Debug::printf( "Level download failed: %s\n", e.getMessage().format().c_str() );
+		setDownloadOutcome( -1 );
+	}
+	catch ( ... )
+	{
+		setDownloadOutcome( -1 );
+	}
+}
+
+lang::Array<unsigned char> GameLua::fetch( const lang::String& url, int maxBytes, Deadline deadline )
+{
+	net::HttpFileInputStream in( url, "", m_downloadCancel );
+	if ( in.status() != 200 )
+		fail( lang::Format("HTTP request failed with status {0}", in.status()) );
+
+	// Without a Content-Length the body runs to the end of the connection, within the cap.
+	const int declared = in.available();
+	if ( declared > maxBytes )
+		fail( lang::Format("Reply of {0} bytes is larger than {1}", declared, maxBytes) );
+	const int wanted = declared >= 0 ? declared : maxBytes + 1;
+
+	lang::Array<unsigned char> bytes;
+	bytes.resize( wanted );
+	int got = 0;
+	while ( got < wanted )
+	{
+		if ( std::chrono::steady_clock::now() > deadline )
+			fail( lang::Format("Download took longer than {0} seconds", DOWNLOAD_SECONDS) );
+		const int count = in.read( bytes.begin() + got, std::min(READ_CHUNK, wanted - got) );
+		if ( count <= 0 )
+			break;
+		got += count;
+	}
+	if ( declared >= 0 && got < declared )
+		fail( lang::Format("Reply ended after {0} of {1} bytes", got, declared) );
+	if ( declared < 0 && got > maxBytes )
+		fail( lang::Format("Reply is larger than {0} bytes", maxBytes) );
+	bytes.resize( got );
+	return bytes;
+}
+
+lang::String GameLua::textOf( const lang::Array<unsigned char>& bytes )
+{
+	// The reply is text: it ends at its first zero byte, if it has one.
+	const void* zero = memchr( bytes.begin(), 0, bytes.size() );
+	const int length = zero ? static_cast<int>( static_cast<const unsigned char*>(zero) - bytes.begin() ) : bytes.size();
+	lang::String text;
+	text.assign( reinterpret_cast<const char*>(bytes.begin()), length );
+	return text;
+}
+
+lang::String GameLua::takeReply( const LevelServiceReply& reply )
+{
+	DownloadLock lock( m_downloadLock );
+	if ( m_downloadCancel->cancelled() )
+		fail( lang::Format("Connection cancelled") );
+	m_levelText.resize( 0 );
+	m_loadStatus = 0;
+	m_levelError = reply.error;
+	m_levelTimeToNext = reply.secondsToNext;
+	if ( reply.url.present )
+		m_levelUrl = reply.url.value;
+	if ( reply.today.present )
+		m_levelToday = reply.today.value;
+	if ( reply.errorMessage.present )
+		m_levelErrorMsg = reply.errorMessage.value;
+	if ( reply.uid.present )
+		m_levelUid = reply.uid.value;
+	return m_levelUrl;
+}
+
+void GameLua::checkDownloadedLevel( const lang::Array<char>& text )
+{
+	// The same check as a level from the data folder gets, on an interpreter of this
+	// thread's own: the game's interpreter belongs to the frame thread.
+	lang::Ptr<lua::LuaState> lua = new lua::LuaState;
+	lua::LuaTable check( lua );
+	lua::LuaSandbox( lua ).run( text.begin(), text.size(), "dummy", &check );
+}
+
+void GameLua::keepLevelCopy( const lang::String& copyName, const lang::Array<unsigned char>& file )
+{
+	try
+	{
+		io::AppDataOutputStream out( copyName );
+		out.write( file.begin(), file.size() );
+		out.close();
+	}
+	catch ( const io::IOException& )
+	{
+		lang::Debug::printf( "Saving level locally failed\n" );
+	}
+}
+
+void GameLua::setDownloadOutcome( int status )
+{
+	DownloadLock lock( m_downloadLock );
+	if ( !m_downloadCancel->cancelled() )
+		m_loadStatus = status;
 }

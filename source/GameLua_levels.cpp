@@ -184,6 +184,8 @@ void GameLua::loadLevel( lang::String )
 
 void GameLua::loadLevelFile( lang::String name, lang::String date )
 {
+	// A download still running would overwrite what this call finds.
+	stopLevelDownload();
 	{
 		DownloadLock lock( m_downloadLock );
 		m_loadStatus = 0;

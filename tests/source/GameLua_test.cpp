@@ -128,7 +128,7 @@ TEST( GameLuaTest, FunctionsStillToComeSayWhoTheyAre )
 {
 	GameTestBed bed;
 	bed.make();
-	EXPECT_NE( std::string::npos, firstLine(scriptError(bed, "getLoadStatus()")).find("getLoadStatus is not available yet") );
+	EXPECT_NE( std::string::npos, firstLine(scriptError(bed, "showLeaderboards()")).find("showLeaderboards is not available yet") );
 }
 
 TEST( GameLuaTest, KeyFileFaultsStopConstructionAndNameTheFile )

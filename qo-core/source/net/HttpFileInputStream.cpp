@@ -46,15 +46,17 @@ static void checkUrlCharacters( const lang::String& url )
 		lang::throwError( lang::Exception( lang::Format("Invalid character in url") ) );
 }
 
-HttpFileInputStream::HttpFileInputStream( const lang::String& url, const lang::String& userAgent ) :
-	m_contentLength( 0 )
+HttpFileInputStream::HttpFileInputStream( const lang::String& url, const lang::String& userAgent, CancelFlag* cancel ) :
+	m_contentLength( 0 ),
+	m_status( 0 ),
+	m_cancel( cancel )
 {
 	checkUrlCharacters( url );
 	const bool secure = startsWith( url, "https://" );
 	const lang::String host = parseHost( url );
 	const int port = parsePort( url, secure ? 443 : 80 );
 
-	m_connection = new InetStream( host, (unsigned short)port );
+	m_connection = new InetStream( host, (unsigned short)port, cancel );
 	if ( secure )
 		m_connection->startTls( host, sm_trustedCertificatesFile );
 	m_contentLength = 0;
@@ -74,6 +76,13 @@ HttpFileInputStream::HttpFileInputStream( const lang::String& url, const lang::S
 	m_connection->send( request.c_str(), request.length() );
 
 	readHeader();
+}
+
+void HttpFileInputStream::checkCancelled() const
+{
+	// a cancelled connection ends like a closed one; it must not pass for a whole reply
+	if ( m_cancel && m_cancel->cancelled() )
+		lang::throwError( lang::Exception( lang::Format("Connection cancelled") ) );
 }
 
 HttpFileInputStream::~HttpFileInputStream()
@@ -162,6 +171,7 @@ void HttpFileInputStream::readHeader()
 			break;
 	}
 	header.add( 0 );
+	checkCancelled();
 
 	const char* text = header.data();
 	const char* lineEnd = strstr( text, "\r\n" );
@@ -170,6 +180,7 @@ void HttpFileInputStream::readHeader()
 
 	// an error page or a redirection is not the resource that was asked for
 	const int status = statusCode( statusLine.c_str() );
+	m_status = status;
 	if ( status < 200 || status > 299 )
 		lang::throwError( io::IOException( lang::Format("HTTP request failed: {0}", statusLine.length() > 0 ? statusLine : lang::String("no reply")) ) );
 
@@ -180,7 +191,9 @@ int HttpFileInputStream::read( void* data, int size )
 {
 	if ( size <= 0 )
 		return 0;
-	return m_connection->recv( static_cast<char*>(data), size );
+	const int got = m_connection->recv( static_cast<char*>(data), size );
+	checkCancelled();
+	return got;
 }
 
 bool HttpFileInputStream::seek( int, SeekMode )

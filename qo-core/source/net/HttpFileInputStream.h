@@ -4,6 +4,7 @@
 
 #include <io/InputStream.h>
 #include <lang/Ptr.h>
+#include <net/CancelFlag.h>
 #include <net/InetStream.h>
 
 
@@ -25,10 +26,12 @@ public:
 	/**
 	 * Connects, sends the request and reads the reply header.
 	 * @param userAgent sent as the User-Agent line unless empty.
-	 * @exception lang::Exception when the URL is malformed or the host cannot be reached.
+	 * @param cancel lets another thread stop the transfer at any point (see CancelFlag); may be null.
+	 * @exception lang::Exception when the URL is malformed or the host cannot be reached,
+	 *            and "Connection cancelled" once cancel has run, here or in read.
 	 * @exception io::IOException when the reply is not a success or TLS verification fails.
 	 */
-	HttpFileInputStream( const lang::String& url, const lang::String& userAgent );
+	HttpFileInputStream( const lang::String& url, const lang::String& userAgent, CancelFlag* cancel = nullptr );
 	~HttpFileInputStream();
 
 	/** Receives until size bytes have arrived or the server has closed; returns the count. */
@@ -42,6 +45,9 @@ public:
 
 	/** Empty. */
 	lang::String	toString() const override;
+
+	/** The reply's status code, such as 200. */
+	int				status() const			{return m_status;}
 
 	/**
 	 * PEM file of certificates trusted besides the system's store, for every
@@ -68,10 +74,13 @@ public:
 private:
 	lang::Ptr<InetStream>	m_connection;
 	int						m_contentLength;
+	int						m_status;
+	lang::Ptr<CancelFlag>	m_cancel;
 
 	static lang::String		sm_trustedCertificatesFile;
 
 	void	readHeader();
+	void	checkCancelled() const;
 
 	HttpFileInputStream( const HttpFileInputStream& ) = delete;
 	HttpFileInputStream& operator=( const HttpFileInputStream& ) = delete;

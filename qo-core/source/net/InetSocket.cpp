@@ -1,4 +1,5 @@
 #include <net/InetSocket.h>
+#include <net/CancelFlag.h>
 #include <lang/Exception.h>
 #include <lang/throwError.h>
 #include <errno.h>
@@ -19,6 +20,9 @@ namespace net
 // Seconds that connecting, receiving and sending each wait at most.
 static const int TIMEOUT_SECONDS = 10;
 
+// A connect looks at its cancel flag this often.
+static const int CONNECT_SLICE_MS = 100;
+
 InetSocket::InetSocket() :
 	m_socket( -1 ),
 	m_connected( false )
@@ -30,8 +34,15 @@ InetSocket::~InetSocket()
 	close();
 }
 
+void InetSocket::setCancelFlag( CancelFlag* cancel )
+{
+	m_cancel = cancel;
+}
+
 void InetSocket::close()
 {
+	if ( m_socket >= 0 && m_cancel )
+		m_cancel->unwatch( m_socket );
 	if ( m_socket >= 0 )
 		::close( m_socket );
 	m_socket = -1;
@@ -59,6 +70,11 @@ void InetSocket::connect( const lang::String& host, unsigned short port )
 		if ( m_socket < 0 )
 			continue;
 		created = true;
+		if ( m_cancel && !m_cancel->watch(m_socket) )
+		{
+			close();
+			break;
+		}
 		if ( connectWithTimeout(addr->ai_addr, addr->ai_addrlen) )
 			m_connected = true;
 		else
@@ -66,6 +82,11 @@ void InetSocket::connect( const lang::String& host, unsigned short port )
 	}
 	freeaddrinfo( list );
 
+	if ( m_cancel && m_cancel->cancelled() )
+	{
+		close();
+		lang::throwError( lang::Exception( lang::Format("Connection cancelled") ) );
+	}
 	if ( !created )
 		lang::throwError( lang::Exception( lang::Format("Failed to create sockey to {0}", host) ) );
 	if ( !m_connected )
@@ -83,11 +104,17 @@ bool InetSocket::connectWithTimeout( const void* addr, unsigned addrlen )
 	int err = ::connect( m_socket, static_cast<const sockaddr*>(addr), addrlen ) == 0 ? 0 : errno;
 	if ( err == EINPROGRESS )
 	{
+		// in slices, so that a cancel that came before connect began is seen too
 		pollfd pfd = { m_socket, POLLOUT, 0 };
-		int ready;
-		do
-			ready = poll( &pfd, 1, TIMEOUT_SECONDS * 1000 );
-		while ( ready < 0 && errno == EINTR );
+		int ready = 0;
+		for ( int waited = 0 ; waited < TIMEOUT_SECONDS * 1000 && ready == 0 ; waited += CONNECT_SLICE_MS )
+		{
+			if ( m_cancel && m_cancel->cancelled() )
+				break;
+			do
+				ready = poll( &pfd, 1, CONNECT_SLICE_MS );
+			while ( ready < 0 && errno == EINTR );
+		}
 
 		socklen_t len = sizeof(err);
 		if ( ready <= 0 || getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &err, &len) != 0 )

@@ -3,12 +3,15 @@
 
 
 #include <lang/Object.h>
+#include <lang/Ptr.h>
 #include <lang/String.h>
 
 
 namespace net
 {
 
+
+class CancelFlag;
 
 /**
  * Blocking TCP client socket. Connecting, receiving and sending each give
@@ -34,12 +37,19 @@ public:
 	/** One send call; returns the bytes the system accepted. */
 	int		send( const char* buf, int size );
 
+	/**
+	 * Lets cancel on the flag shut this socket down from another thread; set before connect.
+	 * A connect that is cancelled throws "Connection cancelled".
+	 */
+	void	setCancelFlag( CancelFlag* cancel );
+
 	/** The connected descriptor, for a layer that speaks through it; -1 before connect. */
 	int		descriptor() const		{return m_socket;}
 
 private:
 	int		m_socket;
 	bool	m_connected;
+	lang::Ptr<CancelFlag>	m_cancel;
 
 	void	close();
 	bool	connectWithTimeout( const void* addr, unsigned addrlen );

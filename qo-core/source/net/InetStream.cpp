@@ -6,8 +6,9 @@ namespace net
 {
 
 
-InetStream::InetStream( const lang::String& host, unsigned short port )
+InetStream::InetStream( const lang::String& host, unsigned short port, CancelFlag* cancel )
 {
+	m_socket.setCancelFlag( cancel );
 	m_socket.connect( host, port );
 }
 

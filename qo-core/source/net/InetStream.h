@@ -10,6 +10,7 @@ namespace net
 {
 
 
+class CancelFlag;
 class TlsSession;
 
 
@@ -18,8 +19,11 @@ class InetStream :
 	public lang::Object
 {
 public:
-	/** @exception lang::Exception when the host cannot be resolved or reached. */
-	InetStream( const lang::String& host, unsigned short port );
+	/**
+	 * @param cancel lets another thread stop the connection (see CancelFlag); may be null.
+	 * @exception lang::Exception when the host cannot be resolved or reached, or the connect was cancelled.
+	 */
+	InetStream( const lang::String& host, unsigned short port, CancelFlag* cancel = nullptr );
 	~InetStream();
 
 	/**

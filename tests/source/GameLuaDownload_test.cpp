@@ -1,0 +1,438 @@
+#include "ContentTestBed.h"
+#include "LoopbackServer.h"
+#include "TempFolder.h"
+#include <net/HttpFileInputStream.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+
+// The level download: the query, the level service's reply, the level file, the
+// application-data copy, the load status, and stopping a download.
+
+
+namespace
+{
+
+
+const char* const GOOD_LEVEL = "theme = 'forest'\nworld = { b1 = { x = 1, y = 2 } }\n";
+const char* const DATE = "2026-05-01";
+
+/** A whole HTTP reply; contentLength -1 gives the body's size, -2 leaves the header out. */
+std::string httpReply( const std::string& body, const std::string& status = "200 OK", long long contentLength = -1 )
+{
+	std::string reply = "HTTP/1.1 " + status + "\r\n";
+	if ( contentLength != -2 )
+		reply += "Content-Length: " + std::to_string( contentLength == -1 ? (long long)body.size() : contentLength ) + "\r\n";
+	return reply + "Connection: close\r\n\r\n" + body;
+}
+
+/** Text with every "LEVEL" replaced by the address of the level file. */
+std::string withLevelUrl( std::string text, const std::string& levelUrl )
+{
+	for ( size_t at; (at = text.find("LEVEL")) != std::string::npos; )
+		text.replace( at, 5, levelUrl );
+	return text;
+}
+
+/** Answers one plain http request with reply and keeps the request line. */
+class HttpServer
+{
+public:
+	HttpServer( const std::string& reply, int waitMs = 5000 ) :
+		m_server( [this, reply]( int fd ) {
+			const std::string request = LoopbackServer::readRequest( fd );
+			m_requestLine = request.substr( 0, request.find("\r\n") );
+			LoopbackServer::sendAll( fd, reply );
+		}, waitMs )
+	{
+	}
+
+	std::string	url( const std::string& path ) const	{return "http://127.0.0.1:" + std::to_string( m_server.port() ) + path;}
+	bool		served()								{return m_server.join();}
+	std::string	requestLine()							{m_server.join(); return m_requestLine;}
+
+private:
+	std::string		m_requestLine;
+	LoopbackServer	m_server;
+};
+
+/** A self-signed certificate for "localhost", made by the openssl command, trusted by the HTTP layer while it lives. */
+class LocalhostCertificate
+{
+public:
+	LocalhostCertificate()
+	{
+		// the folder comes from mkdtemp: no outside text reaches the shell
+		const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"
+			" -days 2 -subj /CN=localhost -addext subjectAltName=DNS:localhost"
+			" -keyout '" + key() + "' -out '" + cert() + "' >/dev/null 2>&1";
+		m_made = std::system( command.c_str() ) == 0;
+		net::HttpFileInputStream::setTrustedCertificatesFile( cert().c_str() );
+	}
+
+	~LocalhostCertificate()
+	{
+		net::HttpFileInputStream::setTrustedCertificatesFile( "" );
+	}
+
+	bool			made() const	{return m_made;}
+	std::string		cert() const	{return m_folder.file( "cert.pem" );}
+	std::string		key() const		{return m_folder.file( "key.pem" );}
+
+private:
+	TempFolder	m_folder;
+	bool		m_made;
+};
+
+/** Answers one https request with reply. */
+class HttpsServer
+{
+public:
+	HttpsServer( const LocalhostCertificate& certificate, const std::string& reply ) :
+		m_server( [&certificate, reply]( int fd ) { serve(fd, certificate, reply); } )
+	{
+	}
+
+	std::string	url( const std::string& path ) const	{return "https://localhost:" + std::to_string( m_server.port() ) + path;}
+
+private:
+	LoopbackServer	m_server;
+
+	static void serve( int fd, const LocalhostCertificate& certificate, const std::string& reply )
+	{
+		SSL_CTX* ctx = SSL_CTX_new( TLS_server_method() );
+		if ( ctx && SSL_CTX_use_certificate_file(ctx, certificate.cert().c_str(), SSL_FILETYPE_PEM) == 1 &&
+			SSL_CTX_use_PrivateKey_file(ctx, certificate.key().c_str(), SSL_FILETYPE_PEM) == 1 )
+		{
+			SSL* ssl = SSL_new( ctx );
+			SSL_set_fd( ssl, fd );
+			if ( SSL_accept(ssl) == 1 )
+			{
+				std::string request;
+				char c;
+				while ( request.find("\r\n\r\n") == std::string::npos && SSL_read(ssl, &c, 1) == 1 )
+					request += c;
+				SSL_write( ssl, reply.data(), static_cast<int>(reply.size()) );
+				SSL_shutdown( ssl );
+			}
+			SSL_free( ssl );
+		}
+		SSL_CTX_free( ctx );
+		ERR_clear_error();
+	}
+};
+
+/** A game object whose level is found nowhere locally, so that "loadLevelFile" downloads it. */
+class DownloadBed :
+	public ContentTestBed
+{
+public:
+	/** The content file of a level text, as the level service serves it; every bed has the same keys. */
+	std::string levelFile( const std::string& text )
+	{
+		static std::map<std::string, std::string> packed;
+		if ( packed.count(text) == 0 )
+		{
+			pack( "served.bin", text );
+			packed[text] = read( "served.bin" );
+			remove( folder.file("served.bin").c_str() );
+		}
+		return packed[text];
+	}
+
+	/** Starts the download of the date's level from the service at base. */
+	void start( const std::string& base, const std::string& date = DATE )
+	{
+		const std::string text = "levelURLbase = '" + base + "'\nloadLevelFile('nowhere', '" + date + "')\n";
+		run( text.c_str() );
+	}
+
+	/** The load status once the download has ended; 0 when it has not ended within a few seconds. */
+	int outcome()
+	{
+		const auto end = std::chrono::steady_clock::now() + std::chrono::seconds( 8 );
+		while ( game->loadStatus() == 0 && std::chrono::steady_clock::now() < end )
+			std::this_thread::sleep_for( std::chrono::milliseconds(5) );
+		return game->loadStatus();
+	}
+
+	/** A field of the table that "getLoadStatus" returns, as text. */
+	std::string status( const char* key )
+	{
+		run( "loadStatusSeen = getLoadStatus()" );
+		lua::LuaTable seen = game->getTable( "loadStatusSeen" );
+		return seen.isNumber(key) ? std::to_string( static_cast<int>(seen.getNumber(key)) ) : std::string( seen.getString(key).c_str() );
+	}
+};
+
+
+} // namespace
+
+
+TEST( GameLuaDownloadTest, BeforeAnyDownloadTheStatusIsEmpty )
+{
+	DownloadBed bed;
+	const struct {const char* key; const char* value;} fields[] =
+	{
+		{"status", "0"}, {"timeToNext", "-1"}, {"error", "0"}, {"url", ""}, {"today", ""}, {"errorMsg", ""}, {"uid", ""},
+	};
+	for ( const auto& field : fields )
+		EXPECT_EQ( field.value, bed.status(field.key) ) << field.key;
+}
+
+TEST( GameLuaDownloadTest, RepliesAndLevelFilesOfTheService )
+{
+	const std::string GOOD_REPLY = "url,LEVEL,today,T,seconds-to-next,3600,error,0,error-message,,uid,42";
+	const long long AUTO = -1, NONE = -2;
+	struct Case
+	{
+		const char*	name;
+		std::string	reply;			// the service's reply body; LEVEL stands for the level's address
+		const char*	replyStatus;
+		long long	replyLength;	// AUTO for the body's, NONE for no header, or a length
+		const char*	levelStatus;	// the level server's status line; nullptr when it is not reached
+		long long	levelLength;	// its Content-Length: AUTO for the file's, NONE for no header
+		bool		junkLevel;		// serve an enciphered file that is no 7z archive
+		int			status;
+		const char*	url;			// "LEVEL" for the level's address
+		const char*	timeToNext;
+		const char*	error;
+		const char*	errorMsg;
+	};
+	const Case cases[] =
+	{
+		{"good", GOOD_REPLY, "200 OK", AUTO, "200 OK", AUTO, false, 3, "LEVEL", "3600", "0", ""},
+		{"five fields", "url,LEVEL,today,T,error", "200 OK", AUTO, nullptr, AUTO, false, -1, "", "-1", "0", ""},
+		{"error 7", "error,7,error-message,M", "200 OK", AUTO, nullptr, AUTO, false, -1, "", "-1", "7", "M"},
+		{"keys in capitals", "URL,LEVEL,ERROR,3,error,0", "200 OK", AUTO, nullptr, AUTO, false, -1, "", "-1", "0", ""},
+		{"time to next 12.9", "seconds-to-next,12.9,error,1", "200 OK", AUTO, nullptr, AUTO, false, -1, "", "12", "1", ""},
+		{"time to next -3.5", "seconds-to-next,-3.5,error,1", "200 OK", AUTO, nullptr, AUTO, false, -1, "", "-3", "1", ""},
+		{"reply without length", GOOD_REPLY, "200 OK", NONE, "200 OK", AUTO, false, 3, "LEVEL", "3600", "0", ""},
+		{"level without length", GOOD_REPLY, "200 OK", AUTO, "200 OK", NONE, false, 3, "LEVEL", "3600", "0", ""},
+		{"reply with a huge length", GOOD_REPLY, "200 OK", 2000000000, nullptr, AUTO, false, -1, "", "-1", "0", ""},
+		{"reply over the cap without length", GOOD_REPLY + ",pad," + std::string(5000, 'x'), "200 OK", NONE, nullptr, AUTO, false, -1, "", "-1", "0", ""},
+		{"level with a huge length", GOOD_REPLY, "200 OK", AUTO, "200 OK", 2000000, false, -1, "LEVEL", "3600", "0", ""},
+		{"level cut short", GOOD_REPLY, "200 OK", AUTO, "200 OK", 5000, false, -1, "LEVEL", "3600", "0", ""},
+		{"reply status 500", GOOD_REPLY, "500 Internal Server Error", AUTO, nullptr, AUTO, false, -1, "", "-1", "0", ""},
+		{"reply status 203", GOOD_REPLY, "203 Non-Authoritative Information", AUTO, nullptr, AUTO, false, -1, "", "-1", "0", ""},
+		{"level status 404", GOOD_REPLY, "200 OK", AUTO, "404 Not Found", AUTO, false, -1, "LEVEL", "3600", "0", ""},
+		{"level that is no 7z", GOOD_REPLY, "200 OK", AUTO, "200 OK", AUTO, true, -1, "LEVEL", "3600", "0", ""},
+	};
+	for ( const Case& c : cases )
+	{
+		DownloadBed bed;
+		std::string file = bed.levelFile( GOOD_LEVEL );
+		if ( c.junkLevel )
+		{
+			bed.folder.write( "junk.txt", "no archive at all" );
+			bed.encipher( "junk.txt", "junk.bin" );
+			file = bed.read( "junk.bin" );
+		}
+		HttpServer levelServer( httpReply(file, c.levelStatus ? c.levelStatus : "", c.levelLength), c.levelStatus ? 5000 : 1 );
+		const std::string levelUrl = levelServer.url( "/levels/2026-05-01.bin" );
+		HttpServer service( httpReply(withLevelUrl(c.reply, levelUrl), c.replyStatus, c.replyLength) );
+
+		bed.start( service.url("/level?") );
+		EXPECT_EQ( c.status, bed.outcome() ) << c.name;
+		EXPECT_EQ( std::to_string(c.status), bed.status("status") ) << c.name;
+		EXPECT_EQ( withLevelUrl(c.url, levelUrl), bed.status("url") ) << c.name;
+		EXPECT_EQ( c.timeToNext, bed.status("timeToNext") ) << c.name;
+		EXPECT_EQ( c.error, bed.status("error") ) << c.name;
+		EXPECT_EQ( c.errorMsg, bed.status("errorMsg") ) << c.name;
+		if ( c.status == 3 )
+		{
+			EXPECT_EQ( "T", bed.status("today") ) << c.name;
+			EXPECT_EQ( "42", bed.status("uid") ) << c.name;
+			EXPECT_EQ( GOOD_LEVEL, bed.text(bed.game->levelText()) ) << c.name;
+			// The copy keeps the file as it came, still enciphered, and is found next time.
+			EXPECT_EQ( file, bed.read(std::string(DATE) + ".lua") ) << c.name;
+			bed.run( "loadLevelFile('nowhere', '2026-05-01')" );
+			EXPECT_EQ( 2, bed.game->loadStatus() ) << c.name;
+		}
+		else
+		{
+			EXPECT_FALSE( bed.exists(std::string(DATE) + ".lua") ) << c.name;
+			EXPECT_EQ( "", bed.text(bed.game->levelText()) ) << c.name;
+		}
+	}
+}
+
+TEST( GameLuaDownloadTest, AFailedReplyKeepsWhatTheLastReplyGave )
+{
+	DownloadBed bed;
+	{
+		HttpServer service( httpReply("url,http://127.0.0.1:1/x,today,T,uid,u1,error,2,error-message,closed") );
+		bed.start( service.url("/q?") );
+		ASSERT_EQ( -1, bed.outcome() );
+	}
+	HttpServer service( httpReply("today,T2,error") );
+	bed.start( service.url("/q?") );
+	EXPECT_EQ( -1, bed.outcome() );
+	EXPECT_EQ( "http://127.0.0.1:1/x", bed.status("url") );
+	EXPECT_EQ( "T", bed.status("today") );
+	EXPECT_EQ( "u1", bed.status("uid") );
+	EXPECT_EQ( "closed", bed.status("errorMsg") );
+	EXPECT_EQ( "2", bed.status("error") );
+}
+
+TEST( GameLuaDownloadTest, TheQueryNamesDateVersionAndUid )
+{
+	struct Case
+	{
+		const char*	settings;
+		const char*	date;
+		const char*	query;
+	};
+	const Case cases[] =
+	{
+		{"settings = {}", "2026-05-01", "date=2026-05-01&version=1.1.1"},
+		{"settings = {uid = ''}", "2026-05-01", "date=2026-05-01&version=1.1.1"},
+		{"settings = {uid = 12345678}", "d_1", "date=d_1&version=1.1.1&uid=12345678"},
+		{"settings = {uid = -42.75}", "d", "date=d&version=1.1.1&uid=-42"},
+		{"settings = {uid = 'a b&c=d/%'}", "d", "date=d&version=1.1.1&uid=a%20b%26c%3Dd%2F%25"},
+		{"settings = {uid = true}", "d", "date=d&version=1.1.1"},
+	};
+	for ( const Case& c : cases )
+	{
+		DownloadBed bed;
+		HttpServer service( httpReply("error,1") );
+		bed.run( c.settings );
+		bed.start( service.url("/levels/of/day?"), c.date );
+		EXPECT_EQ( -1, bed.outcome() ) << c.settings;
+		EXPECT_EQ( std::string("GET /levels/of/day?") + c.query + " HTTP/1.1", service.requestLine() ) << c.settings;
+	}
+}
+
+TEST( GameLuaDownloadTest, DownloadsThatCannotStartFailAtOnceWithoutAConnection )
+{
+	struct Case
+	{
+		const char*	setup;
+		const char*	date;
+	};
+	const Case cases[] =
+	{
+		{"", "../../etc/passwd"},
+		{"", "a/b"},
+		{"", "2026.05.01"},
+		{"", ""},
+		{"", "123456789012345678901234567890123"},
+		{"settings = 5", DATE},
+		{"levelURLbase = nil", DATE},
+		{"levelURLbase = 'file:///etc/?'", DATE},
+	};
+	for ( const Case& c : cases )
+	{
+		DownloadBed bed;
+		HttpServer service( httpReply("error,1"), 200 );
+		std::string text = "levelURLbase = '" + service.url("/q?") + "'\n" + c.setup +
+			"\nloadLevelFile('nowhere', '" + c.date + "')\n";
+		bed.run( text.c_str() );
+		EXPECT_EQ( -1, bed.game->loadStatus() ) << c.setup << c.date;
+		EXPECT_FALSE( bed.game->levelDownloadRunning() ) << c.setup << c.date;
+		EXPECT_FALSE( service.served() ) << c.setup << c.date;
+	}
+	// The longest date accepted still names its copy.
+	DownloadBed bed;
+	HttpServer service( httpReply("error,1") );
+	bed.start( service.url("/q?"), "12345678901234567890123456789012" );
+	EXPECT_EQ( -1, bed.outcome() );
+	EXPECT_TRUE( service.served() );
+}
+
+TEST( GameLuaDownloadTest, HostileLevelsAreCheckedLikeLocalOnes )
+{
+	for ( const char* text : {"\x1bLuaQ\x00\x01\x04\x08\x04\x08\x00", "x = math.sin(1)\n", "while true do end\n"} )
+	{
+		DownloadBed bed;
+		HttpServer level( httpReply(bed.levelFile(text)) );
+		HttpServer service( httpReply("url," + level.url("/l.bin") + ",error,0") );
+		bed.start( service.url("/q?") );
+		EXPECT_EQ( -1, bed.outcome() ) << text;
+		EXPECT_EQ( "", bed.text(bed.game->levelText()) ) << text;
+		EXPECT_FALSE( bed.exists(std::string(DATE) + ".lua") ) << text;
+	}
+}
+
+TEST( GameLuaDownloadTest, AnUnwritableApplicationDataFolderStillGivesTheLevel )
+{
+	DownloadBed bed;
+	io::AppDataOutputStream::setRootPath( bed.folder.file("missing/folder").c_str() );
+	HttpServer level( httpReply(bed.levelFile(GOOD_LEVEL)) );
+	HttpServer service( httpReply("url," + level.url("/l.bin") + ",error,0") );
+	bed.start( service.url("/q?") );
+	EXPECT_EQ( 3, bed.outcome() );
+	EXPECT_EQ( GOOD_LEVEL, bed.text(bed.game->levelText()) );
+	EXPECT_FALSE( bed.exists(std::string(DATE) + ".lua") );
+}
+
+TEST( GameLuaDownloadTest, HttpsServiceServesOverHttpsAndRefusesADowngrade )
+{
+	LocalhostCertificate certificate;
+	ASSERT_TRUE( certificate.made() ) << "openssl req failed";
+	{
+		DownloadBed bed;
+		HttpsServer level( certificate, httpReply(bed.levelFile(GOOD_LEVEL)) );
+		HttpsServer service( certificate, httpReply("url," + level.url("/l.bin") + ",error,0") );
+		bed.start( service.url("/q?") );
+		EXPECT_EQ( 3, bed.outcome() );
+		EXPECT_EQ( GOOD_LEVEL, bed.text(bed.game->levelText()) );
+	}
+	DownloadBed bed;
+	HttpServer level( httpReply(bed.levelFile(GOOD_LEVEL)), 1500 );
+	HttpsServer service( certificate, httpReply("url," + level.url("/l.bin") + ",error,0") );
+	bed.start( service.url("/q?") );
+	EXPECT_EQ( -1, bed.outcome() );
+	EXPECT_EQ( level.url("/l.bin"), bed.status("url") );
+	EXPECT_FALSE( level.served() );
+}
+
+TEST( GameLuaDownloadTest, AStalledDownloadStopsPromptly )
+{
+	// The service takes the request and then says nothing until the client goes.
+	std::atomic<bool> accepted( false );
+	auto stall = [&accepted]( int fd ) {
+		LoopbackServer::readRequest( fd );
+		accepted = true;
+		pollfd pfd = { fd, POLLIN, 0 };
+		poll( &pfd, 1, 8000 );
+	};
+	auto waitForAccept = [&accepted]() {
+		for ( int i = 0; i < 1000 && !accepted; ++i )
+			std::this_thread::sleep_for( std::chrono::milliseconds(5) );
+		return accepted.load();
+	};
+
+	// Destroying the game object ends the download.
+	{
+		DownloadBed bed;
+		LoopbackServer service( stall );
+		bed.start( "http://127.0.0.1:" + std::to_string(service.port()) + "/q?" );
+		ASSERT_TRUE( waitForAccept() );
+		const auto before = std::chrono::steady_clock::now();
+		bed.game = nullptr;
+		EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(3) );
+	}
+
+	// So does the next "loadLevelFile", and the stopped download writes nothing afterwards.
+	accepted = false;
+	DownloadBed bed;
+	bed.pack( "local.lua", GOOD_LEVEL );
+	LoopbackServer service( stall );
+	bed.start( "http://127.0.0.1:" + std::to_string(service.port()) + "/q?" );
+	ASSERT_TRUE( waitForAccept() );
+	const auto before = std::chrono::steady_clock::now();
+	bed.run( "loadLevelFile('local', '2026-05-01')" );
+	EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(3) );
+	EXPECT_EQ( 1, bed.game->loadStatus() );
+	EXPECT_FALSE( bed.game->levelDownloadRunning() );
+	EXPECT_EQ( GOOD_LEVEL, bed.text(bed.game->levelText()) );
+}
