@@ -1,5 +1,6 @@
 #include "GameApp.h"
 #include "GameAnalytics.h"
+#include "GameCenter.h"
 #include "GameKeys.h"
 #include "GameLua.h"
 #include "GameRatingPrompt.h"
@@ -145,6 +146,8 @@ GameApp::GameApp( gr::Context* context, framework::OSInterface* os ) :
 GameApp::~GameApp()
 {
 	GameAnalytics::endSession();
+	delete m_gameCenter;
+	m_gameCenter = nullptr;
 	m_resources = nullptr;
 	m_accelerometer = nullptr;
 	m_game = nullptr;
@@ -168,6 +171,7 @@ void GameApp::startGame( gr::Context* context )
 	m_resources->getResources()->useLocale( "en_EN" );
 	setStartVolume();
 	startServices();
+	startGameService( context );
 }
 
 void GameApp::forgetBundle()
@@ -273,9 +277,20 @@ void GameApp::startServices()
 	m_accelerometer->start();
 	GameRatingPrompt::appStarted();
 	GameAnalytics::startSession( GameKeys::analyticsKey().c_str() );
-	// There is no game service on this platform.
-	lang::Debug::printf( "GameCenter support not available.\n" );
-	m_game->setBoolean( "gameCenterSupported", false );
+}
+
+void GameApp::startGameService( gr::Context* context )
+{
+	m_gameCenter = new GameCenter( this, m_game, context );
+	if ( !m_gameCenter->isGameCenterAvailable() )
+	{
+		lang::Debug::printf( "GameCenter support not available.\n" );
+		m_game->setBoolean( "gameCenterSupported", false );
+		return;
+	}
+	m_game->setBoolean( "gameCenterSupported", true );
+	m_gameCenter->describeGame();
+	m_gameCenter->firstInit();
 }
 
 void GameApp::update( float dt, gr::Context* context, int )
@@ -283,12 +298,20 @@ void GameApp::update( float dt, gr::Context* context, int )
 	const lang::Array<framework::TouchEvent>& touches = this->touches();
 	stepSmoothZoom( dt );
 	pinchZoom( touches );
+	takeTouchForGameServiceView();
 	publishKeys();
 	stepVolume( "VOLUME_UP", "ADD", VOLUME_STEP );
 	stepVolume( "VOLUME_DOWN", "SUBTRACT", -VOLUME_STEP );
 	followDevice( context );
 	switchResolution( context );
 	runFrame( dt, context );
+}
+
+void GameApp::takeTouchForGameServiceView()
+{
+	// A touch that closes the service's view is not the game's.
+	if ( m_gameCenter && m_keyPressedLatch[KEY_LBUTTON] && m_gameCenter->touchView() )
+		m_keyPressedLatch[KEY_LBUTTON] = false;
 }
 
 void GameApp::stepSmoothZoom( float dt )
@@ -380,6 +403,8 @@ void GameApp::followDevice( gr::Context* context )
 void GameApp::turnTo( int orientation )
 {
 	m_os->setOrientation( gr::Context::OrientationType(orientation) );
+	if ( m_gameCenter )
+		m_gameCenter->setOrientation( gr::Context::OrientationType(orientation) );
 	gCurrentOrientation = orientation;
 	if ( gOrientationObserver )
 		gOrientationObserver->onOrientationChanged( orientation );
@@ -412,6 +437,9 @@ void GameApp::runFrame( float dt, gr::Context* context )
 		gr::Context::RenderScene scene( context );
 		context->clear( unsigned(m_game->getBGColor()), true, true, true );
 		m_game->update( dt );
+		// The service's own view, where it is drawn into the frame, lies over the game.
+		if ( m_gameCenter )
+			m_gameCenter->drawView( context );
 	}
 	context->present();
 	context->statistics.reset();

@@ -25,6 +25,7 @@ class LuaState;}
 namespace pf {
 class Accelerometer;}
 
+class GameCenter;
 class GameLua;
 
 
@@ -79,6 +80,7 @@ public:
 
 	framework::OSInterface*	os() const						{return m_os;}
 	GameLua*				game() const					{return m_game;}
+	GameCenter*				gameCenter() const				{return m_gameCenter;}
 	game::LuaResources*		resources() const				{return m_resources;}
 
 	float	worldScale() const								{return m_worldScale;}
@@ -116,6 +118,7 @@ private:
 	lang::Ptr<GameLua>					m_game;
 	lang::Ptr<pf::Accelerometer>		m_accelerometer;
 	lang::Ptr<game::LuaResources>		m_resources;
+	GameCenter*							m_gameCenter = nullptr;
 
 	bool	m_keyPressedLatch[KEY_COUNT];
 	bool	m_keyReleasedLatch[KEY_COUNT];
@@ -131,9 +134,11 @@ private:
 	void	clearKeyTables();
 	void	setStartVolume();
 	void	startServices();
+	void	startGameService( gr::Context* context );
 	static void	forgetFolderNames();
 
 	// Frame steps.
+	void	takeTouchForGameServiceView();
 	void	stepSmoothZoom( float dt );
 	void	pinchZoom( const lang::Array<framework::TouchEvent>& touches );
 	void	publishKeys();

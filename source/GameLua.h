@@ -6,6 +6,7 @@
 #include <lua/LuaTable.h>
 #include <lua/WebViewLuaInterface.h>
 #include <lang/Array.h>
+#include <lang/Hashtable.h>
 #include <lang/Ptr.h>
 #include <lang/String.h>
 #include <lang/Mutex.h>
@@ -45,6 +46,7 @@ class LocalNotifications;
 class VideoPlayer;}
 
 class GameApp;
+class GameCenter;
 class LevelServiceReply;
 
 
@@ -245,13 +247,57 @@ public:
 
 	// --- Game service (GameLua_gamecenter.cpp) ---
 
-	void	postHighscore( lang::String category, float score, bool higherIsBetter );
-	void	unlockAchievement( lang::String id, lang::String percent );
+	/** One achievement from the game service: a description or the player's progress. */
+	struct AchievementData
+	{
+		lang::String	identifier;
+		lang::String	title;
+		lang::String	achievedText;
+		bool			completed = false;
+		bool			hidden = false;
+		float			percentComplete = 0.0f;
+	};
+
+	/** One score of a leaderboard range; the service fills player, rank and score only. */
+	struct ScoreData
+	{
+		lang::String	playerID;
+		lang::String	alias;
+		int				rank = 0;
+		int				score = 0;
+		lang::String	formattedValue;
+		lang::String	category;
+	};
+
+	/** Leaderboard category identifier to its title. */
+	typedef lang::Hashtable<lang::String, lang::String, lang::Hash<lang::String> >	CategoryMap;
+
+	void	postHighscore( lang::String category, float score, bool skip );
+	void	unlockAchievement( lang::String id, lang::String unused );
 	void	initGameCenter();
 	void	getLeaderboardScoresForPlayers();
-	void	getLeaderboardScoresForRange( lang::String category, float first, float count );
+	void	getLeaderboardScoresForRange( lang::String category, float location, float length );
 	void	showLeaderboards();
 	void	showAchievements();
+
+	// Receivers of the game-service client.
+	void	prepareGameCenter( GameCenter* client, lang::String playerID, lang::String alias );
+	void	hideLoadingInitGameCenter();
+	void	removeGameCenter();
+	void	removeSupport();
+	void	setLeaderboardCategories( CategoryMap& categories );
+	void	setLeaderboardScores( lang::Array<ScoreData> scores, lang::String category, int size, int localRank, int localScore );
+	void	highScoresPosted( lang::String category );
+	void	showAchievementPopUp( lang::String identifier );
+	void	setAchievementMetaData( lang::Array<AchievementData> descriptions );
+	void	setAchievements( lang::Array<AchievementData> achievements );
+
+	/** Requests of the game object itself, made by the receivers. */
+	void	getLeaderboardCategories();
+	void	getAchievements();
+
+	/** The client, once a player signed in; null before. */
+	GameCenter*	gameCenter() const									{return m_gameCenter;}
 
 	// --- Local notifications (GameLua_notifications.cpp) ---
 
@@ -421,6 +467,14 @@ private:
 
 	lang::Array<unsigned char>	m_saveKey;
 	lang::Array<unsigned char>	m_contentKey;
+
+	// Game service: the client, not owned, set by the first sign-in.
+	GameCenter*			m_gameCenter = nullptr;
+
+	lua::LuaTable	gameCenterTable() const;
+	lua::LuaTable	leaderboardsTable() const;
+	lua::LuaTable	achievementsTable() const;
+	void			giveIcon( lua::LuaTable& entry, const lang::String& identifier );
 
 	lang::Ptr<pf::LocalNotifications>	m_notifications;
 	lang::String		m_notificationCallback;

@@ -1,29 +1,31 @@
 #include "GameLua.h"
+#include <lang/Debug.h>
 #include <lang/Format.h>
+#include <pf/LocalNotifications.h>
 #include <stdio.h>
 
 
 // Local notifications.
 
 
-bool GameLua::addNotificationAfter( lang::String, float, lang::String )
+bool GameLua::addNotificationAfter( lang::String eventName, float seconds, lang::String text )
 {
-	notAvailableYet( "addNotificationAfter" );
+	return m_notifications->addNotificationAfter( eventName, seconds, text );
 }
 
-bool GameLua::removeNotification( lang::String )
+bool GameLua::removeNotification( lang::String eventName )
 {
-	notAvailableYet( "removeNotification" );
+	return m_notifications->removeNotification( eventName );
 }
 
 void GameLua::removeAllNotifications()
 {
-	notAvailableYet( "removeAllNotifications" );
+	m_notifications->removeAllNotifications();
 }
 
-void GameLua::setNotificationCallback( lang::String )
+void GameLua::setNotificationCallback( lang::String functionName )
 {
-	notAvailableYet( "setNotificationCallback" );
+	m_notificationCallback = functionName;
 }
 
 void GameLua::notificationReceived( const lang::String& eventName )
@@ -38,6 +40,7 @@ void GameLua::notificationReceived( const lang::String& eventName )
 	}
 	catch ( const lang::Throwable& e )
 	{
+		lang::Debug::printf( "Notification callback %s failed: %s\n", m_notificationCallback.c_str(), e.getMessage().format().c_str() );
 		fprintf( stderr, "Notification callback %s failed: %s\n", m_notificationCallback.c_str(), e.getMessage().format().c_str() );
 	}
 }

@@ -101,8 +101,9 @@ TEST( GameAppTest, StartUpPublishesPathsThenRunsTheScriptThenFillsTheKeyTables )
 	};
 	for ( const auto& field : published )
 		EXPECT_EQ( field[1], std::string(game->getString(field[0]).c_str()) ) << field[0];
-	for ( const char* flag : {"isLiteVersion", "isBetaVersion", "isHDVersion", "gameCenterSupported"} )
+	for ( const char* flag : {"isLiteVersion", "isBetaVersion", "isHDVersion"} )
 		EXPECT_TRUE( game->isBoolean(flag) && !game->getBoolean(flag) ) << flag;
+	EXPECT_TRUE( game->isBoolean("gameCenterSupported") && game->getBoolean("gameCenterSupported") ) << "the local game service";
 
 	EXPECT_EQ( "images", std::string(game->getString("pathSeen").c_str()) ) << "paths come before the main script";
 	EXPECT_EQ( 0.0f, game->getNumber("keysSeen") ) << "the key tables are filled after the main script";

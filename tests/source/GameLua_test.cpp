@@ -45,11 +45,6 @@ std::string scriptError( GameTestBed& bed, const std::string& text )
 	return thrownMessage<lua::LuaException>( [&]() {bed.run( text.c_str() );} );
 }
 
-std::string firstLine( const std::string& text )
-{
-	return text.substr( 0, text.find('\n') );
-}
-
 
 } // namespace
 
@@ -122,13 +117,6 @@ TEST( GameLuaTest, ArgumentsAreCheckedByPositionBeforeTheMethodRuns )
 		EXPECT_NE( std::string::npos, error.find(c.error) ) << c.call << "\n" << error;
 		EXPECT_EQ( std::string::npos, error.find("not available") ) << c.call;
 	}
-}
-
-TEST( GameLuaTest, FunctionsStillToComeSayWhoTheyAre )
-{
-	GameTestBed bed;
-	bed.make();
-	EXPECT_NE( std::string::npos, firstLine(scriptError(bed, "showLeaderboards()")).find("showLeaderboards is not available yet") );
 }
 
 TEST( GameLuaTest, KeyFileFaultsStopConstructionAndNameTheFile )

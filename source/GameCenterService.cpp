@@ -1,0 +1,4 @@
+#include "GameCenterService.h"
+
+
+const char* const	GameCenterService::ERROR_DOMAIN = "GameServiceErrorDomain";
