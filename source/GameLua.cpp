@@ -261,7 +261,3 @@ void GameLua::saveSettingsAfterPlaytime()
 	}
 }
 
-void GameLua::notAvailableYet( const char* name )
-{
-	lang::throwError( lang::Exception(lang::Format("{0} is not available yet", name)) );
-}

@@ -436,9 +436,6 @@ private:
 	/** Registers a typed method under its script name. */
 	template <class M> void	registerMethod( const char* name, M method );
 
-	/** Raises the script error for a script function whose work is not there yet. */
-	[[noreturn]] static void	notAvailableYet( const char* name );
-
 	/** The application as the game's application object; null when the application is another kind. */
 	GameApp*	gameApp() const;
 
