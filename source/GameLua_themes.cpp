@@ -1,4 +1,5 @@
 #include "GameLua.h"
+#include "GameDrawing.h"
 #include <game/Anchor.h>
 #include <game/Resources.h>
 #include <game/Sprite.h>
@@ -13,23 +14,6 @@
 
 namespace
 {
-	game::Anchor pivotAnchor()
-	{
-		game::Anchor anchor;
-		anchor.vertical = game::Anchor::VPIVOT;
-		anchor.horizontal = game::Anchor::HPIVOT;
-		return anchor;
-	}
-
-	unsigned colourByte( float value )
-	{
-		if ( !(value > 0.f) )
-			return 0;
-		if ( value >= 255.f )
-			return 255;
-		return static_cast<unsigned>( value );
-	}
-
 	void readColour( const lua::LuaTable& colour, float* rgb )
 	{
 		rgb[0] = colour.getNumber( "r" );
