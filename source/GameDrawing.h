@@ -3,6 +3,7 @@
 
 
 #include <game/Anchor.h>
+#include <gr/RenderState2D.h>
 
 
 // Small drawing helpers shared by the game's scene and theme drawing.
@@ -28,6 +29,16 @@ inline unsigned colourByte( float value )
 	if ( value >= 255.f )
 		return 255;
 	return static_cast<unsigned>( value );
+}
+
+/** Takes any turn out of the state: a sprite drawn next stands upright. */
+inline void setNoRotation( gr::RenderState2D& rs )
+{
+	rs.rotationAngle = 0.f;
+	rs.r00 = 1.f;
+	rs.r01 = 0.f;
+	rs.r10 = -0.f;
+	rs.r11 = 1.f;
 }
 
 

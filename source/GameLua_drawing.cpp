@@ -42,15 +42,6 @@ namespace
 		rs.r10 = -sinf( angle );
 		rs.r11 = cosf( angle );
 	}
-
-	void setNoRotation( gr::RenderState2D& rs )
-	{
-		rs.rotationAngle = 0.f;
-		rs.r00 = 1.f;
-		rs.r01 = 0.f;
-		rs.r10 = -0.f;
-		rs.r11 = 1.f;
-	}
 }
 
 

@@ -32,15 +32,6 @@ namespace
 		return row.isNumber( position ) ? row.getNumber( position ) : absent;
 	}
 
-	void setNoRotation( gr::RenderState2D& rs )
-	{
-		rs.rotationAngle = 0.f;
-		rs.r00 = 1.f;
-		rs.r01 = 0.f;
-		rs.r10 = -0.f;
-		rs.r11 = 1.f;
-	}
-
 	/** The first theme sprite of the name, or -1. */
 	int findThemeSprite( const lang::Array<GameLua::ThemeSpriteData>& sprites, const lang::String& name )
 	{
