@@ -3,6 +3,7 @@
 // through the sheet image (gr::EGL_Image) from native code, on the headless GL ES
 // context at 1024x768. Prints frames per second of both and their ratio (scene / direct),
 // measured in one run.
+#include "FrameRate.h"
 #include <GameSceneBed.h>
 #include <Particles.h>
 #include <game/Sprite.h>
@@ -10,7 +11,6 @@
 #include <gr/Context.h>
 #include <gr/Image.h>
 #include <gr/RenderState2D.h>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -24,29 +24,6 @@ namespace
 const int BOXES = 500;
 const int PARTICLES = 60;
 const double SECONDS_EACH = 3.0;
-
-/** Frames per second of drawFrame, run for SECONDS_EACH after a short warm-up. */
-template <class F> double framesPerSecond( gr::Context* context, F drawFrame )
-{
-	typedef std::chrono::steady_clock Clock;
-	for ( int i = 0 ; i < 10 ; ++i )
-	{
-		drawFrame();
-		context->present();
-	}
-	int frames = 0;
-	const Clock::time_point start = Clock::now();
-	double elapsed = 0.0;
-	while ( elapsed < SECONDS_EACH )
-	{
-		context->clear( 0xFF000000, true, true, false );
-		drawFrame();
-		context->present();
-		++frames;
-		elapsed = std::chrono::duration<double>( Clock::now() - start ).count();
-	}
-	return frames / elapsed;
-}
 
 /** One sprite as the direct loop draws it: where its pivot goes, its angle and scale. */
 struct Placed
@@ -123,11 +100,11 @@ int main()
 	for ( const ParticleData& p : bed.game->particles()->particles() )
 		placed.push_back( {p.sprite, p.x, p.y + 100.f, p.angle, p.scale} );
 
-	const double scene = framesPerSecond( bed.gr.context, [&]
+	const double scene = framesPerSecond( bed.gr.context, SECONDS_EACH, [&]
 	{
 		bed.game->call( "frame" );
 	} );
-	const double direct = framesPerSecond( bed.gr.context, [&]
+	const double direct = framesPerSecond( bed.gr.context, SECONDS_EACH, [&]
 	{
 		drawDirect( bed.gr.context, sheet->getImage(), placed );
 	} );

@@ -2,6 +2,7 @@
 // through "res" from a script, against the same sprites drawn by SpriteSheet::drawSprite
 // from native code, each on the headless GL ES context. Prints frames per second of
 // both and their ratio (script / native), measured in one run.
+#include "FrameRate.h"
 #include <game/LuaResources.h>
 #include <game/SpriteSheet.h>
 #include <gr/Context.h>
@@ -9,7 +10,6 @@
 #include <GrTestContext.h>
 #include <Qo3dTool.h>
 #include <TempFolder.h>
-#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -27,29 +27,6 @@ const char* const FRAME_SCRIPT =
 	"    res.drawSprite('ball', (i * 7) % 240, (i * 13) % 240)\n"
 	"  end\n"
 	"end\n";
-
-/** Frames per second of drawFrame, run for SECONDS_EACH after a short warm-up. */
-template <class F> double framesPerSecond( gr::Context* context, F drawFrame )
-{
-	typedef std::chrono::steady_clock Clock;
-	for ( int i = 0 ; i < 10 ; ++i )
-	{
-		drawFrame();
-		context->present();
-	}
-	int frames = 0;
-	const Clock::time_point start = Clock::now();
-	double elapsed = 0.0;
-	while ( elapsed < SECONDS_EACH )
-	{
-		context->clear( 0xFF000000, true, true, false );
-		drawFrame();
-		context->present();
-		++frames;
-		elapsed = std::chrono::duration<double>( Clock::now() - start ).count();
-	}
-	return frames / elapsed;
-}
 
 
 } // namespace
@@ -76,12 +53,12 @@ int main()
 	state->compile( FRAME_SCRIPT, (int)std::string(FRAME_SCRIPT).size(), "bench.lua", nullptr );
 
 	const game::Anchor pivot = {game::Anchor::VPIVOT, game::Anchor::HPIVOT};
-	const double native = framesPerSecond( gr.context, [&]
+	const double native = framesPerSecond( gr.context, SECONDS_EACH, [&]
 	{
 		for ( int i = 0 ; i < SPRITES_PER_FRAME ; ++i )
 			balls->drawSprite( gr.context, ball, (float)((i * 7) % 240), (float)((i * 13) % 240), 16.f, 16.f, pivot );
 	} );
-	const double script = framesPerSecond( gr.context, [&]
+	const double script = framesPerSecond( gr.context, SECONDS_EACH, [&]
 	{
 		state->globals().pushMember( "frame" );
 		state->call( 0, 0 );

@@ -1,5 +1,6 @@
 #include "GameLua.h"
 #include "GameApp.h"
+#include "GameDrawing.h"
 #include "MaskedImage.h"
 #include "Particles.h"
 #include <game/Anchor.h>
@@ -23,27 +24,6 @@ namespace
 	/** Objects drawn in front of the scene have a z-order above this. */
 	const int	FRONT_Z = 4;
 
-	game::Anchor pivotAnchor()
-	{
-		game::Anchor anchor;
-		anchor.vertical = game::Anchor::VPIVOT;
-		anchor.horizontal = game::Anchor::HPIVOT;
-		return anchor;
-	}
-
-	/**
-	 * One colour component as a byte. Out-of-range values are clamped: a component
-	 * above 255 or below 0 would otherwise carry into the neighbouring channel.
-	 */
-	unsigned colourByte( float value )
-	{
-		if ( !(value > 0.f) )
-			return 0;
-		if ( value >= 255.f )
-			return 255;
-		return static_cast<unsigned>( value );
-	}
-
 	unsigned colourWord( float red, float green, float blue, float alpha )
 	{
 		return (colourByte(alpha) << 24) | (colourByte(red) << 16) | (colourByte(green) << 8) | colourByte(blue);
@@ -61,15 +41,6 @@ namespace
 		rs.r01 = sinf( angle );
 		rs.r10 = -sinf( angle );
 		rs.r11 = cosf( angle );
-	}
-
-	void setNoRotation( gr::RenderState2D& rs )
-	{
-		rs.rotationAngle = 0.f;
-		rs.r00 = 1.f;
-		rs.r01 = 0.f;
-		rs.r10 = -0.f;
-		rs.r11 = 1.f;
 	}
 }
 

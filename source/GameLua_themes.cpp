@@ -1,4 +1,5 @@
 #include "GameLua.h"
+#include "GameDrawing.h"
 #include <game/Anchor.h>
 #include <game/Resources.h>
 #include <game/Sprite.h>
@@ -13,23 +14,6 @@
 
 namespace
 {
-	game::Anchor pivotAnchor()
-	{
-		game::Anchor anchor;
-		anchor.vertical = game::Anchor::VPIVOT;
-		anchor.horizontal = game::Anchor::HPIVOT;
-		return anchor;
-	}
-
-	unsigned colourByte( float value )
-	{
-		if ( !(value > 0.f) )
-			return 0;
-		if ( value >= 255.f )
-			return 255;
-		return static_cast<unsigned>( value );
-	}
-
 	void readColour( const lua::LuaTable& colour, float* rgb )
 	{
 		rgb[0] = colour.getNumber( "r" );
@@ -46,15 +30,6 @@ namespace
 	float rowNumber( const lua::LuaTable& row, int position, float absent )
 	{
 		return row.isNumber( position ) ? row.getNumber( position ) : absent;
-	}
-
-	void setNoRotation( gr::RenderState2D& rs )
-	{
-		rs.rotationAngle = 0.f;
-		rs.r00 = 1.f;
-		rs.r01 = 0.f;
-		rs.r10 = -0.f;
-		rs.r11 = 1.f;
 	}
 
 	/** The first theme sprite of the name, or -1. */

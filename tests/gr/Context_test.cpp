@@ -4,6 +4,7 @@
 #include <lang/String.h>
 #include <lang/throwError.h>
 #include <ErrorText.h>
+#include <FakeContext.h>
 #include <gtest/gtest.h>
 
 
@@ -14,9 +15,9 @@ namespace
 using gr::Context;
 
 
-/** Just enough of a context to exercise the interface: a size, an orientation and scene counters. */
-class FakeContext :
-	public Context
+/** The shared fake context, counting scenes, able to fail a begin and noting its own deletion. */
+class SceneCountingContext :
+	public FakeContext
 {
 public:
 	int		beginScenes = 0;
@@ -24,63 +25,9 @@ public:
 	bool	failBegin = false;
 	bool*	deleted = nullptr;
 
-	FakeContext( int w, int h ) : m_w(w), m_h(h) {}
-	~FakeContext() override				{if ( deleted ) *deleted = true;}
+	SceneCountingContext( int w, int h ) : FakeContext(w, h) {}
+	~SceneCountingContext() override	{if ( deleted ) *deleted = true;}
 
-	void	setOrientationDirect( OrientationType o )	{m_orientation = o;}
-
-	gr::Shader*		createShader( const lang::String&, int ) override			{return nullptr;}
-	gr::Palette*	createPalette( int ) override								{return nullptr;}
-	gr::Texture*	createTexture( const lang::String& ) override				{return nullptr;}
-	gr::Texture*	createTexture( int, int, int, const gr::SurfaceFormat&, gr::Palette*, int ) override	{return nullptr;}
-	gr::CubeTexture*	createCubeTexture( const lang::String& ) override		{lang::throwError( gr::GraphicsException(lang::Format("Cube textures not supported")) );}
-	gr::Image*		createImage( const lang::String& ) override					{return nullptr;}
-	gr::Image*		createImage( int, int, int, const gr::SurfaceFormat&, gr::Palette* ) override	{return nullptr;}
-	gr::Primitive*	createPrimitive( gr::Primitive::PrimType, const gr::VertexFormat&, int, int, UsageFlags ) override	{return nullptr;}
-	gr::Primitive*	getDynamicPrimitive( gr::Primitive::PrimType, const gr::VertexFormat&, int, int ) override	{return nullptr;}
-	void	begin2D() override {}
-	void	end2D() override {}
-	void	drawLine2D( unsigned, int, int, int, int, int ) override {}
-	void	drawLine2D( unsigned, int*, int, int ) override {}
-	void	drawCircle2D( unsigned, int, int, int, int ) override {}
-	void	fillTriangle2D( unsigned, int, int, int, int, int, int ) override {}
-	void	fillRect2D( unsigned, int, int, int, int ) override {}
-	void	fillCircle2D( unsigned, int, int, int ) override {}
-	void	texturizeTriangle2D( gr::Image*, const math::float4&, int, int, int, int, int, int ) override {}
-	void	texturizeRect2D( gr::Image*, const math::float4&, int, int, int, int ) override {}
-	void	texturizeCircle2D( gr::Image*, const math::float4&, int, int, int ) override {}
-	gr::RenderState2D&	getRenderState2D() override					{return m_state;}
-	const gr::Rect&		viewport() const override					{return m_viewport;}
-	gr::SurfaceFormat	surfaceFormat() const override				{return gr::SurfaceFormat();}
-	int		width() const override		{return swapped() ? m_h : m_w;}
-	int		height() const override		{return swapped() ? m_w : m_h;}
-	int		nativeWidth() const override	{return m_w;}
-	int		nativeHeight() const override	{return m_h;}
-	float	time() const override			{return 0.f;}
-	const math::float3x4&	customModelTransform() const override	{return m_model;}
-	bool	customModelTransformEnabled() const override			{return false;}
-	const math::float4x4&	projectionTransform() const override	{return m_proj;}
-	const math::float2&		getFovScaleBias() const override		{return m_fov;}
-	PlatformType	platform() const override		{return PLATFORM_UNKNOWN;}
-	OrientationType	orientation() const override	{return m_orientation;}
-	bool	ready() const override					{return true;}
-	const lang::String&	shaderPath() const override	{return m_path;}
-	void	setRenderState2D( const gr::RenderState2D& s ) override	{m_state = s;}
-	void	setViewport( const gr::Rect& r ) override				{m_viewport = r;}
-	void	setClipRect( const gr::Rect& ) override {}
-	void	setRenderTarget( gr::Texture* ) override {}
-	void	setWireframeEnabled( bool ) override {}
-	void	setOrientation( OrientationType o ) override			{m_orientation = o;}
-	void	setFovScaleBias( const math::float2& v ) override		{m_fov = v;}
-	void	setCustomModelTransform( const math::float3x4& m ) override	{m_model = m;}
-	void	setCustomModelTransformEnabled( bool ) override {}
-	void	setPerspectiveProjection( float, float, float, float ) override {}
-	void	setOrthographicProjection() override {}
-	void	setProjection( const math::float4x4& m ) override		{m_proj = m;}
-	void	setTime( float ) override {}
-	void	setShaderPath( const lang::String& p ) override			{m_path = p;}
-	void	reset( int, int ) override {}
-	void	setNativeSize( int, int ) override {}
 	void	beginScene() override
 	{
 		++beginScenes;
@@ -88,24 +35,6 @@ public:
 			lang::throwError( gr::GraphicsException(lang::Format("begin failed")) );
 	}
 	void	endScene() override				{++endScenes;}
-	void	reloadShaders() override {}
-	void	present() override {}
-	void	clear( unsigned, bool, bool, bool ) override {}
-	void	capture( const lang::String& ) override {}
-	void	flipWindingOrder() override {}
-
-private:
-	int					m_w;
-	int					m_h;
-	OrientationType		m_orientation = ORIENTATION_NATIVE;
-	gr::RenderState2D	m_state;
-	gr::Rect			m_viewport;
-	math::float3x4		m_model = math::float3x4( 1.f );
-	math::float4x4		m_proj = math::float4x4( 1.f );
-	math::float2		m_fov = math::float2( 0.f, 0.f );
-	lang::String		m_path;
-
-	bool	swapped() const		{return m_orientation == ORIENTATION_90 || m_orientation == ORIENTATION_270;}
 };
 
 
@@ -121,8 +50,8 @@ TEST( Context, TransformPointToScreenFollowsOrientation )
 	};
 	for ( const Case& c : cases )
 	{
-		lang::Ptr<FakeContext> ctx = new FakeContext( 320, 480 );
-		ctx->setOrientationDirect( Context::OrientationType(c.orientation) );
+		lang::Ptr<SceneCountingContext> ctx = new SceneCountingContext( 320, 480 );
+		ctx->setOrientation( Context::OrientationType(c.orientation) );
 		int x = 10, y = 20;
 		ctx->transformPointToScreen( x, y );
 		EXPECT_EQ( c.x, x ) << "orientation " << c.orientation;
@@ -132,7 +61,7 @@ TEST( Context, TransformPointToScreenFollowsOrientation )
 
 TEST( Context, StartsWithZeroCountersAndNoShadowing )
 {
-	lang::Ptr<FakeContext> ctx = new FakeContext( 4, 4 );
+	lang::Ptr<SceneCountingContext> ctx = new SceneCountingContext( 4, 4 );
 	EXPECT_FALSE( ctx->isTextureShadowingEnabled() );
 	EXPECT_EQ( 0, ctx->references() - 1 );
 	static_assert( sizeof(Context::Statistics) == 11*sizeof(int), "eleven 32-bit counters" );
@@ -150,7 +79,7 @@ TEST( Context, StartsWithZeroCountersAndNoShadowing )
 TEST( Context, RenderSceneFramesTheSceneAndHoldsTheContext )
 {
 	bool deleted = false;
-	FakeContext* ctx = new FakeContext( 4, 4 );
+	SceneCountingContext* ctx = new SceneCountingContext( 4, 4 );
 	ctx->deleted = &deleted;
 	{
 		Context::RenderScene scene( ctx );
@@ -162,7 +91,7 @@ TEST( Context, RenderSceneFramesTheSceneAndHoldsTheContext )
 	EXPECT_TRUE( deleted );
 
 	deleted = false;
-	lang::Ptr<FakeContext> held = new FakeContext( 4, 4 );
+	lang::Ptr<SceneCountingContext> held = new SceneCountingContext( 4, 4 );
 	held->deleted = &deleted;
 	{
 		Context::RenderScene scene( held );
@@ -175,7 +104,7 @@ TEST( Context, RenderSceneFramesTheSceneAndHoldsTheContext )
 
 TEST( Context, RenderSceneThatFailsToBeginDropsItsReference )
 {
-	lang::Ptr<FakeContext> ctx = new FakeContext( 4, 4 );
+	lang::Ptr<SceneCountingContext> ctx = new SceneCountingContext( 4, 4 );
 	ctx->failBegin = true;
 	EXPECT_EQ( "begin failed", thrownMessage<lang::Exception>([&] {Context::RenderScene scene( ctx );}) );
 	EXPECT_EQ( 0, ctx->endScenes );
@@ -184,7 +113,7 @@ TEST( Context, RenderSceneThatFailsToBeginDropsItsReference )
 
 TEST( Context, GraphicsExceptionsAreCoreExceptions )
 {
-	lang::Ptr<FakeContext> ctx = new FakeContext( 4, 4 );
+	lang::Ptr<SceneCountingContext> ctx = new SceneCountingContext( 4, 4 );
 	EXPECT_EQ( "Cube textures not supported", thrownMessage<lang::Exception>([&] {ctx->createCubeTexture( "sky" );}) );
 	EXPECT_EQ( "Cube textures not supported", thrownMessage<gr::GraphicsException>([&] {ctx->createCubeTexture( "sky" );}) );
 }

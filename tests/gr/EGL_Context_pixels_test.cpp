@@ -39,6 +39,29 @@ static lang::Ptr<Image> solidImage( Context* context, int w, int h, uint32_t arg
 	return twoColourImage( context, w, h, argb, argb );
 }
 
+// Positions and the given number of texture coordinate sets.
+static VertexFormat texturedFormat( int textureSets )
+{
+	VertexFormat format;
+	format.addPosition( VertexFormat::DF_V3_32 );
+	for ( int i = 0 ; i < textureSets ; ++i )
+		format.addTextureCoordinate( VertexFormat::DF_V2_32 );
+	return format;
+}
+
+// Renders the primitive with the shader's first pass under the orthographic projection, then presents.
+static void drawAndPresent( Context* c, Primitive* quad, Shader* shader )
+{
+	c->setOrthographicProjection();
+	quad->setShader( shader );
+	shader->begin();
+	shader->beginPass( 0 );
+	quad->render();
+	shader->endPass();
+	shader->end();
+	c->present();
+}
+
 TEST( EGL_Context_pixels, ClearColourFillsTheFrameAndPresentShowsIt )
 {
 	GrTestContext t( 32, 48 );
@@ -119,10 +142,7 @@ TEST( EGL_Context_pixels, RenderTargetIsDrawnIntoThenDrawnAsATexture )
 	c->clear( BLACK, true, true, false );
 
 	// The target's texture on a quad over the left half of the screen.
-	VertexFormat format;
-	format.addPosition( VertexFormat::DF_V3_32 );
-	format.addTextureCoordinate( VertexFormat::DF_V2_32 );
-	lang::Ptr<Primitive> quad = c->createPrimitive( Primitive::PRIM_TRISTRIP, format, 4, 0, Context::UsageFlags(0) );
+	lang::Ptr<Primitive> quad = c->createPrimitive( Primitive::PRIM_TRISTRIP, texturedFormat(1), 4, 0, Context::UsageFlags(0) );
 	{
 		const math::float4 pos[4] = {{-1, -1, 0, 1}, {0, -1, 0, 1}, {-1, 1, 0, 1}, {0, 1, 0, 1}};
 		const math::float4 uv[4] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 0}};
@@ -132,14 +152,7 @@ TEST( EGL_Context_pixels, RenderTargetIsDrawnIntoThenDrawnAsATexture )
 	}
 	lang::Ptr<Shader> shader = c->createShader( "sprite", 0 );
 	shader->setTexture( "BASEMAP", target );
-	c->setOrthographicProjection();
-	quad->setShader( shader );
-	shader->begin();
-	shader->beginPass( 0 );
-	quad->render();
-	shader->endPass();
-	shader->end();
-	c->present();
+	drawAndPresent( c, quad, shader );
 
 	EXPECT_EQ( RED, t.pixel(2, 16) ) << "the target's left half";
 	EXPECT_EQ( BLUE, t.pixel(13, 16) ) << "the target's right half";
@@ -155,11 +168,7 @@ TEST( EGL_Context_pixels, SecondTextureMasksByItsAlpha )
 	lang::Ptr<Image> base = solidImage( c, 4, 4, RED );
 	lang::Ptr<Image> mask = twoColourImage( c, 4, 4, 0x00FFFFFF, 0xFFFFFFFF );
 
-	VertexFormat format;
-	format.addPosition( VertexFormat::DF_V3_32 );
-	format.addTextureCoordinate( VertexFormat::DF_V2_32 );
-	format.addTextureCoordinate( VertexFormat::DF_V2_32 );
-	lang::Ptr<Primitive> quad = c->createPrimitive( Primitive::PRIM_TRISTRIP, format, 4, 0, Context::UsageFlags(4) );
+	lang::Ptr<Primitive> quad = c->createPrimitive( Primitive::PRIM_TRISTRIP, texturedFormat(2), 4, 0, Context::UsageFlags(4) );
 	{
 		const math::float4 pos[4] = {{-1, -1, 0, 1}, {1, -1, 0, 1}, {-1, 1, 0, 1}, {1, 1, 0, 1}};
 		const math::float4 uv[4] = {{0, 1, 0, 0}, {1, 1, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}};
@@ -171,14 +180,7 @@ TEST( EGL_Context_pixels, SecondTextureMasksByItsAlpha )
 	lang::Ptr<Shader> shader = c->createShader( "sprite-straightalpha", 0 );
 	shader->setTexture( "BASEMAP", base->getTexture() );
 	shader->setTexture( "BASEMAP1", mask->getTexture() );
-	c->setOrthographicProjection();
-	quad->setShader( shader );
-	shader->begin();
-	shader->beginPass( 0 );
-	quad->render();
-	shader->endPass();
-	shader->end();
-	c->present();
+	drawAndPresent( c, quad, shader );
 
 	EXPECT_EQ( BLACK, t.pixel(16, 4) ) << "under the mask's transparent top half";
 	EXPECT_EQ( RED, t.pixel(16, 20) ) << "under the mask's opaque bottom half";

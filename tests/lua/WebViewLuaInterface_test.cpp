@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 #include "ErrorText.h"
+#include "PumpUntil.h"
 #include "TempFolder.h"
 #include "WindowSystemLeaks.h"
 #include "XvfbDisplay.h"
@@ -25,19 +26,6 @@ namespace
 
 
 XvfbDisplay& gDisplay = XvfbDisplay::ensure();
-
-bool pumpUntil( const std::function<bool()>& done, int ms = 10000 )
-{
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds( ms );
-	while ( !done() )
-	{
-		if ( std::chrono::steady_clock::now() > deadline )
-			return false;
-		pf::PlatformLoop::pump( nullptr );
-		std::this_thread::sleep_for( std::chrono::milliseconds(2) );
-	}
-	return true;
-}
 
 class WebViewLuaTest : public ::testing::Test
 {

@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "PumpUntil.h"
 #include "TempFolder.h"
 #include "WindowSystemLeaks.h"
 #include "XvfbDisplay.h"
@@ -50,20 +51,6 @@ struct RecordingObserver : pf::WebViewObserver
 		calls.push_back( call.c_str() );
 	}
 };
-
-/** Runs the shell loop's passes until the condition holds, for at most a few seconds. */
-bool pumpUntil( const std::function<bool()>& done, int ms = 10000 )
-{
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds( ms );
-	while ( !done() )
-	{
-		if ( std::chrono::steady_clock::now() > deadline )
-			return false;
-		pf::PlatformLoop::pump( nullptr );
-		std::this_thread::sleep_for( std::chrono::milliseconds(2) );
-	}
-	return true;
-}
 
 void pumpFor( int ms )
 {

@@ -1,9 +1,8 @@
 #include "ContentTestBed.h"
 #include "LoopbackServer.h"
 #include "TempFolder.h"
+#include "TestCertificate.h"
 #include <net/HttpFileInputStream.h>
-#include <openssl/err.h>
-#include <openssl/ssl.h>
 #include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
@@ -64,17 +63,13 @@ private:
 	LoopbackServer	m_server;
 };
 
-/** A self-signed certificate for "localhost", made by the openssl command, trusted by the HTTP layer while it lives. */
-class LocalhostCertificate
+/** A certificate for "localhost", trusted by the HTTP layer while it lives. */
+class LocalhostCertificate :
+	public TestCertificate
 {
 public:
 	LocalhostCertificate()
 	{
-		// the folder comes from mkdtemp: no outside text reaches the shell
-		const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"
-			" -days 2 -subj /CN=localhost -addext subjectAltName=DNS:localhost"
-			" -keyout '" + key() + "' -out '" + cert() + "' >/dev/null 2>&1";
-		m_made = std::system( command.c_str() ) == 0;
 		net::HttpFileInputStream::setTrustedCertificatesFile( cert().c_str() );
 	}
 
@@ -82,14 +77,6 @@ public:
 	{
 		net::HttpFileInputStream::setTrustedCertificatesFile( "" );
 	}
-
-	bool			made() const	{return m_made;}
-	std::string		cert() const	{return m_folder.file( "cert.pem" );}
-	std::string		key() const		{return m_folder.file( "key.pem" );}
-
-private:
-	TempFolder	m_folder;
-	bool		m_made;
 };
 
 /** Answers one https request with reply. */
@@ -97,7 +84,7 @@ class HttpsServer
 {
 public:
 	HttpsServer( const LocalhostCertificate& certificate, const std::string& reply ) :
-		m_server( [&certificate, reply]( int fd ) { serve(fd, certificate, reply); } )
+		m_server( [&certificate, reply]( int fd ) { certificate.serveOneRequest( fd, reply ); } )
 	{
 	}
 
@@ -105,29 +92,6 @@ public:
 
 private:
 	LoopbackServer	m_server;
-
-	static void serve( int fd, const LocalhostCertificate& certificate, const std::string& reply )
-	{
-		SSL_CTX* ctx = SSL_CTX_new( TLS_server_method() );
-		if ( ctx && SSL_CTX_use_certificate_file(ctx, certificate.cert().c_str(), SSL_FILETYPE_PEM) == 1 &&
-			SSL_CTX_use_PrivateKey_file(ctx, certificate.key().c_str(), SSL_FILETYPE_PEM) == 1 )
-		{
-			SSL* ssl = SSL_new( ctx );
-			SSL_set_fd( ssl, fd );
-			if ( SSL_accept(ssl) == 1 )
-			{
-				std::string request;
-				char c;
-				while ( request.find("\r\n\r\n") == std::string::npos && SSL_read(ssl, &c, 1) == 1 )
-					request += c;
-				SSL_write( ssl, reply.data(), static_cast<int>(reply.size()) );
-				SSL_shutdown( ssl );
-			}
-			SSL_free( ssl );
-		}
-		SSL_CTX_free( ctx );
-		ERR_clear_error();
-	}
 };
 
 /** A game object whose level is found nowhere locally, so that "loadLevelFile" downloads it. */

@@ -23,6 +23,21 @@ float3 onPlane( const float3& origin, const float3& normal, float x, float y )
 }
 
 
+/** A point on the triangle at corner spanned by the two edges, in two or three dimensions. */
+template <class V> V pointOnTriangle( const V& corner, const V& edge1, const V& edge2 )
+{
+	float u = RandomUtil::random();
+	float v = RandomUtil::random();
+	// folding the far half back keeps the point inside the triangle
+	if ( u + v >= 1.f )
+	{
+		u = 1.f - u;
+		v = 1.f - v;
+	}
+	return corner + edge1 * u + edge2 * v;
+}
+
+
 } // namespace
 
 
@@ -38,27 +53,12 @@ float RandomUtil::getRandom( float a, float b )
 
 float3 RandomUtil::getPointOnTriangle( const float3& corner, const float3& edge1, const float3& edge2 )
 {
-	float u = random();
-	float v = random();
-	// folding the far half back keeps the point inside the triangle
-	if ( u + v >= 1.f )
-	{
-		u = 1.f - u;
-		v = 1.f - v;
-	}
-	return corner + edge1 * u + edge2 * v;
+	return pointOnTriangle( corner, edge1, edge2 );
 }
 
 float2 RandomUtil::getPointOnTriangle( const float2& corner, const float2& edge1, const float2& edge2 )
 {
-	float u = random();
-	float v = random();
-	if ( u + v >= 1.f )
-	{
-		u = 1.f - u;
-		v = 1.f - v;
-	}
-	return corner + edge1 * u + edge2 * v;
+	return pointOnTriangle( corner, edge1, edge2 );
 }
 
 float3 RandomUtil::getPointOnRectangle( const float3& corner, const float3& edge1, const float3& edge2 )

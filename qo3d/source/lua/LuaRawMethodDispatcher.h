@@ -24,15 +24,8 @@ template <class C, class B, class R, class... A> class LuaRawMethodDispatcher<C,
 public:
 	static int dispatch( lua_State* lua )
 	{
-		return LuaState::runNative( lua, [lua]()
+		return LuaState::runMethod<C>( lua, []( LuaState* state, B* object, const LuaFunctor& functor )
 		{
-			LuaState* state;
-			LuaFunctor functor;
-			LuaState::getDispatchData( lua, &state, &functor );
-			if ( !functor.object )
-				LuaState::throwTargetGone( lua );
-			LuaState::RunningThread thread( state, lua );
-			B* object = static_cast<C*>( functor.object );
 			return callMethod( state, object, functor.member<R (B::*)( A... )>() );
 		} );
 	}

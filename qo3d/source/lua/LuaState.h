@@ -160,6 +160,25 @@ public:
 	}
 
 	/**
+	 * Runs a registered method bound to an object of class C: call gets the state,
+	 * the object and the binding, with the state pointed at the running thread.
+	 * A binding whose object is gone raises a script error instead.
+	 */
+	template <class C, class F> static int runMethod( lua_State* lua, F&& call )
+	{
+		return runNative( lua, [lua, &call]()
+		{
+			LuaState* state;
+			LuaFunctor functor;
+			getDispatchData( lua, &state, &functor );
+			if ( !functor.object )
+				throwTargetGone( lua );
+			RunningThread thread( state, lua );
+			return call( state, static_cast<C*>( functor.object ), functor );
+		} );
+	}
+
+	/**
 	 * Points the state at the interpreter thread that runs a registered method for
 	 * the length of the call, so a method called from a coroutine reads and writes
 	 * that coroutine's stack.

@@ -21,15 +21,8 @@ public:
 
 	static int dispatch( lua_State* lua )
 	{
-		return LuaState::runNative( lua, [lua]()
+		return LuaState::runMethod<C>( lua, []( LuaState* state, C* object, const LuaFunctor& functor )
 		{
-			LuaState* state;
-			LuaFunctor functor;
-			LuaState::getDispatchData( lua, &state, &functor );
-			if ( !functor.object )
-				LuaState::throwTargetGone( lua );
-			LuaState::RunningThread thread( state, lua );
-			C* object = static_cast<C*>( functor.object );
 			return (object->*functor.member<Method>())( state );
 		} );
 	}
