@@ -49,18 +49,7 @@ bool fileExists( const lang::String& path )
 bool leavesItsFolder( const lang::String& name )
 {
 	io::PathName folded( name );
-	const char* path = folded.toString();
-	for ( const char* part = path ; *part ; )
-	{
-		const char* end = strchr( part, '/' );
-		size_t len = end ? static_cast<size_t>(end - part) : strlen( part );
-		if ( len == 2 && part[0] == '.' && part[1] == '.' )
-			return true;
-		if ( !end )
-			break;
-		part = end + 1;
-	}
-	return false;
+	return io::PathName::hasParentStep( folded.toString() );
 }
 
 

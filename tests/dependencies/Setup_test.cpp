@@ -74,7 +74,7 @@ protected:
 
 	void SetUp() override
 	{
-		std::string script = readFile( std::string(QO_TEST_TOOLS_DIR) + "/setup.sh" );
+		std::string script = readFileBytes( std::string(QO_TEST_TOOLS_DIR) + "/setup.sh" );
 		size_t begin = script.find( "\nSOURCES=(\n" );
 		size_t end = script.find( "\n)\n", begin );
 		ASSERT_NE( std::string::npos, begin );
@@ -136,20 +136,6 @@ protected:
 		for ( size_t at = log.find("apt-get source") ; at != std::string::npos ; at = log.find("apt-get source", at + 1) )
 			++n;
 		return n;
-	}
-
-	static std::string readFile( const std::string& path )
-	{
-		std::string bytes;
-		FILE* fh = fopen( path.c_str(), "rb" );
-		if ( !fh )
-			return bytes;
-		char buf[4096];
-		size_t got;
-		while ( (got = fread(buf, 1, sizeof(buf), fh)) > 0 )
-			bytes.append( buf, got );
-		fclose( fh );
-		return bytes;
 	}
 };
 

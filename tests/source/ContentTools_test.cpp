@@ -15,14 +15,9 @@ namespace
 
 std::string fileText( const std::string& path )
 {
-	std::string bytes;
-	FILE* fh = fopen( path.c_str(), "rb" );
-	if ( !fh )
-		return "(missing)";
-	for ( int c; (c = fgetc(fh)) != EOF; )
-		bytes += char( c );
-	fclose( fh );
-	return bytes;
+	bool opened = false;
+	std::string bytes = readFileBytes( path, &opened );
+	return opened ? bytes : "(missing)";
 }
 
 

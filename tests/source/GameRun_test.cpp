@@ -44,20 +44,6 @@ const char* const QUIT_IN_LEVEL_1 =
 const unsigned MEADOW_SKY[3] = {150, 200, 240};
 
 
-std::string readFile( const std::string& path )
-{
-	std::string bytes;
-	FILE* fh = fopen( path.c_str(), "rb" );
-	if ( !fh )
-		return bytes;
-	char buf[4096];
-	size_t got;
-	while ( (got = fread(buf, 1, sizeof(buf), fh)) > 0 )
-		bytes.append( buf, got );
-	fclose( fh );
-	return bytes;
-}
-
 struct GameOutput
 {
 	int			status;
@@ -116,8 +102,8 @@ protected:
 	/** A save file deciphered with the save key of the data folder's key file. */
 	std::string readSave( const std::string& name ) const
 	{
-		std::string keys = readFile( std::string(QO_GAME_DATA_PARENT) + "/data_ipad/gamekeys.bin" );
-		std::string stored = readFile( appData(name) );
+		std::string keys = readFileBytes( std::string(QO_GAME_DATA_PARENT) + "/data_ipad/gamekeys.bin" );
+		std::string stored = readFileBytes( appData(name) );
 		lang::Array<unsigned char> key, in, out;
 		for ( size_t i = 32 ; i < keys.size() ; ++i )
 			key.add( (unsigned char)keys[i] );
@@ -183,7 +169,7 @@ TEST_F( GameRun, ReplayedLaunchBreaksBlocksAndTheHighScoreOutlivesTheRun )
 	EXPECT_EQ( score, best );
 
 	// saved enciphered: no plain text in the file, the score in its deciphered text
-	std::string stored = readFile( appData("highscores.lua") );
+	std::string stored = readFileBytes( appData("highscores.lua") );
 	ASSERT_FALSE( stored.empty() );
 	EXPECT_EQ( std::string::npos, stored.find("level1") );
 	EXPECT_NE( std::string::npos, readSave("highscores.lua").find(std::to_string(score)) );
@@ -230,5 +216,5 @@ TEST_F( GameRun, QuittingInTheMiddleOfALevelSavesTheSettings )
 	EXPECT_NE( std::string::npos, settings.find("lastLevel") ) << settings;
 	EXPECT_NE( std::string::npos, settings.find("level1") ) << settings;
 	EXPECT_NE( std::string::npos, settings.find("playTime") ) << settings;
-	EXPECT_EQ( std::string::npos, readFile(appData("settings.lua")).find("lastLevel") );
+	EXPECT_EQ( std::string::npos, readFileBytes(appData("settings.lua")).find("lastLevel") );
 }

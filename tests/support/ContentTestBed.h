@@ -58,17 +58,7 @@ public:
 		folder.write( name, std::string(reinterpret_cast<const char*>(ciphered.begin()), ciphered.size()) );
 	}
 
-	std::string	read( const std::string& name ) const
-	{
-		std::string bytes;
-		FILE* fh = fopen( folder.file(name).c_str(), "rb" );
-		if ( !fh )
-			return "(missing)";
-		for ( int c; (c = fgetc(fh)) != EOF; )
-			bytes += char( c );
-		fclose( fh );
-		return bytes;
-	}
+	std::string	read( const std::string& name ) const		{return folder.read( name );}
 
 	bool	exists( const std::string& name ) const
 	{

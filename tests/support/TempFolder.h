@@ -12,6 +12,24 @@
 #include <sys/stat.h>
 
 
+/** Every byte of the file at path; empty when it cannot be opened, which opened (if given) tells. */
+inline std::string readFileBytes( const std::string& path, bool* opened = nullptr )
+{
+	std::string bytes;
+	FILE* fh = fopen( path.c_str(), "rb" );
+	if ( opened )
+		*opened = fh != nullptr;
+	if ( !fh )
+		return bytes;
+	char buf[4096];
+	size_t got;
+	while ( (got = fread(buf, 1, sizeof(buf), fh)) > 0 )
+		bytes.append( buf, got );
+	fclose( fh );
+	return bytes;
+}
+
+
 /**
  * A folder of its own for one test, removed with everything in it afterwards.
  * When no folder can be made the constructor throws, which fails the test
@@ -52,16 +70,9 @@ public:
 	/** The named file's bytes, or "(missing)". */
 	std::string read( const std::string& name ) const
 	{
-		FILE* fh = fopen( file(name).c_str(), "rb" );
-		if ( !fh )
-			return "(missing)";
-		std::string bytes;
-		char buf[256];
-		size_t got;
-		while ( (got = fread(buf, 1, sizeof(buf), fh)) > 0 )
-			bytes.append( buf, got );
-		fclose( fh );
-		return bytes;
+		bool opened = false;
+		std::string bytes = readFileBytes( file(name), &opened );
+		return opened ? bytes : "(missing)";
 	}
 
 	/** Number of entries in the folder, so that left-over temporary files show up. */

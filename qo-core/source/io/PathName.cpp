@@ -252,4 +252,20 @@ void PathName::split()
 }
 
 
+bool PathName::hasParentStep( const char* path )
+{
+	for ( const char* part = path ; *part ; )
+	{
+		const char* end = strchr( part, '/' );
+		size_t len = end ? static_cast<size_t>(end - part) : strlen( part );
+		if ( len == 2 && part[0] == '.' && part[1] == '.' )
+			return true;
+		if ( !end )
+			break;
+		part = end + 1;
+	}
+	return false;
+}
+
+
 } // io

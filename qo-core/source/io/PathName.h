@@ -60,6 +60,9 @@ public:
 	/** Last '.' of the file name and what follows it, or empty. */
 	const char*	suffix() const			{return m_suffix;}
 
+	/** True when a path holds a ".." step, which would lead out of the folder it is given for. */
+	static bool	hasParentStep( const char* path );
+
 private:
 	enum { BUFFER_SIZE = 500 };
 

@@ -9,22 +9,6 @@ namespace io
 {
 
 
-/** True when the path holds a parent-folder step, which would lead out of its base. */
-static bool hasParentStep( const char* path )
-{
-	for ( const char* part = path ; *part ; )
-	{
-		const char* end = strchr( part, '/' );
-		size_t len = end ? (size_t)(end - part) : strlen(part);
-		if ( len == 2 && part[0] == '.' && part[1] == '.' )
-			return true;
-		if ( !end )
-			break;
-		part = end + 1;
-	}
-	return false;
-}
-
 /**
  * The folded path itself is judged, not the name: folding can remove
  * steps of the root (a "../" glued to the end of a longer step does),
@@ -39,7 +23,7 @@ static bool isInsideRoot( const lang::String& root, const char* path )
 		return false;
 
 	const char* rel = path + prefixLen;
-	return *rel != '/' && !hasParentStep( rel );
+	return *rel != '/' && !PathName::hasParentStep( rel );
 }
 
 lang::String appDataPath( const lang::String& root, const lang::String& name )
