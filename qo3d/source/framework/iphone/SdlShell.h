@@ -4,7 +4,7 @@
 
 #include <framework/iphone/MyEAGLViewController.h>
 #include <framework/iphone/Replay.h>
-#include <framework/iphone/LandscapeView.h>
+#include <framework/iphone/FrameFence.h>
 #include <memory>
 #include <framework/iphone/ShellOptions.h>
 #include <framework/iphone/ShellPlatform.h>
@@ -91,8 +91,15 @@ private:
 	gr::Context*			m_context;
 	/** Number of the frame being run, from 0. */
 	int						m_frame;
-	/** Set when the game is landscape: the window is landscape and the picture is turned into it. */
-	std::unique_ptr<LandscapeView>	m_landscape;
+	/** Set when the game is landscape: the window is landscape and the game draws straight into it. */
+	bool					m_landscape;
+	/**
+	 * The turn of the window against the device's upright screen: none for an upright window,
+	 * and for a landscape one the landscape side the game is shown on, so it always shows upright.
+	 */
+	int						m_windowTurn;
+	/** Keeps the frames swapped but not yet drawn to one; made with the GL context. */
+	std::unique_ptr<FrameFence>	m_frameFence;
 	Replay					m_replay;
 	/** Frames last exactly one period of this clock when it runs (headless or replayed runs). */
 	bool					m_fixedClock;

@@ -2,6 +2,7 @@
 #include <framework/iphone/AppController.h>
 #include <framework/iphone/DataFolderLookup.h>
 #include <gr/Context.h>
+#include <gr/ogles/EGL_Context.h>
 #include <gr/ogles/EGL_createContext.h>
 #include <gr/ogles/EAGLBackbufferFrameBuffer.h>
 #include <io/PathName.h>
@@ -68,6 +69,8 @@ SdlShell::SdlShell( const ShellOptions& options ) :
 	m_shotHeight( 0 ),
 	m_context( nullptr ),
 	m_frame( 0 ),
+	m_landscape( false ),
+	m_windowTurn( gr::Context::ORIENTATION_NATIVE ),
 	m_fixedClock( options.headless || options.replay.length() > 0 ),
 	m_clockMicros( 0 ),
 	m_fixedPeriodMicros( 1000000 / 60 )
@@ -180,9 +183,9 @@ void SdlShell::createView( const App::Configuration& config )
 	SDL_GL_SetAttribute( SDL_GL_DEPTH_SIZE, config.depthbuffer ? 16 : 0 );
 	SDL_GL_SetAttribute( SDL_GL_DOUBLEBUFFER, 1 );
 
-	// A landscape game gets a landscape window; the device's upright screen is drawn
-	// off screen and turned into it.
-	const bool landscape = config.orientation == 1 || config.orientation == 3;
+	// A landscape game gets a landscape window, which the game draws into unturned.
+	const bool landscape = config.orientation == gr::Context::ORIENTATION_90 ||
+		config.orientation == gr::Context::ORIENTATION_270;
 	const char* title = config.name.length() > 0 ? config.name.c_str() : m_options.program.c_str();
 	SDL_Window* window = SDL_CreateWindow( title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
 		landscape ? config.height : config.width, landscape ? config.width : config.height,
@@ -200,30 +203,29 @@ void SdlShell::createView( const App::Configuration& config )
 	}
 	m_glContext = context;
 
-	// the window's own frame buffer is the one that shows on screen, unless it is turned
+	// the window's own frame buffer is the one that shows on screen
 	EAGLBackbufferFrameBuffer = 0;
-	if ( landscape )
-	{
-		try
-		{
-			m_landscape.reset( new LandscapeView(window, context, config.width, config.height, config.depthbuffer) );
-		}
-		catch ( ... )
-		{
-			destroyView();
-			throw;
-		}
-	}
+	m_landscape = landscape;
+	m_windowTurn = landscape ? config.orientation : int( gr::Context::ORIENTATION_NATIVE );
+	m_frameFence.reset( new FrameFence() );
 }
 
-void SdlShell::setStatusBarOrientation( int )
+// A desktop window has no status bar to turn, and nobody turns the window: a landscape
+// window follows the game to the other landscape side, so the game stays upright in it.
+void SdlShell::setStatusBarOrientation( int orientation )
 {
-	// a desktop window has no status bar to turn
+	if ( !m_landscape || (orientation != gr::Context::ORIENTATION_90 && orientation != gr::Context::ORIENTATION_270) )
+		return;
+	m_windowTurn = orientation;
+	gr::EGL_Context* context = dynamic_cast<gr::EGL_Context*>( m_context );
+	if ( context )
+		context->setFrameBufferOrientation( gr::Context::OrientationType(orientation) );
 }
 
 gr::Context* SdlShell::createContext( int width, int height, int orientation )
 {
-	return gr::EGL_createContext( width, height, gr::Context::OrientationType(orientation), presentCallback );
+	return gr::EGL_createContext( width, height, gr::Context::OrientationType(orientation), presentCallback,
+		gr::Context::OrientationType(m_windowTurn) );
 }
 
 void SdlShell::setViewContext( gr::Context* context )
@@ -247,16 +249,12 @@ void SdlShell::startFrameTimer( int frameInterval )
 	m_timerRunning = true;
 	m_framePeriodMicros = 0;
 	m_fixedPeriodMicros = int64_t( frameInterval > 0 ? frameInterval : 1 ) * 1000000 / 60;
-	// the context that swaps is the one whose interval counts
-	if ( hasDisplayLink() && (m_landscape ? m_landscape->setSwapInterval(frameInterval) : SDL_GL_SetSwapInterval(frameInterval) == 0) )
+	if ( hasDisplayLink() && SDL_GL_SetSwapInterval(frameInterval) == 0 )
 		return;
 
 	// no refresh to follow: a loop paced by the clock at the same rate; a run on the fixed
 	// clock has no one watching and goes as fast as it can
-	if ( m_landscape )
-		m_landscape->setSwapInterval( 0 );
-	else
-		SDL_GL_SetSwapInterval( 0 );
+	SDL_GL_SetSwapInterval( 0 );
 	if ( m_fixedClock )
 		return;
 	m_framePeriodMicros = int64_t( frameInterval ) * 1000000 / 60;
@@ -278,9 +276,9 @@ void SdlShell::allowSleep( bool allow )
 
 void SdlShell::destroyView()
 {
-	m_landscape.reset();
 	if ( m_glContext )
 	{
+		m_frameFence.reset();
 		dl_iterate_phdr( keepDriverLoaded, nullptr );
 		SDL_GL_MakeCurrent( static_cast<SDL_Window*>(m_window), nullptr );
 		SDL_GL_DeleteContext( static_cast<SDL_GLContext>(m_glContext) );
@@ -305,14 +303,11 @@ void SdlShell::present()
 		return;
 	// with a frame limit only the last frame can be the screenshot; without one, any can
 	bool shoot = m_options.screenshot.length() > 0 && (m_options.frames <= 0 || m_frame >= m_options.frames - 1);
-	if ( m_landscape )
-	{
-		m_landscape->present( orientation(), shoot ? &m_shot : nullptr, &m_shotWidth, &m_shotHeight );
-		return;
-	}
 	if ( shoot )
 		captureFrame();
 	SDL_GL_SwapWindow( static_cast<SDL_Window*>(m_window) );
+	if ( m_frameFence )
+		m_frameFence->frameSwapped();
 }
 
 int SdlShell::run( AppController& controller )
@@ -476,9 +471,15 @@ void SdlShell::playReplay( AppController& controller, int frame )
 // controller turns forward again by the display orientation.
 void SdlShell::screenToDevice( float x, float y, float* deviceX, float* deviceY ) const
 {
-	int width = DEFAULT_WIDTH;
-	int height = DEFAULT_HEIGHT;
-	LandscapeView::deviceFromWindow( orientation(), width, height, x, y, deviceX, deviceY );
+	const float width = float( DEFAULT_WIDTH );
+	const float height = float( DEFAULT_HEIGHT );
+	switch ( orientation() )
+	{
+	case gr::Context::ORIENTATION_90:	*deviceX = width - y; *deviceY = x; break;
+	case gr::Context::ORIENTATION_180:	*deviceX = width - x; *deviceY = height - y; break;
+	case gr::Context::ORIENTATION_270:	*deviceX = y; *deviceY = height - x; break;
+	default:							*deviceX = x; *deviceY = y; break;
+	}
 }
 
 // A landscape window shows the game's screen as it is; an upright one shows the device.

@@ -21,10 +21,17 @@ static const math::float4x4 rot270( math::float3x3(math::float3(0, 0, 1), lang::
 
 static bool swapsSides( Context::OrientationType orientation )
 {
-	return orientation == 1 || orientation == 3;
+	return orientation == Context::ORIENTATION_90 || orientation == Context::ORIENTATION_270;
 }
 
-EGL_Context::EGL_Context( int width, int height, OrientationType orientation, void (*present)() ) :
+// Quarter turns of an orientation code; codes other than the four turn nothing.
+static int quarterTurns( Context::OrientationType orientation )
+{
+	return orientation >= Context::ORIENTATION_NATIVE && orientation <= Context::ORIENTATION_270 ? int(orientation) : 0;
+}
+
+EGL_Context::EGL_Context( int width, int height, OrientationType orientation, void (*present)(),
+	OrientationType frameBufferOrientation ) :
 	m_cameraPos( 0, 0, 0, 0 ),
 	m_batcher( this ),
 	m_worldTm( 1.f ),
@@ -40,7 +47,8 @@ EGL_Context::EGL_Context( int width, int height, OrientationType orientation, vo
 	m_frontFace( GL_CW ),
 	m_customModelTmEnabled( false ),
 	m_modelViewDirty( false ),
-	m_orientation( OrientationType(0) ),
+	m_orientation( ORIENTATION_NATIVE ),
+	m_frameBufferOrientation( frameBufferOrientation ),
 	m_renderTarget( nullptr ),
 	m_time( 0.f ),
 	m_fovScaleBias( 1, 0 ),
@@ -130,6 +138,27 @@ void EGL_Context::setOrientation( OrientationType orientation )
 	setViewport( Rect(0, 0, width(), height()) );
 }
 
+void EGL_Context::setFrameBufferOrientation( OrientationType orientation )
+{
+	if ( orientation == m_frameBufferOrientation )
+		return;
+	m_frameBufferOrientation = orientation;
+	setViewport( Rect(0, 0, width(), height()) );
+}
+
+// The turn from the screen of the current orientation into the frame buffer: a
+// frame buffer that is itself turned like the display needs no turn at all.
+Context::OrientationType EGL_Context::turnIntoFrameBuffer() const
+{
+	return OrientationType( (quarterTurns(m_orientation) - quarterTurns(m_frameBufferOrientation) + 4) % 4 );
+}
+
+// The height of the frame buffer as GL counts its rows.
+int EGL_Context::frameBufferHeight() const
+{
+	return swapsSides(m_frameBufferOrientation) ? m_width : m_height;
+}
+
 // A rectangle in screen coordinates of the current orientation as GL's
 // bottom-up box on the render target or the screen's frame buffer.
 void EGL_Context::toTargetRect( const Rect& rect, int* x, int* y, int* w, int* h ) const
@@ -146,15 +175,15 @@ void EGL_Context::toTargetRect( const Rect& rect, int* x, int* y, int* w, int* h
 
 	const int W = width(), H = height();
 	int left = l, top = t, right = r, bottom = b;
-	switch ( m_orientation )
+	switch ( turnIntoFrameBuffer() )
 	{
-	case 1:	left = H - b; top = l; right = H - t; bottom = r; break;
-	case 2:	left = W - r; top = H - b; right = W - l; bottom = H - t; break;
-	case 3:	left = t; top = W - r; right = b; bottom = W - l; break;
+	case ORIENTATION_90:	left = H - b; top = l; right = H - t; bottom = r; break;
+	case ORIENTATION_180:	left = W - r; top = H - b; right = W - l; bottom = H - t; break;
+	case ORIENTATION_270:	left = t; top = W - r; right = b; bottom = W - l; break;
 	default: break;
 	}
 	*x = left;
-	*y = m_height - bottom;
+	*y = frameBufferHeight() - bottom;
 	*w = right - left;
 	*h = bottom - top;
 }
@@ -215,11 +244,11 @@ void EGL_Context::setProjection( const math::float4x4& proj )
 	m_projTm = proj;
 	if ( !m_renderTarget )
 	{
-		switch ( m_orientation )
+		switch ( turnIntoFrameBuffer() )
 		{
-		case 1:	m_projTm = rot90 * proj; break;
-		case 2:	m_projTm = rot180 * proj; break;
-		case 3:	m_projTm = rot270 * proj; break;
+		case ORIENTATION_90:	m_projTm = rot90 * proj; break;
+		case ORIENTATION_180:	m_projTm = rot180 * proj; break;
+		case ORIENTATION_270:	m_projTm = rot270 * proj; break;
 		default: break;
 		}
 	}

@@ -42,9 +42,13 @@ public:
 	 * A context for a frame buffer of width x height pixels in the device's
 	 * native orientation, shown in the given orientation; present is called at
 	 * the end of every present() to show the finished frame and must not be null.
+	 * frameBufferOrientation is the turn of the frame buffer itself against the
+	 * device: none for the device's own screen, a quarter turn for a landscape
+	 * window; drawing is turned by the display orientation relative to it.
 	 * Throws GraphicsException when the GL lacks the frame-buffer-object functions.
 	 */
-	EGL_Context( int width, int height, OrientationType orientation, void (*present)() );
+	EGL_Context( int width, int height, OrientationType orientation, void (*present)(),
+		OrientationType frameBufferOrientation = ORIENTATION_NATIVE );
 	~EGL_Context() override;
 
 	// Resource creation
@@ -118,6 +122,15 @@ public:
 	void	hibernateContext() override;
 	void	resumeContext() override;
 
+	/**
+	 * Sets the turn of the frame buffer drawn into against the device, as given
+	 * to the constructor, and resets the viewport like setOrientation does.
+	 */
+	void	setFrameBufferOrientation( OrientationType orientation );
+
+	/** The turn of the frame buffer drawn into against the device. */
+	OrientationType	frameBufferOrientation() const	{return m_frameBufferOrientation;}
+
 	/** The batcher that collects two-dimensional drawing. */
 	EGL_RenderBatcher&	getBatcher()					{return m_batcher;}
 
@@ -177,6 +190,7 @@ private:
 	bool										m_customModelTmEnabled;
 	bool										m_modelViewDirty;
 	OrientationType								m_orientation;
+	OrientationType								m_frameBufferOrientation;
 	// Held, so a target released while set cannot be drawn into after it is freed.
 	lang::Ptr<Texture>							m_renderTarget;
 	float										m_time;
@@ -190,6 +204,8 @@ private:
 	void										(*m_present)();
 
 	void	toTargetRect( const Rect& rect, int* x, int* y, int* w, int* h ) const;
+	OrientationType	turnIntoFrameBuffer() const;
+	int		frameBufferHeight() const;
 	Shader*	getRectShader( bool blended );
 	bool	mapItem( int x, int y, const math::float2* corners, int count, math::float3* out, math::float2* screen ) const;
 

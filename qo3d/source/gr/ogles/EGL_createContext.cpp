@@ -7,9 +7,10 @@ namespace gr
 {
 
 
-Context* EGL_createContext( int width, int height, Context::OrientationType orientation, void (*present)() )
+Context* EGL_createContext( int width, int height, Context::OrientationType orientation, void (*present)(),
+	Context::OrientationType frameBufferOrientation )
 {
-	EGL_Context* context = new EGL_Context( width, height, orientation, present );
+	EGL_Context* context = new EGL_Context( width, height, orientation, present, frameBufferOrientation );
 	try
 	{
 		createShaders( context );

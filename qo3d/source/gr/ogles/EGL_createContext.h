@@ -25,12 +25,16 @@ namespace gr
  * present: called without arguments at the end of every Context::present,
  * after the batched drawing is flushed, to show the frame; it must not be null,
  * must not throw, and leaves the screen's frame buffer bound.
+ * frameBufferOrientation: the turn of the screen's frame buffer against the
+ * device (0 for the device's own screen, 1 or 3 for a landscape window);
+ * drawing is turned by the display orientation relative to it.
  *
  * Returns the context with reference count 0; hold it through lang::Ptr and
  * release every texture, image, primitive and shader made by it first.
  * Throws GraphicsException when the GL lacks the frame-buffer-object functions.
  */
-Context*	EGL_createContext( int width, int height, Context::OrientationType orientation, void (*present)() );
+Context*	EGL_createContext( int width, int height, Context::OrientationType orientation, void (*present)(),
+	Context::OrientationType frameBufferOrientation = Context::ORIENTATION_NATIVE );
 
 
 } // gr
