@@ -2,7 +2,9 @@
 // that stands in for the game.
 #include <framework/iphone/ShellMain.h>
 #include <framework/GameHooks.h>
+#include <framework/OSInterface.h>
 #include <gr/Context.h>
+#include <gr/ogles/EGL_State.h>
 #include <hgr/Globals.h>
 #include <io/std/AppDataOutputStream.h>
 #include <lang/Exception.h>
@@ -27,6 +29,9 @@ struct Probe
 	enum Ending { RUN_ON, QUIT_WITH_7, THROW_ON_SECOND_FRAME, FAIL_TO_START };
 
 	Ending		ending = RUN_ON;
+	int			orientation = 3;
+	/** The landscape side the game turns to on its first frame; 0 for none. */
+	int			flipTo = 0;
 	int			frames = 0;
 	bool		keyDownSeen = false;
 	bool		keyDownCalled = false;
@@ -47,7 +52,7 @@ class ProbeApp :
 	public framework::App
 {
 public:
-	explicit ProbeApp( framework::OSInterface* os ) : App(os) {}
+	explicit ProbeApp( framework::OSInterface* os ) : App(os), m_probeOs(os) {}
 
 	~ProbeApp() override
 	{
@@ -69,6 +74,8 @@ public:
 		++probe.frames;
 		if ( probe.frames == 1 )
 			pressMouse( 100, 200 );
+		if ( probe.frames == 1 && probe.flipTo != 0 )
+			m_probeOs->setOrientation( gr::Context::OrientationType(probe.flipTo) );
 		if ( probe.frames == 2 )
 		{
 			probe.keyDownSeen = isKeyDown( KEY_LBUTTON );
@@ -99,6 +106,9 @@ public:
 		event.button.y = y;
 		SDL_PushEvent( &event );
 	}
+
+private:
+	framework::OSInterface*	m_probeOs;
 };
 
 
@@ -113,6 +123,17 @@ protected:
 	{
 		probe = Probe();
 		setenv( "XDG_DATA_HOME", home.path().c_str(), 1 );
+		freshGLState();
+	}
+
+	/**
+	 * Each run makes a fresh GL context, but the state cache lives as long as the test
+	 * program: it must start from a fresh context's state too, or it would skip settings
+	 * (the clear colour, say) that it believes the last run's context already has.
+	 */
+	static void freshGLState()
+	{
+		EGL_State::sm_current = EGL_State();
 	}
 
 	int run( std::vector<std::string> args )
@@ -152,7 +173,7 @@ unsigned pngPixel( const std::string& file, int x, int y, int* width, int* heigh
 
 void framework::configure( framework::App::Configuration& config, framework::OSInterface& )
 {
-	config.orientation = 3;
+	config.orientation = probe.orientation;
 	config.fullscreen = true;
 	config.bits = 32;
 }
@@ -194,6 +215,34 @@ TEST_F( ShellTest, ThreeHeadlessFramesWithAClickAndAScreenshot )
 	EXPECT_EQ( CLEAR_COLOUR, pngPixel(shot, width - 1, height - 1, &width, &height) );
 	EXPECT_EQ( 1024, width );
 	EXPECT_EQ( 768, height );
+}
+
+// Either landscape side, and a flip from one to the other, shows the game upright in its
+// landscape window, and a click lands on the game's screen where it was made.
+TEST_F( ShellTest, LandscapeWindowShowsEitherSideUpright )
+{
+	struct Case { int orientation, flipTo; };
+	const Case cases[] = { {3, 0}, {1, 0}, {3, 1}, {1, 3} };
+	for ( const Case& k : cases )
+	{
+		probe = Probe();
+		freshGLState();
+		probe.orientation = k.orientation;
+		probe.flipTo = k.flipTo;
+		std::string shot = home.file( "side.png" );
+		ASSERT_EQ( 0, run({ "--headless", "--frames", "3", "--screenshot", shot }) );
+
+		const std::string which = std::to_string( k.orientation ) + " then " + std::to_string( k.flipTo );
+		EXPECT_EQ( "-1:100,200", probe.touchesSeen ) << which;
+		int width = 0;
+		int height = 0;
+		EXPECT_EQ( MARK_COLOUR, pngPixel(shot, 1, 1, &width, &height) ) << which;
+		EXPECT_EQ( MARK_COLOUR, pngPixel(shot, 14, 6, &width, &height) ) << which;
+		EXPECT_EQ( CLEAR_COLOUR, pngPixel(shot, 6, 14, &width, &height) ) << which;
+		EXPECT_EQ( CLEAR_COLOUR, pngPixel(shot, width - 2, height - 2, &width, &height) ) << which;
+		EXPECT_EQ( 1024, width ) << which;
+		EXPECT_EQ( 768, height ) << which;
+	}
 }
 
 // The application's destructor saves the player's settings: a quit and a failed

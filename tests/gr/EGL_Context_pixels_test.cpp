@@ -8,6 +8,7 @@
 #include <gr/VertexFormat.h>
 #include <gr/ogles/EGL_Context.h>
 #include <gtest/gtest.h>
+#include <tuple>
 #include <vector>
 
 using namespace gr;
@@ -73,13 +74,15 @@ TEST( EGL_Context_pixels, ClearColourFillsTheFrameAndPresentShowsIt )
 	EXPECT_TRUE( colorNear(0xFF336699, GlesTestContext::lastPresentedCorner()) );
 }
 
-class EGL_Context_orientation : public ::testing::TestWithParam<int> {};
+// The display orientation, and the turn of the frame buffer drawn into: none for the
+// device's upright screen, a quarter turn either way for a landscape window.
+class EGL_Context_orientation : public ::testing::TestWithParam< std::tuple<int, int> > {};
 
 // A filled rectangle, a line and an image under one clip rectangle, in screen
 // coordinates of each orientation, land where the orientation puts them.
 TEST_P( EGL_Context_orientation, RectLineAndImageAreClippedAndTurned )
 {
-	GrTestContext t( 40, 56, GetParam() );
+	GrTestContext t( 40, 56, std::get<0>(GetParam()), std::get<1>(GetParam()) );
 	Context* c = t.context;
 	c->clear( BLACK, true, true, false );
 	lang::Ptr<Image> image = twoColourImage( c, 8, 8, BLUE, 0xFFFFFFFF );
@@ -103,7 +106,43 @@ TEST_P( EGL_Context_orientation, RectLineAndImageAreClippedAndTurned )
 	EXPECT_EQ( BLACK, t.screenPixel(27, 8) ) << "right of the image";
 }
 
-INSTANTIATE_TEST_SUITE_P( AllFour, EGL_Context_orientation, ::testing::Values(0, 1, 2, 3) );
+INSTANTIATE_TEST_SUITE_P( AllFour, EGL_Context_orientation,
+	::testing::Combine(::testing::Values(0, 1, 2, 3), ::testing::Values(0, 1, 3)) );
+
+// A landscape game in a landscape window of its own side is drawn unturned, straight
+// into the window: screen and frame buffer pixels are the same.
+TEST( EGL_Context_pixels, LandscapeInALandscapeFrameBufferIsNotTurned )
+{
+	for ( int side : {1, 3} )
+	{
+		GrTestContext t( 40, 56, side, side );
+		Context* c = t.context;
+		EXPECT_EQ( 56, c->width() );
+		EXPECT_EQ( 40, c->height() );
+		c->clear( BLACK, true, true, false );
+		c->fillRect2D( RED, 0, 0, 12, 6 );
+		c->present();
+		EXPECT_EQ( RED, t.pixel(11, 5) ) << "side " << side;
+		EXPECT_EQ( BLACK, t.pixel(5, 11) ) << "side " << side;
+		EXPECT_EQ( BLACK, t.pixel(55, 39) ) << "side " << side;
+	}
+}
+
+// Turning the frame buffer to the other landscape side, as the window does when the game
+// flips, keeps the picture upright in it.
+TEST( EGL_Context_pixels, FrameBufferFollowingAFlipKeepsThePictureUpright )
+{
+	GrTestContext t( 40, 56, 3, 3 );
+	EGL_Context* c = static_cast<EGL_Context*>( t.context.ptr() );
+	c->setFrameBufferOrientation( Context::ORIENTATION_90 );
+	c->setOrientation( Context::ORIENTATION_90 );
+	c->clear( BLACK, true, true, false );
+	c->fillRect2D( RED, 0, 0, 12, 6 );
+	c->present();
+	EXPECT_EQ( RED, t.pixel(11, 5) );
+	EXPECT_EQ( BLACK, t.pixel(5, 11) );
+	EXPECT_EQ( BLACK, t.pixel(44, 34) ) << "not turned to the opposite corner";
+}
 
 TEST( EGL_Context_pixels, SpriteShadersBlendByAlpha )
 {

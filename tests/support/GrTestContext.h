@@ -13,16 +13,21 @@
 /**
  * A rendering context made by EGL_createContext on the headless test frame
  * buffer, as the application shell would make it. The frame buffer has the
- * native size; present() of the context reads it back through GlesTestContext.
+ * native size, turned by frameBufferOrientation as a landscape window is;
+ * present() of the context reads it back through GlesTestContext.
  */
 struct GrTestContext
 {
 	GlesTestContext			gl;
 	lang::Ptr<gr::Context>	context;
 
-	GrTestContext( int width, int height, int orientation = 0 ) :
-		gl( width, height ),
-		context( (forgetViewport(), gr::EGL_createContext(width, height, gr::Context::OrientationType(orientation), &GlesTestContext::present)) )
+	int						frameBufferOrientation;
+
+	GrTestContext( int width, int height, int orientation = 0, int frameBufferOrientation = 0 ) :
+		gl( frameBufferOrientation % 2 ? height : width, frameBufferOrientation % 2 ? width : height ),
+		context( (forgetViewport(), gr::EGL_createContext(width, height, gr::Context::OrientationType(orientation),
+			&GlesTestContext::present, gr::Context::OrientationType(frameBufferOrientation))) ),
+		frameBufferOrientation( frameBufferOrientation )
 	{
 	}
 
@@ -42,14 +47,17 @@ struct GrTestContext
 		context = nullptr;
 	}
 
-	/** The colour 0xAARRGGBB of the screen frame buffer at a native pixel, y counted from the top. */
+	/** The colour 0xAARRGGBB of the screen frame buffer at one of its pixels, y counted from the top. */
 	uint32_t	pixel( int x, int y ) const		{return gl.pixel( x, y );}
 
-	/** The frame-buffer pixel under the screen point (x, y) of the context's current orientation. */
+	/**
+	 * The frame-buffer pixel under the screen point (x, y) of the context's current
+	 * orientation, which is turned into the frame buffer relative to the frame buffer's own turn.
+	 */
 	uint32_t	screenPixel( int x, int y ) const
 	{
 		const int w = context->width(), h = context->height();
-		switch ( (int)context->orientation() )
+		switch ( ((int)context->orientation() - frameBufferOrientation + 4) % 4 )
 		{
 		case 1:		return gl.pixel( h - 1 - y, x );
 		case 2:		return gl.pixel( w - 1 - x, h - 1 - y );
