@@ -27,9 +27,6 @@ public:
 	/** Marks the end of the frame just swapped and waits until the frame before it is finished. */
 	void	frameSwapped();
 
-	/** True when frames are fenced, false when each is finished before the next begins. */
-	bool	fenced() const		{return m_display != nullptr;}
-
 	FrameFence( const FrameFence& ) = delete;
 	FrameFence& operator=( const FrameFence& ) = delete;
 
