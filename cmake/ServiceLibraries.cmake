@@ -22,3 +22,9 @@ qo_service_library(qo3d-notify ${QO_PF_DIR}/LocalNotificationsImpl_LINUX.cpp Pkg
 
 target_compile_definitions(qo3d PRIVATE QO_SERVICE_LIBRARY_DIR="${QO_SERVICE_LIBRARY_DIR}")
 target_link_options(qo3d INTERFACE -rdynamic)
+
+# The sanitizers' check of an object's dynamic type needs the type information of the class
+# it calls through; a web view's lives in its service library, which no program links.
+if(QO_SANITIZE)
+  set_property(SOURCE ${CMAKE_SOURCE_DIR}/qo3d/source/pf/WebView.cpp APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=vptr)
+endif()
