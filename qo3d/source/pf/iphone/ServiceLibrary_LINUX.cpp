@@ -3,6 +3,8 @@
 #include <pf/PlatformLoop.h>
 #include <pf/WebViewOrientationDispatcher.h>
 #include <framework/GameHooks.h>
+#include <gr/Context.h>
+#include <gr/Image.h>
 #include <lang/Debug.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
@@ -12,6 +14,7 @@
 #include <limits.h>
 #include <unistd.h>
 #include <string>
+#include <typeinfo>
 
 
 namespace pf
@@ -30,6 +33,8 @@ namespace
 	&gCurrentOrientation,
 	reinterpret_cast<const void*>( &PlatformLoop::add ),
 	reinterpret_cast<const void*>( &lang::Debug::printf ),
+	&typeid( gr::Context ),
+	&typeid( gr::Image ),
 };
 [[gnu::used]] bool (Launcher::* const OPEN_URL_USED_BY_WEB_VIEWS)( const lang::String& ) = &Launcher::openURL;
 
