@@ -48,6 +48,7 @@ struct GameOutput
 {
 	int			status;
 	std::string	output;
+	pid_t		pid;
 };
 
 class GameRun : public ::testing::Test
@@ -55,8 +56,8 @@ class GameRun : public ::testing::Test
 protected:
 	TempFolder	m_home;
 
-	/** Runs the game in a home of its own; its standard output is returned. */
-	GameOutput run( const std::vector<std::string>& arguments )
+	/** Runs the game in a home of its own, with further environment entries; its standard output is returned. */
+	GameOutput run( const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {} )
 	{
 		std::vector<std::string> args = { QO_GAME_PROGRAM, "--data", QO_GAME_DATA_PARENT, "--headless" };
 		args.insert( args.end(), arguments.begin(), arguments.end() );
@@ -67,6 +68,7 @@ protected:
 
 		std::vector<std::string> env = { "HOME=" + m_home.path(), "XDG_DATA_HOME=" + m_home.file("share"),
 			"ALSOFT_DRIVERS=null", "SDL_VIDEODRIVER=offscreen", "PATH=/usr/bin:/bin" };
+		env.insert( env.end(), environment.begin(), environment.end() );
 		for ( char** e = environ ; *e ; ++e )
 		{
 			std::string entry = *e;
@@ -88,10 +90,10 @@ protected:
 		int spawned = posix_spawn( &pid, argv[0], &actions, nullptr, argv.data(), envp.data() );
 		posix_spawn_file_actions_destroy( &actions );
 		if ( spawned != 0 )
-			return { -1, "" };
+			return { -1, "", 0 };
 		int status = 0;
 		waitpid( pid, &status, 0 );
-		return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, m_home.read("stdout.txt") };
+		return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, m_home.read("stdout.txt"), pid };
 	}
 
 	std::string appData( const std::string& name ) const
@@ -217,4 +219,16 @@ TEST_F( GameRun, QuittingInTheMiddleOfALevelSavesTheSettings )
 	EXPECT_NE( std::string::npos, settings.find("level1") ) << settings;
 	EXPECT_NE( std::string::npos, settings.find("playTime") ) << settings;
 	EXPECT_EQ( std::string::npos, readFileBytes(appData("settings.lua")).find("lastLevel") );
+}
+
+// The browser engine, the media framework and the notification client are loaded when a
+// game first uses them; the demo uses none, so its start-up maps none of their libraries.
+TEST_F( GameRun, ARunThatUsesNoWebViewVideoOrNotificationMapsNoneOfTheirLibraries )
+{
+	GameOutput one = run( {"--frames", "1"}, {"LD_DEBUG=libs", "LD_DEBUG_OUTPUT=" + m_home.file("ld")} );
+	ASSERT_EQ( 0, one.status ) << one.output;
+	std::string loaded = m_home.read( "ld." + std::to_string(one.pid) );
+	ASSERT_NE( std::string::npos, loaded.find("calling init:") ) << "no trace of the dynamic linker";
+	for ( const char* library : {"libwebkit2gtk", "libjavascriptcoregtk", "libgtk-3", "libgstreamer", "libnotify", "libqo3d-"} )
+		EXPECT_EQ( std::string::npos, loaded.find(library) ) << library;
 }

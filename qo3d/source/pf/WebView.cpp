@@ -9,7 +9,7 @@ namespace pf
 WebView::WebView( int x, int y, int width, int height ) :
 	m_onPageLoadedCallback( -1 ),
 	m_onLinkClickedCallback( -1 ),
-	m_impl( new WebViewImpl(this, float(x), float(y), float(width), float(height)) )
+	m_impl( WebViewImpl::create(this, float(x), float(y), float(width), float(height)) )
 {
 }
 

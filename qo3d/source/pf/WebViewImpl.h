@@ -22,6 +22,9 @@ struct WebViewSignals;
  * loop (pf::PlatformLoop), and the game's GL context is made current again
  * after every pass of it. While it exists it takes part in the game's
  * orientation changes.
+ *
+ * The browser engine is loaded with the first web view (see create), so its
+ * platform methods are virtual: their code lives in the library loaded then.
  */
 class WebViewImpl :
 	public lang::Object,
@@ -37,30 +40,37 @@ public:
 	/** Length of the fade-in of show, in seconds. */
 	static constexpr float		FADE_IN_SECONDS = 0.5f;
 
+	/**
+	 * A new web view; loads the browser engine the first time.
+	 * @exception lang::Exception "Failed to load {0}: {1} (install the Debian package {2})" without the browser engine.
+	 * @exception lang::Exception "Failed to create web view: {0}" without a display.
+	 */
+	static WebViewImpl*	create( WebView* owner, float x, float y, float width, float height );
+
 	/** @exception lang::Exception "Failed to create web view: {0}" without a display. */
 	WebViewImpl( WebView* owner, float x, float y, float width, float height );
 	~WebViewImpl();
 
-	void	loadUrl( const lang::String& url );
-	void	reload();
-	void	show();
-	void	hide();
-	lang::String*	executeJavaScript( const lang::String& script );
+	virtual void	loadUrl( const lang::String& url );
+	virtual void	reload();
+	virtual void	show();
+	virtual void	hide();
+	virtual lang::String*	executeJavaScript( const lang::String& script );
 
 	void				setObserver( WebViewObserver* observer )	{m_observer = observer;}
 	WebViewObserver*	observer() const							{return m_observer;}
 
 	/** Hides the view and forgets the facade and the observer. */
-	void	close();
+	virtual void	close();
 
 	/** The view's current opacity, 0 (hidden) to 1. */
-	float	alpha() const;
+	virtual float	alpha() const;
 
 	/** The orientation the view was last turned to. */
 	int		orientation() const										{return m_orientation;}
 
 	/** The address of the page that shows, or empty. */
-	lang::String	currentUrl() const;
+	virtual lang::String	currentUrl() const;
 
 	void	onOrientationChanged( int orientation ) override;
 

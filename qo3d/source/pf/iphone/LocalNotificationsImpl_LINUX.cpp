@@ -1,4 +1,5 @@
-#include <pf/LocalNotificationsImpl.h>
+#include <pf/NotificationStore.h>
+#include <pf/iphone/ServiceEntries.h>
 #include <lang/Debug.h>
 #include <libnotify/notify.h>
 #include <errno.h>
@@ -7,11 +8,6 @@
 namespace pf
 {
 
-
-bool LocalNotificationsImpl::isNotificationSupportAvailable()
-{
-	return true;
-}
 
 /** True once a notification service answered; asked once per process. */
 static bool desktopServiceAnswers()
@@ -31,7 +27,7 @@ static bool desktopServiceAnswers()
 	return answers == 1;
 }
 
-void LocalNotificationsImpl::showOnDesktop( const ScheduledNotification& notification )
+static void showOnDesktop( const ScheduledNotification& notification )
 {
 	if ( !desktopServiceAnswers() )
 		return;
@@ -54,3 +50,9 @@ void LocalNotificationsImpl::showOnDesktop( const ScheduledNotification& notific
 
 
 } // pf
+
+
+void qo3dShowNotification( const pf::ScheduledNotification& notification )
+{
+	pf::showOnDesktop( notification );
+}

@@ -1,6 +1,7 @@
 #include <pf/VideoPlayerImpl.h>
 #include <pf/VideoPlayerObserver.h>
 #include <pf/PlatformLoop.h>
+#include <pf/iphone/ServiceEntries.h>
 #include <gr/Context.h>
 #include <gr/Image.h>
 #include <gr/SurfaceFormat.h>
@@ -287,7 +288,7 @@ Playback* Playback::sm_current = nullptr;
 } // namespace
 
 
-bool VideoPlayerImpl::playFullscreen( const lang::String& path, VideoPlayerObserver* observer )
+static bool playFullscreen( const lang::String& path, VideoPlayerObserver* observer )
 {
 	if ( !isRegularFile(path) )
 	{
@@ -312,10 +313,21 @@ bool VideoPlayerImpl::playFullscreen( const lang::String& path, VideoPlayerObser
 	return true;
 }
 
-bool VideoPlayerImpl::isPlaying()
+static bool isPlaying()
 {
 	return Playback::sm_current != nullptr;
 }
 
 
 } // pf
+
+
+bool qo3dPlayVideo( const lang::String& path, pf::VideoPlayerObserver* observer )
+{
+	return pf::playFullscreen( path, observer );
+}
+
+bool qo3dIsVideoPlaying()
+{
+	return pf::isPlaying();
+}

@@ -4,6 +4,7 @@
 #include <pf/WebViewOrientationDispatcher.h>
 #include <pf/Launcher.h>
 #include <pf/PlatformLoop.h>
+#include <pf/iphone/ServiceEntries.h>
 #include <framework/GameHooks.h>
 #include <lang/Debug.h>
 #include <lang/Exception.h>
@@ -438,3 +439,9 @@ void WebViewImpl::pumpEvents()
 
 
 } // pf
+
+
+pf::WebViewImpl* qo3dCreateWebView( pf::WebView* owner, float x, float y, float width, float height )
+{
+	return new pf::WebViewImpl( owner, x, y, width, height );
+}

@@ -1,0 +1,63 @@
+#ifndef _PF_SERVICELIBRARY_H
+#define _PF_SERVICELIBRARY_H
+
+
+namespace pf
+{
+
+
+/**
+ * A shared library of the engine that holds the desktop side of one platform
+ * service (the web view, video, desktop notifications). The system libraries
+ * behind those services are large and slow to map, so each is loaded the
+ * first time a game uses its service, never at start-up.
+ *
+ * The library is looked for beside the running program, then in the build's
+ * library folder. It calls back into the engine, whose symbols the program
+ * exports; it is never unloaded.
+ */
+class ServiceLibrary
+{
+public:
+	/**
+	 * @param fileName	The library's file name, e.g. "libqo3d-video.so".
+	 * @param service	What the library is for, in words, for errors.
+	 * @param package	The Debian package that holds the system library behind it.
+	 */
+	ServiceLibrary( const char* fileName, const char* service, const char* package );
+
+	/**
+	 * The address of one of the library's functions; loads the library on first use.
+	 * @exception lang::Exception "Failed to load {0}: {1} (install the Debian package {2})"
+	 */
+	void*	function( const char* name );
+
+	/** True once the library is loaded. */
+	bool	isLoaded() const						{return m_handle != nullptr;}
+
+	/** The desktop side of pf::WebViewImpl: WebKitGTK. */
+	static ServiceLibrary&	webView();
+
+	/** The desktop side of pf::VideoPlayerImpl: GStreamer. */
+	static ServiceLibrary&	video();
+
+	/** The desktop side of pf::LocalNotificationsImpl: libnotify. */
+	static ServiceLibrary&	notifications();
+
+	ServiceLibrary( const ServiceLibrary& ) = delete;
+	ServiceLibrary& operator=( const ServiceLibrary& ) = delete;
+
+private:
+	const char*		m_fileName;
+	const char*		m_service;
+	const char*		m_package;
+	void*			m_handle;
+
+	void	load();
+};
+
+
+} // pf
+
+
+#endif // _PF_SERVICELIBRARY_H
