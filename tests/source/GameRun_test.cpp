@@ -281,7 +281,7 @@ TEST_F( GameRun, ALevelThatDoesNotLoadSaysWhyAndFailsAlone )
 	};
 	const Case cases[] =
 	{
-		{"Lua error", "world = {\n  b1 = { x = = 1 },\n}\n", "Level levels/level1 could not be loaded: \\[string \"levels/level1\"\\]:2: "},
+		{"Lua error", "world = {\n  b1 = { x = = 1 },\n}\n", "Level levels/level1 could not be loaded: .*\\[string \"levels/level1\"\\]:2: unexpected symbol"},
 		{"missing", nullptr, "Level levels/level1 could not be loaded: Failed to open .*levels/level1\\.lua"},
 		{"unknown block", "world = { b1 = { definition = 'marble', x = 30, y = 2 } }\n",
 			"level1 could not be built: .*level object b1 names no block definition: marble"},
@@ -314,13 +314,12 @@ TEST_F( GameRun, ADamagedBundleIsNamedWithItsCause )
 	std::filesystem::remove( bundle );
 	GameOutput missing = run( {"--frames", "3"} );
 	EXPECT_NE( 0, missing.status );
-	EXPECT_NE( std::string::npos, missing.errors.find("its bundle file " + bundle + " cannot be opened") ) << missing.errors;
-	EXPECT_EQ( std::string::npos, missing.errors.find("nil value") ) << missing.errors;
+	EXPECT_TRUE( std::regex_search(missing.errors, std::regex("Failed to start: The game's main script .*gamelogic\\.lua cannot be read: "
+		"its bundle file " + bundle + " cannot be opened\n$")) ) << missing.errors;
 
 	m_home.write( "game/data_ipad/bundle0.bin", whole.substr(0, 1000) );
 	GameOutput truncated = run( {"--frames", "3"} );
 	EXPECT_NE( 0, truncated.status );
-	EXPECT_NE( std::string::npos, truncated.errors.find("\"" + bundle + "\" is truncated: holds 1000 of ") ) << truncated.errors;
-	EXPECT_NE( std::string::npos, truncated.errors.find("main script") ) << truncated.errors;
-	EXPECT_EQ( std::string::npos, truncated.errors.find("nil value") ) << truncated.errors;
+	EXPECT_TRUE( std::regex_search(truncated.errors, std::regex("Failed to start: The game's main script .*gamelogic\\.lua cannot be read: "
+		"the bundle index was not used: .*bundle file \"" + bundle + "\" is truncated: holds 1000 of \\d+ bytes.*\n$")) ) << truncated.errors;
 }
