@@ -17,6 +17,8 @@
 #include <pf/Accelerometer.h>
 #include <pf/OrientationObserver.h>
 #include <io/FileNotFoundException.h>
+#include <io/IOException.h>
+#include <stdio.h>
 #include <lang/Format.h>
 #include <lang/throwError.h>
 #include <sys/stat.h>
@@ -193,15 +195,25 @@ void GameApp::requireDataFolder()
 
 void GameApp::openBundle()
 {
+	const lang::String indexPath = path( "bundleIndex.idx" );
 	try
 	{
 		m_bundle = new io::FileBundle;
-		m_bundle->parseIndex( path("bundleIndex.idx"), path("") );
+		m_bundle->parseIndex( indexPath, path("") );
 		io::FileInputStream::sm_fileBundle = m_bundle;
 	}
-	catch ( ... )
+	catch ( const lang::Throwable& e )
 	{
 		lang::Debug::printf( "Can't find bundle, using files directly...\n" );
+		// Without an index the files lie in the folder itself; an index that is there
+		// but cannot be used is a damaged data folder, whose files will be missed later.
+		struct stat info;
+		if ( stat(indexPath.c_str(), &info) == 0 )
+		{
+			m_bundleProblem = e.getMessage().format();
+			fprintf( stderr, "The bundle index %s cannot be used (%s); the data files are looked for in the folder itself\n",
+				indexPath.c_str(), m_bundleProblem.c_str() );
+		}
 	}
 }
 
@@ -231,7 +243,28 @@ void GameApp::loadContentTables()
 
 void GameApp::runMainScript()
 {
-	m_game->compile( framework::App::get()->path(s_scriptPath + "/gamelogic.lua") );
+	const lang::String mainScript = framework::App::get()->path( s_scriptPath + "/gamelogic.lua" );
+	requireReadable( mainScript, "main script" );
+	m_game->compile( mainScript );
+}
+
+void GameApp::requireReadable( const lang::String& file, const char* what )
+{
+	// Without it the game would stop later at the first script function it lacks;
+	// say what is missing, and why, instead.
+	try
+	{
+		io::FileInputStream in( file );
+	}
+	catch ( const io::IOException& e )
+	{
+		lang::String cause = e.getMessage().format();
+		if ( io::FileInputStream::sm_fileBundle == m_bundle.ptr() && m_bundle->containsFile(file) )
+			cause = lang::Format( "its bundle file {0} cannot be opened", m_bundle->getBundle(file) ).format();
+		else if ( m_bundleProblem.length() > 0 )
+			cause = lang::Format( "the bundle index was not used: {0}", m_bundleProblem ).format();
+		lang::throwError( io::IOException(lang::Format("The game's {0} {1} cannot be read: {2}", what, file, cause)) );
+	}
 }
 
 void GameApp::forgetFolderNames()

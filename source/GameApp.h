@@ -114,6 +114,7 @@ private:
 
 	framework::OSInterface*				m_os;
 	lang::Ptr<io::FileBundle>			m_bundle;
+	lang::String						m_bundleProblem;
 	lang::Ptr<lua::LuaState>			m_lua;
 	lang::Ptr<GameLua>					m_game;
 	lang::Ptr<pf::Accelerometer>		m_accelerometer;
@@ -131,6 +132,7 @@ private:
 	void	publishPaths();
 	void	loadContentTables();
 	void	runMainScript();
+	void	requireReadable( const lang::String& path, const char* what );
 	void	clearKeyTables();
 	void	setStartVolume();
 	void	startServices();

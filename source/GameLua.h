@@ -67,8 +67,7 @@ class LevelServiceReply;
  * control, video, alerts, advertising) and GameLua_analytics.cpp.
  *
  * Each script function is a member taking lang::String, float and bool arguments by
- * position (or the interpreter, for the few that read the stack themselves); a function
- * whose work has not been built yet raises the script error "<name> is not available yet".
+ * position (or the interpreter, for the few that read the stack themselves).
  */
 class GameLua :
 	public lua::LuaObject,
@@ -421,9 +420,6 @@ public:
 	/** A copy of the level text that "loadLevel" runs next. */
 	lang::Array<char>	levelText();
 
-	/** Suffix of a save file that failed to load; it is kept under this name for the player. */
-	static const char* const	UNREADABLE_SUFFIX;
-
 private:
 	// Construction steps.
 	void	registerFunctions();
@@ -569,12 +565,18 @@ private:
 	void			reportLoadFailed( const lang::String& fileName, const lang::String& reason );
 	void			reportMainScriptFailed( const lang::String& reason );
 
-	/** Stage 1 and 2 of "loadLevelFile": true when the level text was found and checked. */
-	bool			loadLevelFromDataFolder( const lang::String& name );
+	/**
+	 * Stage 1 and 2 of "loadLevelFile": true when the level text was found and checked;
+	 * otherwise stage 1 tells why, for the level's author.
+	 */
+	bool			loadLevelFromDataFolder( const lang::String& name, lang::String* problem );
 	bool			loadLevelFromAppData( const lang::String& date );
 
-	/** Replaces the level text with text and runs it as a check into a throwaway table, under the lock. */
-	void			takeCheckedLevelText( const lang::Array<char>& text, int status );
+	/**
+	 * Replaces the level text with text and runs it as a check into a throwaway table, under the lock;
+	 * its errors name the chunk.
+	 */
+	void			takeCheckedLevelText( const lang::Array<char>& text, int status, const lang::String& chunkName );
 
 	/** Stage 3 of "loadLevelFile" (GameLua_download.cpp): starts the level download; throws when it cannot. */
 	void			startLevelDownload( const lang::String& date );

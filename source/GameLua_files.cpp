@@ -1,6 +1,7 @@
 #include "GameLua.h"
 #include "ContentFile.h"
 #include "GameAnalytics.h"
+#include "UnreadableFile.h"
 #include "encrypt.h"
 #include <framework/App.h>
 #include <io/ByteArrayInputStream.h>
@@ -27,20 +28,9 @@
 // Script, table and save files.
 
 
-const char* const	GameLua::UNREADABLE_SUFFIX = ".unreadable";
-
-
 namespace
 {
 
-
-/** How many kept-aside copies of one save file may pile up before the newest replaces the last. */
-const int MAX_KEPT_COPIES = 20;
-
-bool fileExists( const lang::String& path )
-{
-	return access( path.c_str(), F_OK ) == 0;
-}
 
 /**
  * True when the folded name climbs above the folder it is given for. A leading
@@ -265,16 +255,7 @@ lua::LuaTable GameLua::loadPersistentFile( const lang::String& fileName )
 
 void GameLua::keepUnreadableSaveFile( const lang::String& fileName, const lang::String& fullPath, const lang::String& reason )
 {
-	lang::String keptPath = fullPath + UNREADABLE_SUFFIX;
-	for ( int copy = 2; copy <= MAX_KEPT_COPIES && fileExists(keptPath); ++copy )
-		keptPath = fullPath + UNREADABLE_SUFFIX + "." + lang::Format( "{0}", copy ).format();
-
-	if ( rename(fullPath.c_str(), keptPath.c_str()) == 0 )
-		fprintf( stderr, "Save file %s could not be loaded (%s); it was kept as %s and starts afresh\n",
-			fileName.c_str(), reason.c_str(), keptPath.c_str() );
-	else
-		fprintf( stderr, "Save file %s could not be loaded (%s) and could not be kept aside\n",
-			fileName.c_str(), reason.c_str() );
+	UnreadableFile::keepAside( "Save file", fileName, fullPath, reason );
 }
 
 void GameLua::reportLoadFailed( const lang::String& fileName, const lang::String& reason )

@@ -12,6 +12,7 @@
 #include <lua/LuaSandbox.h>
 #include <lua/LuaStackRestore.h>
 #include <lua/LuaState.h>
+#include <stdio.h>
 
 
 // Levels: loading, level-editor files and saving.
@@ -190,7 +191,8 @@ void GameLua::loadLevelFile( lang::String name, lang::String date )
 		DownloadLock lock( m_downloadLock );
 		m_loadStatus = 0;
 	}
-	if ( loadLevelFromDataFolder(name) )
+	lang::String dataFolderProblem;
+	if ( loadLevelFromDataFolder(name, &dataFolderProblem) )
 		return;
 	lang::Debug::printf( "Unable to read level locally, trying online...\n" );
 	if ( loadLevelFromAppData(date) )
@@ -200,26 +202,36 @@ void GameLua::loadLevelFile( lang::String name, lang::String date )
 	{
 		startLevelDownload( date );
 	}
-	catch ( const lang::Throwable& )
+	catch ( const lang::Throwable& e )
 	{
 		lang::Debug::printf( "Unable to read level online, failing...\n" );
-		DownloadLock lock( m_downloadLock );
-		m_loadStatus = -1;
+		{
+			DownloadLock lock( m_downloadLock );
+			m_loadStatus = -1;
+		}
+		// The level's author needs the reason, which the status alone does not give;
+		// without a date no download was asked for, so its failure says nothing.
+		if ( date.length() == 0 )
+			fprintf( stderr, "Level %s could not be loaded: %s\n", name.c_str(), dataFolderProblem.c_str() );
+		else
+			fprintf( stderr, "Level %s could not be loaded from the data folder (%s) nor downloaded (%s)\n",
+				name.c_str(), dataFolderProblem.c_str(), e.getMessage().format().c_str() );
 	}
 }
 
-bool GameLua::loadLevelFromDataFolder( const lang::String& name )
+bool GameLua::loadLevelFromDataFolder( const lang::String& name, lang::String* problem )
 {
 	try
 	{
 		io::PathName path( dataFilePath(name + ".lua") );
 		io::FileInputStream in( path.toString() );
 		ContentFile content( in, m_contentKey );
-		takeCheckedLevelText( content.text(), 1 );
+		takeCheckedLevelText( content.text(), 1, name );
 		return true;
 	}
-	catch ( const lang::Throwable& )
+	catch ( const lang::Throwable& e )
 	{
+		*problem = e.getMessage().format();
 		return false;
 	}
 }
@@ -230,7 +242,7 @@ bool GameLua::loadLevelFromAppData( const lang::String& date )
 	{
 		io::AppDataInputStream in( io::PathName(date + ".lua").filename() );
 		ContentFile content( in, m_contentKey );
-		takeCheckedLevelText( content.text(), 2 );
+		takeCheckedLevelText( content.text(), 2, date );
 		return true;
 	}
 	catch ( const lang::Throwable& )
@@ -239,12 +251,12 @@ bool GameLua::loadLevelFromAppData( const lang::String& date )
 	}
 }
 
-void GameLua::takeCheckedLevelText( const lang::Array<char>& text, int status )
+void GameLua::takeCheckedLevelText( const lang::Array<char>& text, int status, const lang::String& chunkName )
 {
 	DownloadLock lock( m_downloadLock );
 	m_levelText = text;
 	lua::LuaTable check( luaState() );
-	lua::LuaSandbox( luaState() ).run( m_levelText.begin(), m_levelText.size(), "dummy", &check );
+	lua::LuaSandbox( luaState() ).run( m_levelText.begin(), m_levelText.size(), chunkName, &check );
 	m_loadStatus = status;
 }
 

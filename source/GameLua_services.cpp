@@ -93,16 +93,9 @@ void GameLua::showAlertBox( lang::String title, lang::String text )
 	lang::Ptr<pf::AlertBox> alert = new pf::AlertBox;
 	if ( alert->show(title, text, pf::AlertBox::TYPE_OK, nullptr) != pf::AlertBox::RESULT_NOT_SHOWN )
 		return;
-	// The scripts draw their own pop-up when the system has none to show; its
-	// failure is the pop-up's, not the caller's.
-	try
-	{
-		call( "showSystemPopup", title, text );
-	}
-	catch ( const lang::Throwable& e )
-	{
-		fprintf( stderr, "showSystemPopup failed: %s\n", e.getMessage().format().c_str() );
-	}
+	// The scripts draw their own pop-up when the system has none to show; a
+	// script called this, so an error there goes back to it.
+	call( "showSystemPopup", title, text );
 }
 
 void GameLua::playVideo( lang::String fileName )

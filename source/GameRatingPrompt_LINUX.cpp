@@ -1,4 +1,5 @@
 #include "GameRatingPrompt.h"
+#include "UnreadableFile.h"
 #include <io/IOException.h>
 #include <io/std/AppDataInputStream.h>
 #include <io/std/AppDataOutputStream.h>
@@ -27,26 +28,34 @@ long today()
 	return long( time(nullptr) / 86400 );
 }
 
-// A file that cannot be read, or whose numbers make no sense, starts the count afresh.
+// No file starts the count afresh; a file that does not read is kept for the player
+// before the count starts afresh over it.
 PromptState readState()
 {
 	PromptState state;
+	lang::String fullPath;
 	std::string text;
 	try
 	{
 		io::AppDataInputStream in( GameRatingPrompt::STATE_FILE );
+		fullPath = in.toString();
 		int size = in.available();
-		if ( size > 0 && size <= MAX_COUNT_TEXT )
+		if ( size > MAX_COUNT_TEXT )
+			size = MAX_COUNT_TEXT + 1;
+		if ( size > 0 )
 		{
 			text.resize( size_t(size) );
 			text.resize( size_t(in.read(&text[0], size)) );
 		}
 	}
-	catch ( const io::IOException& )
+	catch ( const io::IOException& e )
 	{
+		if ( fullPath.length() > 0 )
+			UnreadableFile::keepAside( "Rating prompt file", GameRatingPrompt::STATE_FILE, fullPath, e.getMessage().format() );
 		return state;
 	}
-	GameRatingPrompt::readCount( text.data(), int(text.size()), &state );
+	if ( !text.empty() && !GameRatingPrompt::readCount(text.data(), int(text.size()), &state) )
+		UnreadableFile::keepAside( "Rating prompt file", GameRatingPrompt::STATE_FILE, fullPath, "it holds no launch count" );
 	return state;
 }
 

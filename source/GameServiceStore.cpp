@@ -133,12 +133,16 @@ bool GameServiceStore::offerProgress( const lang::String& identifier, double per
 	return true;
 }
 
-void GameServiceStore::parse( const char* text, int size )
+bool GameServiceStore::parse( const char* text, int size )
 {
 	m_scores.resize( 0 );
 	m_achievements.resize( 0 );
+	bool whole = true;
 	if ( size > MAX_BYTES )
+	{
 		size = MAX_BYTES;
+		whole = false;
+	}
 	const char* end = text + size;
 	const char* line = text;
 	bool first = true;
@@ -150,47 +154,59 @@ void GameServiceStore::parse( const char* text, int size )
 		{
 			// A file of another kind is not read at all.
 			if ( lineEnd - line != static_cast<int>(sizeof(HEADER) - 1) || memcmp(line, HEADER, sizeof(HEADER) - 1) != 0 )
-				return;
+				return false;
 			first = false;
+		}
+		else if ( lineEnd == line )
+		{
+			// an empty line holds nothing
 		}
 		else if ( m_scores.size() + m_achievements.size() < MAX_RECORDS )
 		{
-			parseLine( line, lineEnd );
+			whole = parseLine( line, lineEnd ) && whole;
+		}
+		else
+		{
+			whole = false;
 		}
 		line = next ? next + 1 : end;
 	}
+	return whole;
 }
 
-void GameServiceStore::parseLine( const char* p, const char* end )
+bool GameServiceStore::parseLine( const char* p, const char* end )
 {
 	const char* tab = static_cast<const char*>( memchr(p, '\t', end - p) );
 	if ( !tab )
-		return;
+		return false;
 	bool score = tab - p == 5 && memcmp( p, "score", 5 ) == 0;
 	bool achievement = tab - p == 11 && memcmp( p, "achievement", 11 ) == 0;
 	if ( !score && !achievement )
-		return;
+		return false;
 	p = tab + 1;
 	lang::String name;
 	if ( !readName(p, end, &name) || p == end )
-		return;
+		return false;
 	char number[32];
 	if ( !readField(p + 1, end, number, sizeof(number)) )
-		return;
+		return false;
 	char* stop = nullptr;
 	errno = 0;
 	if ( score )
 	{
 		long long value = strtoll( number, &stop, 10 );
-		if ( *stop == 0 && stop != number && errno == 0 )
-			offerScore( name, value );
+		if ( *stop != 0 || stop == number || errno != 0 )
+			return false;
+		offerScore( name, value );
 	}
 	else
 	{
 		double percent = strtod( number, &stop );
-		if ( *stop == 0 && stop != number && isfinite(percent) )
-			offerProgress( name, percent );
+		if ( *stop != 0 || stop == number || !isfinite(percent) )
+			return false;
+		offerProgress( name, percent );
 	}
+	return true;
 }
 
 lang::String GameServiceStore::format() const

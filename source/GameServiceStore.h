@@ -50,8 +50,13 @@ public:
 	const lang::Array<ScoreRecord>&			scores() const				{return m_scores;}
 	const lang::Array<AchievementRecord>&	achievements() const		{return m_achievements;}
 
-	/** Replaces the contents with what the text holds. */
-	void			parse( const char* text, int size );
+	/**
+	 * Replaces the contents with what the text holds.
+	 * @return False when some of the text did not read (another first line, a line
+	 * that is no record, more than MAX_BYTES or MAX_RECORDS): saving the contents
+	 * would lose it.
+	 */
+	bool			parse( const char* text, int size );
 	lang::String	format() const;
 
 private:
@@ -60,7 +65,7 @@ private:
 
 	int		findScore( const lang::String& category ) const;
 	int		findAchievement( const lang::String& identifier ) const;
-	void	parseLine( const char* begin, const char* end );
+	bool	parseLine( const char* begin, const char* end );
 };
 
 

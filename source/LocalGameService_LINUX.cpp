@@ -1,5 +1,6 @@
 #include "LocalGameService.h"
 #include "GameServiceView.h"
+#include "UnreadableFile.h"
 #include <io/std/AppDataInputStream.h>
 #include <io/std/AppDataOutputStream.h>
 #include <lang/Debug.h>
@@ -68,21 +69,33 @@ int LocalGameService::deliver()
 
 void LocalGameService::load()
 {
+	lang::String fullPath;
+	lang::String problem;
 	try
 	{
 		io::AppDataInputStream in( STORE_FILE );
+		fullPath = in.toString();
+		// one byte past the limit tells a file that is too long
 		int size = in.available();
 		if ( size > GameServiceStore::MAX_BYTES )
-			size = GameServiceStore::MAX_BYTES;
+			size = GameServiceStore::MAX_BYTES + 1;
 		lang::Array<char> bytes;
 		bytes.resize( size > 0 ? size : 1 );
 		int got = size > 0 ? in.read( bytes.begin(), size ) : 0;
-		m_store.parse( bytes.begin(), got );
+		if ( !m_store.parse(bytes.begin(), got) )
+			problem = "it is not a list of scores and achievements, or holds more than this service keeps";
 	}
-	catch ( const lang::Throwable& )
+	catch ( const lang::Throwable& e )
 	{
 		// No file yet: nothing was kept.
+		if ( fullPath.length() == 0 )
+			return;
+		problem = e.getMessage().format();
 	}
+	// The next save would write over what did not read: the player keeps the file,
+	// and what did read is kept in its place at once.
+	if ( problem.length() > 0 && UnreadableFile::keepAside("Game service file", STORE_FILE, fullPath, problem).length() > 0 )
+		save();
 }
 
 bool LocalGameService::save()

@@ -290,7 +290,14 @@ local function startLevel( n )
 		enter( "select" )
 		return
 	end
-	buildLevel( n, loadedObjects )
+	-- A level that names what the game does not have fails alone; the game goes on.
+	local built, problem = pcall( buildLevel, n, loadedObjects )
+	if not built then
+		log( "%s could not be built: %s", levelKey(n), tostring(problem) )
+		clearLevel()
+		enter( "select" )
+		return
+	end
 	enter( "aim" )
 end
 

@@ -12,6 +12,7 @@
 #include <TempFolder.h>
 #include <WavBytes.h>
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -160,17 +161,56 @@ TEST( AudioBuffer, FillWrapsAroundTheRingEnd )
 		ASSERT_EQ( 88 + i, out[i] ) << i;
 }
 
-TEST( AudioBufferPump, StartsAndStopsItsThreadFromOneThread )
+bool waitFor( const std::function<bool()>& done )
 {
-	lang::Ptr<audio::AudioBufferPump> pump = new audio::AudioBufferPump;
-	pump->stop();
-	pump->start();
-	pump->start();
-	lang::Thread::sleep( 25 );
-	pump->stop();
-	pump->stop();
-	pump->start();		// destroying a started pump stops it
+	for ( int waited = 0 ; !done() ; waited += 5 )
+	{
+		if ( waited > 10000 )
+			return false;
+		lang::Thread::sleep( 5 );
+	}
+	return true;
 }
 
 
 } // namespace
+
+
+class AudioBufferPumpTest :
+	public testing::Test
+{
+protected:
+	static void	list( audio::AudioBufferPump* pump, audio::AudioBuffer* buffer )	{pump->m_buffers.add( buffer );}
+};
+
+
+TEST_F( AudioBufferPumpTest, FillsItsBuffersWhileStartedAndOnlyThen )
+{
+	lang::Ptr<audio::AudioClip> clip = memoryClip( rampBytes(1000) );
+	audio::AudioClipCursor cursor;
+	lang::Ptr<audio::AudioBuffer> buffer = new audio::AudioBuffer( clip, &cursor, 64 );
+	lang::Ptr<audio::AudioBufferPump> pump = new audio::AudioBufferPump;
+	list( pump, buffer );
+	pump->stop();
+	EXPECT_EQ( 0, buffer->filled() );
+
+	pump->start();
+	pump->start();
+	ASSERT_TRUE( waitFor([&] {return buffer->filled() == 64;}) );
+
+	// stop joins the thread: nothing fills the ring afterwards
+	pump->stop();
+	pump->stop();
+	unsigned char out[64];
+	ASSERT_EQ( 64, buffer->get(out, 64) );
+	EXPECT_EQ( 0, out[0] );
+	EXPECT_EQ( 63, out[63] );
+	lang::Thread::sleep( 50 );
+	EXPECT_EQ( 0, buffer->filled() );
+
+	// started again it goes on where the clip was; destroying a started pump stops it
+	pump->start();
+	ASSERT_TRUE( waitFor([&] {return buffer->filled() == 64;}) );
+	ASSERT_EQ( 64, buffer->get(out, 64) );
+	EXPECT_EQ( 64, out[0] );
+}

@@ -4,6 +4,7 @@
 #include <hgr/Visual.h>
 #include <lang/Ptr.h>
 #include <gtest/gtest.h>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@ namespace
 
 
 // Names of destroyed nodes, so tests see exactly what a release destroyed.
-std::set<std::string>	destroyed;
+std::multiset<std::string>	destroyed;
 
 
 class NamedNode :
@@ -25,6 +26,15 @@ public:
 	NamedNode( const NamedNode& other ) : hgr::Node( other ) {}
 	~NamedNode() override						{destroyed.insert( name().c_str() );}
 	Node*	clone() const override				{return new NamedNode( *this );}
+};
+
+// A node whose copies fail, as a copy fails when memory runs out.
+class UncopyableNode :
+	public NamedNode
+{
+public:
+	explicit UncopyableNode( const char* name ) : NamedNode( name ) {}
+	Node*	clone() const override				{throw std::bad_alloc();}
 };
 
 class TestVisual :
@@ -152,17 +162,17 @@ TEST( Node, ListsOwnTheirNodes )
 
 	// the list held A's last reference: A and its child go at the end of unlink
 	a->unlink();
-	EXPECT_EQ( (std::set<std::string>{"A", "D"}), destroyed );
+	EXPECT_EQ( (std::multiset<std::string>{"A", "D"}), destroyed );
 
 	// B has another owner: it survives its parent, unlinked, with its child
 	destroyed.clear();
 	root = nullptr;
-	EXPECT_EQ( (std::set<std::string>{"R"}), destroyed );
+	EXPECT_EQ( (std::multiset<std::string>{"R"}), destroyed );
 	EXPECT_EQ( nullptr, b->parent() );
 	EXPECT_EQ( "E", childNames(b) );
 	destroyed.clear();
 	b = nullptr;
-	EXPECT_EQ( (std::set<std::string>{"B", "E"}), destroyed );
+	EXPECT_EQ( (std::multiset<std::string>{"B", "E"}), destroyed );
 }
 
 TEST( Node, CopyTakesTheWholeSubTreeInOrder )
@@ -201,6 +211,27 @@ TEST( Node, CopyTakesTheWholeSubTreeInOrder )
 	}
 	EXPECT_NE( children[1]->firstChild(), copyB->firstChild() );
 	EXPECT_EQ( "ABC", childNames(source) );
+}
+
+TEST( Node, FailedCopyLeavesNothingBehind )
+{
+	// the copy walks the children from the last, so B and its child are copied
+	// before A's clone throws
+	lang::Ptr<hgr::Node> source = new NamedNode( "S" );
+	hgr::Node* b = new NamedNode( "B" );
+	b->linkTo( source );
+	(new NamedNode( "C" ))->linkTo( b );
+	(new UncopyableNode( "A" ))->linkTo( source );
+
+	destroyed.clear();
+	EXPECT_THROW( source->clone(), std::bad_alloc );
+	// the copies of B and C are gone, each exactly once (the copy of S never became
+	// a whole node, so it has no destructor to run); the source is whole
+	EXPECT_EQ( (std::multiset<std::string>{"B", "C"}), destroyed );
+	EXPECT_EQ( "AB", childNames(source) );
+	EXPECT_EQ( "C", childNames(b) );
+	expectConsistent( source );
+	EXPECT_EQ( 1, b->references() );
 }
 
 TEST( Node, PrintTable )

@@ -132,9 +132,9 @@ TEST_F( FileBundleTest, RangeOutsideBundleFileIsCorrupted )
 	{
 		{"a,b,-5,1",			"FileBundle corrupted, entry \"" + dir + "/a\" (offset -5, size 1) lies outside bundle file \"" + dir + "/b\""},
 		{"a,b,0,-1",			"FileBundle corrupted, entry \"" + dir + "/a\" (offset 0, size -1) lies outside bundle file \"" + dir + "/b\""},
-		{"a,b,100,1",			"FileBundle corrupted, entry \"" + dir + "/a\" (offset 100, size 1) lies outside bundle file \"" + dir + "/b\""},
-		{"a,b,1,100",			"FileBundle corrupted, entry \"" + dir + "/a\" (offset 1, size 100) lies outside bundle file \"" + dir + "/b\""},
-		{"a,b,2147483647,2147483647",	"FileBundle corrupted, entry \"" + dir + "/a\" (offset 2147483647, size 2147483647) lies outside bundle file \"" + dir + "/b\""},
+		{"a,b,100,1",			"FileBundle corrupted, bundle file \"" + dir + "/b\" is truncated: holds 100 of 101 bytes (entry \"" + dir + "/a\")"},
+		{"a,b,1,100",			"FileBundle corrupted, bundle file \"" + dir + "/b\" is truncated: holds 100 of 101 bytes (entry \"" + dir + "/a\")"},
+		{"a,b,2147483647,2147483647",	"FileBundle corrupted, bundle file \"" + dir + "/b\" is truncated: holds 100 of 4294967294 bytes (entry \"" + dir + "/a\")"},
 		{"a,missing.bin,-1,1",	"FileBundle corrupted, entry \"" + dir + "/a\" (offset -1, size 1) lies outside bundle file \"" + dir + "/missing.bin\""},
 	};
 	for ( auto& c : cases )

@@ -1,6 +1,7 @@
 #include <math/Domain.h>
 #include <math/RandomUtil.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -176,18 +177,39 @@ TEST( RandomUtil, DrawsInTheirOrder )
 	EXPECT_EQ( second, d.getRandomFloat2() );
 }
 
-TEST( RandomUtil, RandomStaysInUnitRange )
+TEST( RandomUtil, RandomSpreadsOverTheUnitRange )
 {
 	std::srand( 42 );
+	float lowest = 1.f;
+	float highest = 0.f;
+	double sum = 0;
 	for ( int i = 0 ; i < SAMPLES ; ++i )
 	{
 		const float r = math::RandomUtil::random();
 		ASSERT_GE( r, 0.f );
 		ASSERT_LE( r, 1.f );
+		lowest = std::min( lowest, r );
+		highest = std::max( highest, r );
+		sum += r;
 	}
-	// the largest outcomes of rand round to exactly 1
-	EXPECT_EQ( 1.f, float(double(RAND_MAX) * 4.656612873077393e-10) );
+	EXPECT_LT( lowest, 0.01f );
+	EXPECT_GT( highest, 0.99f );
+	EXPECT_NEAR( 0.5, sum / SAMPLES, 0.03 );
 }
 
+// Replays depend on it: each draw takes the C library generator's next number, so
+// seeding that generator repeats the draws, and a draw advances it by one.
+TEST( RandomUtil, RandomDrawsFromTheLibraryGenerator )
+{
+	std::srand( 7 );
+	const float first = math::RandomUtil::random();
+	const int second = std::rand();
+	const float third = math::RandomUtil::random();
+
+	std::srand( 7 );
+	EXPECT_FLOAT_EQ( float(std::rand()) / 2147483648.f, first );
+	EXPECT_EQ( second, std::rand() );
+	EXPECT_EQ( third, math::RandomUtil::random() );
+}
 
 } // namespace

@@ -34,6 +34,33 @@ namespace
 		bed.sheet( "blocks", "blocks.png", "R 0 0 8 8 4 4\nG 8 0 8 8 4 4\nB 16 0 8 8 4 4\nY 24 0 8 8 4 4\n" );
 	}
 
+	/** One letter a pixel of the row from x 0 up to width: r, g, b, y for the four colours, '.' for others. */
+	std::string rowOf( const GameSceneBed& bed, int y, int width )
+	{
+		std::string row;
+		for ( int x = 0; x < width; ++x )
+		{
+			const uint32_t p = bed.pixel( x, y );
+			row += p == RED ? 'r' : p == GREEN ? 'g' : p == BLUE ? 'b' : p == YELLOW ? 'y' : '.';
+		}
+		return row;
+	}
+
+	/**
+	 * The theme "t": one background layer, a transparent 16 x 8 sprite placed once at x
+	 * origin 10 with the parallax given, and one foreground layer; and the theme sprite
+	 * picture "C", 8 x 8 red with its pivot in the centre, amid red in the sheet so that
+	 * its edges stay red when it is drawn larger.
+	 */
+	void themeWithCloud( GameSceneBed& bed, float parallax )
+	{
+		bed.png( "theme.png", 40, 16, "0,0,24,16,FF0000FF" );
+		bed.sheet( "theme", "theme.png", "C 8 4 8 8 4 4\nSKY 24 0 16 8 0 0\n" );
+		bed.run( "blockTable = {themes = {t = {color = {}, groundColor = {},\n"
+			"  bgLayers = {{'sky', 'SKY', " + std::to_string(parallax) + ", 1, false, 10}}, fgLayers = {{'front', 'SKY'}}}}}\n"
+			"setTheme('t')" );
+	}
+
 	std::string frameAfter( GameSceneBed& bed, const std::string& script, int x, int y )
 	{
 		bed.clear();
@@ -164,6 +191,101 @@ TEST( GamePresentationTest, ForegroundFillsTheGroundBeforeEachLayer )
 	EXPECT_EQ( hex(RED), hex(bed.pixel(60, 63)) );
 }
 
+// Moving theme sprites drift by their velocity and wrap between the layer's limits: here
+// left -6.8 (x origin 10 - half the layer's 16 - 1.1 x the sprite's 8) and right 42
+// (64 pixels at the minimum world scale 2, + x origin 10), with the pivot 4 to the left.
+TEST( GamePresentationTest, ThemeSpritesDriftAndWrapAround )
+{
+	struct Case
+	{
+		float	simulationScale;
+		float	x;
+		float	velocity;
+		int		steps;		// of half a second
+		float	expected;
+	};
+	const Case cases[] =
+	{
+		{1, 0, -10, 1, -5},			// left edge -4 not yet past the left limit: drifts
+		{1, 0, -10, 2, 46},			// left edge -9 past it: to the right limit, (4 + 42) / 1
+		{1, 40, 10, 2, 50},			// left edges 36 and 41 not past the right limit
+		{1, 40, 10, 3, -2.8f},		// 46 past it: to the left limit, (4 - 6.8) / 1
+		{1, 50, -10, 1, 45},		// past the right limit but moving left: no wrap
+		{1, -100, 0, 1, -100},		// no velocity: stays
+		{2, -1, -1, 2, 23},			// left edges -6 then -7 at twice the scale: (4 + 42) / 2
+	};
+	GameSceneBed bed( 64, 64 );
+	themeWithCloud( bed, 1 );
+	bed.run( "minWorldScale = 2\nsetWorldScale(1)" );
+	for ( const Case& c : cases )
+	{
+		std::string script = "setTheme('t')\nsetPhysicsSimulationScale(" + std::to_string(c.simulationScale) + ")\n"
+			"createThemeSprite('s', 'C', " + std::to_string(c.x) + ", 0, 1, 1, 0, " + std::to_string(c.velocity) + ", 0)\n"
+			"createThemeSprite('s', 'C', " + std::to_string(c.x) + ", 0, 1, 1, 0, " + std::to_string(c.velocity) + ", 1)\n";
+		for ( int i = 0; i < c.steps; ++i )
+			script += "updateThemeSprite(0.5)\n";
+		bed.run( script );
+		EXPECT_NEAR( c.expected, bed.game->backgroundLayers()[0].sprites[0].x, 1e-4f ) << script;
+		EXPECT_EQ( c.x, bed.game->foregroundLayers()[0].sprites[0].x ) << "foreground sprites never move";
+	}
+}
+
+// A theme sprite's pivot lands at ((x - h * left) * world scale, (y - top) * world scale),
+// h being the layer's parallax on the background and 1 when its layer is drawn alone.
+TEST( GamePresentationTest, ThemeSpritesAreDrawnWithTheirLayersParallax )
+{
+	GameSceneBed bed( 32, 32 );
+	themeWithCloud( bed, 0.5f );
+	bed.run( "createThemeSprite('cloud', 'C', 20, 20, 2, 1, 0, 0, 0)\nsetTopLeft(10, -4)" );
+
+	bed.clear();
+	bed.run( "drawBackgroundNative()" );
+	bed.present();
+	// pivot (20 - 5, 20 + 4): twice as wide, 16 pixels from x 7, 8 high from y 20
+	EXPECT_EQ( ".......rrrrrrrrrrrrrrrr.........", rowOf(bed, 22, 32) );
+	EXPECT_EQ( ".......rrrrrrrrrrrrrrrr.........", rowOf(bed, 20, 32) );
+	EXPECT_EQ( "................................", rowOf(bed, 19, 32) );
+	EXPECT_EQ( ".......rrrrrrrrrrrrrrrr.........", rowOf(bed, 27, 32) );
+	EXPECT_EQ( "................................", rowOf(bed, 28, 32) );
+
+	bed.clear();
+	bed.run( "drawLayer(0)" );
+	bed.present();
+	EXPECT_EQ( "..rrrrrrrrrrrrrrrr..............", rowOf(bed, 22, 32) ) << "pivot at 20 - 10";
+
+	// a world scale of 2 doubles the distances and the size
+	bed.clear();
+	bed.run( "setTopLeft(16, 12)\nsetWorldScale(2)\ndrawLayer(0)" );
+	bed.present();
+	// pivot at (8, 16), 32 wide and 16 high around it
+	EXPECT_EQ( "rrrrrrrrrrrrrrrrrrrrrrrr........", rowOf(bed, 16, 32) );
+	EXPECT_EQ( "rrrrrrrrrrrrrrrrrrrrrrrr........", rowOf(bed, 8, 32) );
+	EXPECT_EQ( "................................", rowOf(bed, 7, 32) );
+}
+
+// The texture is fixed to the screen: screen pixel (x, y) shows the sheet's pixel
+// (x + left - the sprite's x in the sheet, y + top - its y).
+TEST( GamePresentationTest, TexturedRectMapsTheSheetThroughTheCamera )
+{
+	GameSceneBed bed( 16, 16 );
+	bed.png( "quarters.png", 16, 16, "0,0,8,8,FF0000FF 8,0,8,8,00FF00FF 0,8,8,8,0000FFFF 8,8,8,8,FFFF00FF" );
+	bed.sheet( "quarters", "quarters.png", "Q 8 8 8 8 0 0\n" );
+	bed.clear();
+	// sheet pixel (x + 2, y + 4), inside the rectangle from (0, 0) to (14, 12)
+	bed.run( "setTopLeft(10, 12)\ndrawTexturedRect('Q', 0, 0, 14, 12, false)" );
+	bed.present();
+	EXPECT_EQ( "rrrrrrgggggggg..", rowOf(bed, 0, 16) );
+	EXPECT_EQ( "rrrrrrgggggggg..", rowOf(bed, 3, 16) );
+	EXPECT_EQ( "bbbbbbyyyyyyyy..", rowOf(bed, 4, 16) );
+	EXPECT_EQ( "bbbbbbyyyyyyyy..", rowOf(bed, 11, 16) );
+	EXPECT_EQ( "................", rowOf(bed, 12, 16) );
+
+	bed.clear();
+	bed.run( "drawTexturedRect('missing', 0, 0, 16, 16, false)" );
+	bed.present();
+	EXPECT_EQ( "................", rowOf(bed, 8, 16) ) << "a sprite that is not loaded draws nothing";
+}
+
 TEST( GamePresentationTest, TrajectoriesCycleTheirTrailSprites )
 {
 	GameSceneBed bed( 64, 64 );
@@ -197,7 +319,7 @@ TEST( GamePresentationTest, RectanglesAndLinesConvertTheirColours )
 		{"drawLine2D(0, 5, 63, 5, 1, 255, 128, 0, 255)", 30, 5, 0xFFFF8000},
 		{"drawRectLines(2, 2, 20, 20, 7, 0, 0, 1, 1)", 10, 2, BLUE},
 		{"drawRectLines(2, 2, 20, 20, 7, 0, 0, 1, 1)", 10, 3, BLACK},
-		// Out-of-range components carried into the next channel.
+		// Out-of-range components clamped to 0 and 255, leaving the other channels alone.
 		{"drawRect(2, -1, 0, 1, 0, 0, 10, 10, false)", 5, 5, RED},
 		{"drawLine2D(0, 5, 63, 5, 1, 0, 300, -20, 255)", 30, 5, GREEN},
 	};

@@ -45,14 +45,23 @@ TEST_F( RatingPromptTest, LaunchesAreCountedFromTheFirstDay )
 	EXPECT_EQ( "launches 2\nfirstDay " + std::to_string(today()) + "\nasked 0\n", state() ) << "coming back is not a launch";
 }
 
-TEST_F( RatingPromptTest, AnUnreadableCountStartsAfresh )
+TEST_F( RatingPromptTest, AnUnreadableCountIsKeptAsideAndStartsAfresh )
 {
-	for ( const char* text : {"garbage", "launches -4\nfirstDay 3\nasked 0\n", "launches 2\nfirstDay 3\nasked 7\n",
-		"launches 2\nfirstDay 3\nasked 1x"} )
+	const std::string texts[] = {"garbage", "launches -4\nfirstDay 3\nasked 0\n", "launches 2\nfirstDay 3\nasked 7\n",
+		"launches 2\nfirstDay 3\nasked 1x", "launches 2\nfirstDay 3\nasked 1\n" + std::string(5000, '\n')};
+	const std::string kept = std::string( GameRatingPrompt::STATE_FILE ) + ".unreadable";
+	int copy = 1;
+	for ( const std::string& text : texts )
 	{
 		folder.write( GameRatingPrompt::STATE_FILE, text );
+		testing::internal::CaptureStderr();
 		GameRatingPrompt::appStarted();
+		std::string err = testing::internal::GetCapturedStderr();
 		EXPECT_EQ( "launches 1\nfirstDay " + std::to_string(today()) + "\nasked 0\n", state() ) << text;
+		const std::string keptName = copy == 1 ? kept : kept + "." + std::to_string( copy );
+		EXPECT_EQ( text, folder.read(keptName) ) << text;
+		EXPECT_NE( std::string::npos, err.find(keptName) ) << err;
+		++copy;
 	}
 }
 

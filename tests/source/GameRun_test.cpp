@@ -6,9 +6,11 @@
 #include <lang/Array.h>
 #include <png.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <stdio.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <filesystem>
 #include <regex>
 #include <set>
 #include <string>
@@ -48,6 +50,7 @@ struct GameOutput
 {
 	int			status;
 	std::string	output;
+	std::string	errors;
 	pid_t		pid;
 };
 
@@ -56,10 +59,12 @@ class GameRun : public ::testing::Test
 protected:
 	TempFolder	m_home;
 
-	/** Runs the game in a home of its own, with further environment entries; its standard output is returned. */
+	std::string	m_dataParent = QO_GAME_DATA_PARENT;
+
+	/** Runs the game in a home of its own, with further environment entries; its standard output and error are returned. */
 	GameOutput run( const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {} )
 	{
-		std::vector<std::string> args = { QO_GAME_PROGRAM, "--data", QO_GAME_DATA_PARENT, "--headless" };
+		std::vector<std::string> args = { QO_GAME_PROGRAM, "--data", m_dataParent, "--headless" };
 		args.insert( args.end(), arguments.begin(), arguments.end() );
 		std::vector<char*> argv;
 		for ( std::string& a : args )
@@ -83,17 +88,63 @@ protected:
 		envp.push_back( nullptr );
 
 		std::string out = m_home.file( "stdout.txt" );
+		std::string err = m_home.file( "stderr.txt" );
 		posix_spawn_file_actions_t actions;
 		posix_spawn_file_actions_init( &actions );
 		posix_spawn_file_actions_addopen( &actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600 );
+		posix_spawn_file_actions_addopen( &actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600 );
 		pid_t pid = 0;
 		int spawned = posix_spawn( &pid, argv[0], &actions, nullptr, argv.data(), envp.data() );
 		posix_spawn_file_actions_destroy( &actions );
 		if ( spawned != 0 )
-			return { -1, "", 0 };
+			return { -1, "", "", 0 };
 		int status = 0;
 		waitpid( pid, &status, 0 );
-		return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, m_home.read("stdout.txt"), pid };
+		return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, m_home.read("stdout.txt"), m_home.read("stderr.txt"), pid };
+	}
+
+	/**
+	 * Makes the game run on a data folder of its own in the home: links to the built
+	 * one's files, the bundle index copied so that a test may change it.
+	 */
+	std::string ownDataFolder()
+	{
+		m_dataParent = m_home.file( "game" );
+		const std::string built = std::string( QO_GAME_DATA_PARENT ) + "/data_ipad";
+		const std::string own = m_dataParent + "/data_ipad";
+		std::filesystem::create_directories( own );
+		for ( const auto& entry : std::filesystem::directory_iterator(built) )
+		{
+			const std::string name = entry.path().filename().string();
+			if ( name == "bundleIndex.idx" )
+				std::filesystem::copy_file( entry.path(), own + "/" + name );
+			else
+				std::filesystem::create_symlink( entry.path(), own + "/" + name );
+		}
+		return own;
+	}
+
+	/** Takes a file out of the own data folder's bundle index, so that the folder's own file stands in. */
+	static void unbundle( const std::string& data, const std::string& name )
+	{
+		std::string index = readFileBytes( data + "/bundleIndex.idx" );
+		size_t at = index.find( name + "," );
+		ASSERT_NE( std::string::npos, at ) << name;
+		index.erase( at, index.find('\n', at) + 1 - at );
+		FILE* out = fopen( (data + "/bundleIndex.idx").c_str(), "wb" );
+		ASSERT_NE( nullptr, out );
+		fwrite( index.data(), 1, index.size(), out );
+		fclose( out );
+	}
+
+	/** Packs a level text into the own data folder as the content tools do, with the folder's key. */
+	void packLevel( const std::string& data, const std::string& name, const std::string& text )
+	{
+		m_home.write( "level-source.lua", text );
+		std::filesystem::create_directories( data + "/levels" );
+		std::string command = "python3 '" + std::string( QO_TEST_TOOLS_DIR ) + "/content.py' pack '" + data + "/gamekeys.bin' '" +
+			m_home.file( "level-source.lua" ) + "' '" + data + "/levels/" + name + "'";
+		ASSERT_EQ( 0, system(command.c_str()) ) << command;
 	}
 
 	std::string appData( const std::string& name ) const
@@ -231,4 +282,58 @@ TEST_F( GameRun, ARunThatUsesNoWebViewVideoOrNotificationMapsNoneOfTheirLibrarie
 	ASSERT_NE( std::string::npos, loaded.find("calling init:") ) << "no trace of the dynamic linker";
 	for ( const char* library : {"libwebkit2gtk", "libjavascriptcoregtk", "libgtk-3", "libgstreamer", "libnotify", "libqo3d-"} )
 		EXPECT_EQ( std::string::npos, loaded.find(library) ) << library;
+}
+
+// A level author sees why a level did not load, and the game goes on without it.
+TEST_F( GameRun, ALevelThatDoesNotLoadSaysWhyAndFailsAlone )
+{
+	struct Case
+	{
+		const char*	label;
+		const char*	level;		// null: no level file at all
+		const char*	expected;	// pattern of the message
+	};
+	const Case cases[] =
+	{
+		{"Lua error", "world = {\n  b1 = { x = = 1 },\n}\n", "Level levels/level1 could not be loaded: .*\\[string \"levels/level1\"\\]:2: unexpected symbol"},
+		{"missing", nullptr, "Level levels/level1 could not be loaded: Failed to open .*levels/level1\\.lua"},
+		{"unknown block", "world = { b1 = { definition = 'marble', x = 30, y = 2 } }\n",
+			"level1 could not be built: .*level object b1 names no block definition: marble"},
+	};
+	m_home.write( "quit.replay", QUIT_IN_LEVEL_1 );
+	for ( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.label );
+		std::filesystem::remove_all( m_home.file("game") );
+		const std::string data = ownDataFolder();
+		unbundle( data, "levels/level1.lua" );
+		if ( c.level )
+			packLevel( data, "level1.lua", c.level );
+
+		GameOutput quit = run( {"--replay", m_home.file("quit.replay"), "--frames", "600"} );
+		EXPECT_EQ( 0, quit.status ) << quit.output << quit.errors;
+		EXPECT_TRUE( std::regex_search(quit.output + quit.errors, std::regex(c.expected)) ) << quit.output << quit.errors;
+		EXPECT_EQ( std::string::npos, quit.output.find("level1 started") ) << quit.output;
+	}
+}
+
+// A damaged bundle is named with its damage, not by the first script function it lacks.
+TEST_F( GameRun, ADamagedBundleIsNamedWithItsCause )
+{
+	const std::string data = ownDataFolder();
+	const std::string bundle = data + "/bundle0.bin";
+	const std::string whole = readFileBytes( bundle );
+	ASSERT_GT( whole.size(), 1000u );
+
+	std::filesystem::remove( bundle );
+	GameOutput missing = run( {"--frames", "3"} );
+	EXPECT_NE( 0, missing.status );
+	EXPECT_TRUE( std::regex_search(missing.errors, std::regex("Failed to start: The game's main script .*gamelogic\\.lua cannot be read: "
+		"its bundle file " + bundle + " cannot be opened\n$")) ) << missing.errors;
+
+	m_home.write( "game/data_ipad/bundle0.bin", whole.substr(0, 1000) );
+	GameOutput truncated = run( {"--frames", "3"} );
+	EXPECT_NE( 0, truncated.status );
+	EXPECT_TRUE( std::regex_search(truncated.errors, std::regex("Failed to start: The game's main script .*gamelogic\\.lua cannot be read: "
+		"the bundle index was not used: .*bundle file \"" + bundle + "\" is truncated: holds 1000 of \\d+ bytes.*\n$")) ) << truncated.errors;
 }

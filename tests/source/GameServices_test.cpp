@@ -1,15 +1,23 @@
 #include "ErrorText.h"
 #include "GameAppTestBed.h"
+#include "PumpUntil.h"
 #include <GameCallbacks.h>
+#include <audio/AudioOutput.h>
+#include <game/LuaResources.h>
 #include <game/Resources.h>
 #include <lua/LuaException.h>
+#include <pf/VideoPlayerImpl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <string>
 
 
 namespace
 {
 
+
+/** OpenAL reads its settings once, at its first call: the silent driver, no user files. */
+const bool SILENT_DRIVER = setenv( "ALSOFT_DRIVERS", "null", 1 ) == 0 && setenv( "ALSOFT_CONF", "/dev/null", 1 ) == 0;
 
 std::string joined( const std::vector<std::string>& calls )
 {
@@ -91,7 +99,7 @@ TEST( GameServicesTest, AdvertisingFunctionsDoNothingAndReturnNothing )
 }
 
 // Without a display the system alert cannot be shown; the scripts then show their own,
-// and an error there stays with the pop-up.
+// and an error there reaches the script that asked for the alert.
 TEST( GameServicesTest, AlertWithoutADisplayFallsBackToTheScriptsPopUp )
 {
 	GameAppTestBed bed;
@@ -101,11 +109,12 @@ TEST( GameServicesTest, AlertWithoutADisplayFallsBackToTheScriptsPopUp )
 	EXPECT_EQ( "Title/Text", std::string(bed.game()->getString("shown").c_str()) );
 
 	bed.run( "function showSystemPopup() _G.error('broken pop-up') end" );
-	testing::internal::CaptureStderr();
-	bed.run( "showAlertBox('Title', 'Text') after = true" );
-	std::string err = testing::internal::GetCapturedStderr();
-	EXPECT_TRUE( bed.game()->getBoolean("after") );
-	EXPECT_NE( std::string::npos, err.find("broken pop-up") ) << err;
+	bed.run( "ok, message = _G.pcall(showAlertBox, 'Title', 'Text')" );
+	EXPECT_FALSE( bed.game()->getBoolean("ok") );
+	std::string message = bed.game()->getString( "message" ).c_str();
+	EXPECT_NE( std::string::npos, message.find("broken pop-up") ) << message;
+	EXPECT_THROW( bed.run("showAlertBox('Title', 'Text') after = true"), lua::LuaException );
+	EXPECT_FALSE( bed.game()->getBoolean("after") );
 }
 
 TEST( GameServicesTest, StartUpAssetsWithoutSoundSetNoLimits )
@@ -179,6 +188,32 @@ TEST( GameServicesTest, PlatformCallbacksAreContainedAndEndWithTheGameObject )
 	GameCallbacks::instance()->videoPlayEnded();
 	GameCallbacks::instance()->notificationReceived( "reminder" );
 	EXPECT_EQ( "", testing::internal::GetCapturedStderr() );
+}
+
+// While a clip plays the game gets no frames and no sound; the clip's end brings both back.
+TEST( GameServicesTest, AVideoHoldsFramesAndSoundUntilItEnds )
+{
+	ASSERT_TRUE( SILENT_DRIVER );
+	GameAppTestBed bed;
+	bed.packMainScript( "function createStartUpAssets() _G.res.createAudioOutput(2, 16, 44100) end\n" );
+	std::string command = "bash '" + std::string( QO_TEST_TOOLS_DIR ) + "/gen_video_clips.sh' '" + bed.dataFolder() + "/video' >/dev/null";
+	ASSERT_EQ( 0, system(command.c_str()) ) << command;
+	GameApp* app = bed.start();
+	audio::AudioOutput* output = app->resources()->getResources()->getAudioOutput();
+	ASSERT_TRUE( app->activateAudio(true) );
+	ASSERT_TRUE( output->isStarted() );
+	bed.os.calls.clear();
+
+	bed.run( "playVideo('video/blue.ogv')" );
+	EXPECT_EQ( "stopUpdate;", joined(bed.os.calls) );
+	EXPECT_FALSE( output->isStarted() );
+	EXPECT_FALSE( app->audioActive() );
+
+	ASSERT_TRUE( pumpUntil([] {return !pf::VideoPlayerImpl::isPlaying();}) );
+	EXPECT_EQ( "stopUpdate;startUpdate;", joined(bed.os.calls) );
+	EXPECT_TRUE( output->isStarted() );
+	EXPECT_TRUE( app->audioActive() );
+	app->activateAudio( false );
 }
 
 TEST( GameServicesTest, AVideoThatCannotPlayStopsNothing )

@@ -131,6 +131,34 @@ TEST( LocalGameServiceTest, AScoreThatCannotBeSavedIsAFailedReport )
 	EXPECT_EQ( "true", t.eval("gameCenter.leaderboards['cat.classic'].posted") );
 }
 
+// A file that does not read whole is kept for the player before a save writes over it;
+// what did read is still served.
+TEST( LocalGameServiceTest, AStoreThatDoesNotReadIsKeptAside )
+{
+	struct Case { const char* text; const char* savedAfterA100; };
+	const Case cases[] =
+	{
+		{"scores of another program\n", "gameservice 1\nscore\tcat.classic\t100\n"},
+		{"gameservice 1\nscore\tcat.classic\t900\nscore\tcat.classic\tlots\n", "gameservice 1\nscore\tcat.classic\t900\n"},
+	};
+	for ( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.text );
+		LocalBed t;
+		t.bed.folder.write( LocalGameService::STORE_FILE, c.text );
+		testing::internal::CaptureStderr();
+		t.start();
+		std::string err = testing::internal::GetCapturedStderr();
+		const std::string kept = std::string( LocalGameService::STORE_FILE ) + ".unreadable";
+		EXPECT_NE( std::string::npos, err.find(kept) ) << err;
+
+		t.bed.run( "postHighscore('cat.classic', 100, false)" );
+		deliverAll( *t.service );
+		EXPECT_EQ( c.savedAfterA100, t.bed.folder.read(LocalGameService::STORE_FILE) );
+		EXPECT_EQ( c.text, t.bed.folder.read(kept) );
+	}
+}
+
 TEST( LocalGameServiceTest, ViewsAreListsOverTheGameUntilATouch )
 {
 	LocalBed t;
@@ -204,22 +232,24 @@ TEST( GameServiceStoreTest, KeepsTheBestAndReadsBackWhatItWrote )
 	EXPECT_EQ( 100.0, copy.percentComplete("ach") );
 }
 
-TEST( GameServiceStoreTest, SkipsWhatItCannotRead )
+TEST( GameServiceStoreTest, SkipsWhatItCannotReadAndSaysSo )
 {
-	struct Case { const char* text; const char* kept; };
+	struct Case { const char* text; const char* kept; bool whole; };
 	const Case cases[] =
 	{
-		{"", "gameservice 1\n"},
-		{"other 1\nscore\ta\t5\n", "gameservice 1\n"},
-		{"gameservice 1\nscore\ta\t5", "gameservice 1\nscore\ta\t5\n"},
-		{"gameservice 1\nscore\ta\t5x\nscore\t\t5\nscore\ta\nscore\ta\t\nscore\ta\t99999999999999999999\n", "gameservice 1\n"},
-		{"gameservice 1\nachievement\tb\tnan\nachievement\tb\t-3\nbonus\tc\t1\nscore\tbad\\q\t1\n", "gameservice 1\n"},
-		{"gameservice 1\nscore\ta\t7\nscore\ta\t3\nachievement\tb\t12.5\n", "gameservice 1\nscore\ta\t7\nachievement\tb\t12.5\n"},
+		{"", "gameservice 1\n", true},
+		{"other 1\nscore\ta\t5\n", "gameservice 1\n", false},
+		{"gameservice 1\nscore\ta\t5", "gameservice 1\nscore\ta\t5\n", true},
+		{"gameservice 1\n\nscore\ta\t5\n\n", "gameservice 1\nscore\ta\t5\n", true},
+		{"gameservice 1\nscore\ta\t5x\nscore\t\t5\nscore\ta\nscore\ta\t\nscore\ta\t99999999999999999999\n", "gameservice 1\n", false},
+		{"gameservice 1\nachievement\tb\tnan\nachievement\tb\t-3\nbonus\tc\t1\nscore\tbad\\q\t1\n", "gameservice 1\n", false},
+		{"gameservice 1\nscore\ta\t7\nbonus\tc\t1\n", "gameservice 1\nscore\ta\t7\n", false},
+		{"gameservice 1\nscore\ta\t7\nscore\ta\t3\nachievement\tb\t12.5\n", "gameservice 1\nscore\ta\t7\nachievement\tb\t12.5\n", true},
 	};
 	for ( const Case& c : cases )
 	{
 		GameServiceStore store;
-		store.parse( c.text, static_cast<int>(strlen(c.text)) );
+		EXPECT_EQ( c.whole, store.parse(c.text, static_cast<int>(strlen(c.text))) ) << c.text;
 		EXPECT_EQ( c.kept, storeText(store) ) << c.text;
 	}
 }

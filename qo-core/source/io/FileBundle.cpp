@@ -7,6 +7,7 @@
 #include <lang/Format.h>
 #include <lang/Integer.h>
 #include <lang/throwError.h>
+#include <stdio.h>
 #include <sys/stat.h>
 
 
@@ -74,8 +75,16 @@ static long long bundleFileSize( BundleSizes& sizes, const lang::String& path )
 static void checkRange( BundleSizes& sizes, const lang::String& name, const lang::String& bundleFile, int offset, int size )
 {
 	const long long fileSize = bundleFileSize( sizes, bundleFile );
-	const bool pastEnd = fileSize >= 0 && (long long)offset + size > fileSize;
-	if ( offset < 0 || size < 0 || pastEnd )
+	const long long end = (long long)offset + size;
+	if ( offset >= 0 && size >= 0 && fileSize >= 0 && end > fileSize )
+	{
+		// the end of an entry may lie beyond what an int holds
+		char needed[24];
+		snprintf( needed, sizeof(needed), "%lld", end );
+		lang::throwError( DataCorruptedException( lang::Format("FileBundle corrupted, bundle file \"{0}\" is truncated: holds {1,d} of {2} bytes (entry \"{3}\")",
+			bundleFile, (double)fileSize, lang::String(needed), name) ) );
+	}
+	if ( offset < 0 || size < 0 )
 	{
 		lang::throwError( DataCorruptedException( lang::Format("FileBundle corrupted, entry \"{0}\" (offset {1,d}, size {2,d}) lies outside bundle file \"{3}\"",
 			name, (double)offset, (double)size, bundleFile) ) );

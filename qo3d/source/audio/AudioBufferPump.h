@@ -9,6 +9,9 @@
 #include <lang/Thread.h>
 
 
+class AudioBufferPumpTest;
+
+
 namespace audio
 {
 
@@ -39,6 +42,9 @@ private:
 	lang::Mutex					m_listMutex;
 	lang::Ptr<lang::Thread>		m_thread;
 	lang::Array<AudioBuffer*>	m_buffers;
+
+	// Nothing in the engine lists a buffer yet; the tests do, to run the fill loop.
+	friend class ::AudioBufferPumpTest;
 
 	AudioBufferPump( const AudioBufferPump& ) = delete;
 	AudioBufferPump& operator=( const AudioBufferPump& ) = delete;

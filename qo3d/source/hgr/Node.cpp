@@ -28,16 +28,32 @@ Node::Node( const Node& other ) :
 {
 	// linkTo puts each copy at the head, so walking the source backwards
 	// keeps the children in their order
-	for ( Node* child = other.lastChild() ; child ; child = child->m_previous )
+	try
 	{
-		lang::Ptr<Node> copy = child->clone();
-		copy->linkTo( this );
+		for ( Node* child = other.lastChild() ; child ; child = child->m_previous )
+		{
+			lang::Ptr<Node> copy = child->clone();
+			copy->linkTo( this );
+		}
+	}
+	catch ( ... )
+	{
+		// No destructor runs for a half-built node: the children copied so far
+		// are let go through unlink here, while their back links still point to
+		// a whole list, rather than by the members' destruction.
+		releaseChildren();
+		throw;
 	}
 }
 
 Node::~Node()
 {
 	unlink();
+	releaseChildren();
+}
+
+void Node::releaseChildren()
+{
 	while ( m_child )
 		m_child->unlink();
 }

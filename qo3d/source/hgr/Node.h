@@ -37,7 +37,11 @@ public:
 	/** Identity transform, enabled, class id 0, no links, empty name. */
 	Node();
 
-	/** Deep copy of the node and its sub-tree, not linked to any parent. */
+	/**
+	 * Deep copy of the node and its sub-tree, not linked to any parent. When a
+	 * child's copy throws, the copies made so far are destroyed and the
+	 * exception passes on.
+	 */
 	Node( const Node& other );
 
 	/** Unlinks the node and lets go of every child. */
@@ -93,6 +97,7 @@ private:
 	int32_t				m_reserved[2];
 
 	Node*	lastChild() const;
+	void	releaseChildren();
 	int		depth() const;
 };
 
