@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 #include "ErrorText.h"
+#include "OwnHome.h"
 #include "PumpUntil.h"
 #include "TempFolder.h"
 #include "WindowSystemLeaks.h"
@@ -26,6 +27,8 @@ namespace
 
 
 XvfbDisplay& gDisplay = XvfbDisplay::ensure();
+// the web engine keeps data and caches under the home folder
+OwnHome& gHome = OwnHome::ensure();
 
 class WebViewLuaTest : public ::testing::Test
 {

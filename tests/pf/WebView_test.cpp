@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "OwnHome.h"
 #include "PumpUntil.h"
 #include "TempFolder.h"
 #include "WindowSystemLeaks.h"
@@ -27,6 +28,8 @@ namespace
 
 
 XvfbDisplay& gDisplay = XvfbDisplay::ensure();
+// the web engine keeps data and caches under the home folder
+OwnHome& gHome = OwnHome::ensure();
 
 struct RecordingObserver : pf::WebViewObserver
 {

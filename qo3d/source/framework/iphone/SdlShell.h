@@ -5,6 +5,8 @@
 #include <framework/iphone/MyEAGLViewController.h>
 #include <framework/iphone/Replay.h>
 #include <framework/iphone/LandscapeView.h>
+#include <framework/iphone/Screenshot.h>
+#include <framework/iphone/SensorSampler.h>
 #include <memory>
 #include <framework/iphone/ShellOptions.h>
 #include <framework/iphone/ShellPlatform.h>
@@ -85,12 +87,11 @@ private:
 	bool					m_mouseDown;
 	int64_t					m_framePeriodMicros;
 	int64_t					m_nextFrameMicros;
-	int						m_shotWidth;
-	int						m_shotHeight;
-	std::vector<uint8_t>	m_shot;
+	/** The last frame shown, when the command line asks for it as a picture. */
+	Screenshot				m_screenshot;
+	/** Accelerometer readings, sampled at the rate the game's filter expects. */
+	SensorSampler			m_accelerometer;
 	gr::Context*			m_context;
-	/** Number of the frame being run, from 0. */
-	int						m_frame;
 	/** Set when the game is landscape: the window is landscape and the picture is turned into it. */
 	std::unique_ptr<LandscapeView>	m_landscape;
 	Replay					m_replay;
@@ -110,9 +111,12 @@ private:
 	void			screenToDevice( float x, float y, float* deviceX, float* deviceY ) const;
 	void			windowToDevice( float x, float y, float* deviceX, float* deviceY ) const;
 	int				orientation() const;
-	void			captureFrame();
-	void			writeScreenshot();
+	void			captureFrame( std::vector<uint8_t>* pixels, int width, int height );
+	void			drawableSize( int* width, int* height ) const;
 	void			openSensor();
+	void			sampleSensor( AppController& controller );
+	void			pressKey( App::KeyType key, bool down );
+	void			pressKeys( int windowSystemKey, bool down );
 };
 
 
