@@ -30,6 +30,8 @@ struct Probe
 	static const int STOPPED_AT_LAST_FRAME = 99;
 
 	Ending		ending = RUN_ON;
+	/** The frame that quits or throws. */
+	int			endFrame = 2;
 	int			frames = 0;
 	bool		keyDownSeen = false;
 	bool		keyDownCalled = false;
@@ -102,6 +104,9 @@ public:
 				probe.touchesSeen += std::to_string(t.id) + ":" + std::to_string(t.x) + "," + std::to_string(t.y);
 			probe.contextWidth = context->width();
 			probe.contextHeight = context->height();
+		}
+		if ( probe.frames == probe.endFrame )
+		{
 			if ( probe.ending == Probe::QUIT_WITH_7 )
 				quit( 7 );
 			if ( probe.ending == Probe::THROW_ON_SECOND_FRAME )
@@ -331,6 +336,8 @@ TEST_F( ShellTest, EveryEndingWritesTheLastFrame )
 	{
 		probe = Probe();
 		probe.ending = c.ending;
+		// the first frame is never shown: the failed one follows one that was
+		probe.endFrame = 3;
 		std::string shot = home.file( std::string(c.what) + ".png" );
 		std::vector<std::string> args = { "--headless", "--screenshot", shot };
 		args.insert( args.end(), c.args.begin(), c.args.end() );
@@ -376,4 +383,18 @@ TEST_F( ShellTest, RunningWithoutADisplayOrHeadlessSaysHowToSeeFrames )
 	::testing::internal::CaptureStderr();
 	EXPECT_EQ( 0, run({ "--headless", "--frames", "2" }) );
 	EXPECT_EQ( "", ::testing::internal::GetCapturedStderr() );
+}
+
+// A frame clears to the background colour its predecessor chose: the first has none yet.
+TEST_F( ShellTest, TheFirstFrameIsDrawnButNotShown )
+{
+	std::string shot = home.file( "first.png" );
+	::testing::internal::CaptureStderr();
+	EXPECT_EQ( 1, run({ "--headless", "--frames", "1", "--screenshot", shot }) );
+	std::string errors = ::testing::internal::GetCapturedStderr();
+	EXPECT_EQ( 1, probe.frames );
+	EXPECT_NE( std::string::npos, errors.find("No frame was shown, so no screenshot was written") ) << errors;
+	bool written = true;
+	readFileBytes( shot, &written );
+	EXPECT_FALSE( written );
 }

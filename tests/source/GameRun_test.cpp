@@ -9,6 +9,7 @@
 #include <stdio.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <algorithm>
 #include <regex>
 #include <set>
 #include <string>
@@ -55,8 +56,11 @@ class GameRun : public ::testing::Test
 protected:
 	TempFolder	m_home;
 
-	/** Runs the game in a home of its own; its standard output is returned. */
-	GameOutput run( const std::vector<std::string>& arguments )
+	/**
+	 * Runs the game in a home of its own; its standard output is returned. OpenAL's
+	 * silent driver unless another is named; an empty name lets OpenAL pick its own.
+	 */
+	GameOutput run( const std::vector<std::string>& arguments, const std::string& audioDriver = "null" )
 	{
 		std::vector<std::string> args = { QO_GAME_PROGRAM, "--data", QO_GAME_DATA_PARENT, "--headless" };
 		args.insert( args.end(), arguments.begin(), arguments.end() );
@@ -66,7 +70,9 @@ protected:
 		argv.push_back( nullptr );
 
 		std::vector<std::string> env = { "HOME=" + m_home.path(), "XDG_DATA_HOME=" + m_home.file("share"),
-			"ALSOFT_DRIVERS=null", "SDL_VIDEODRIVER=offscreen", "PATH=/usr/bin:/bin" };
+			"SDL_VIDEODRIVER=offscreen", "PATH=/usr/bin:/bin" };
+		if ( !audioDriver.empty() )
+			env.push_back( "ALSOFT_DRIVERS=" + audioDriver );
 		for ( char** e = environ ; *e ; ++e )
 		{
 			std::string entry = *e;
@@ -217,4 +223,26 @@ TEST_F( GameRun, QuittingInTheMiddleOfALevelSavesTheSettings )
 	EXPECT_NE( std::string::npos, settings.find("level1") ) << settings;
 	EXPECT_NE( std::string::npos, settings.find("playTime") ) << settings;
 	EXPECT_EQ( std::string::npos, readFileBytes(appData("settings.lua")).find("lastLevel") );
+}
+
+// Dust of broken blocks is on screen at this frame. The audio back ends that OpenAL
+// tries draw from and reseed the C library's generator while it looks for a device;
+// the particles must not notice.
+TEST_F( GameRun, ReplaysGiveTheSamePictureWhateverAudioDriverOpenALPicks )
+{
+	m_home.write( "launch.replay", LAUNCH_LEVEL_1 );
+	std::vector<Picture> pictures;
+	for ( const char* name : {"first.png", "second.png"} )
+	{
+		GameOutput game = run( {"--replay", m_home.file("launch.replay"), "--frames", "330", "--screenshot", m_home.file(name)}, "" );
+		ASSERT_EQ( 0, game.status ) << game.output;
+		EXPECT_NE( std::string::npos, game.output.find("level1 shot 1") ) << game.output;
+		pictures.push_back( readPng(m_home.file(name)) );
+	}
+	ASSERT_EQ( 1024u, pictures[0].width );
+	size_t differing = 0;
+	for ( size_t i = 0 ; i < pictures[0].rgba.size() ; i += 4 )
+		differing += pictures[0].rgba.size() == pictures[1].rgba.size() &&
+			std::equal( &pictures[0].rgba[i], &pictures[0].rgba[i] + 4, &pictures[1].rgba[i] ) ? 0 : 1;
+	EXPECT_EQ( 0u, differing ) << "pixels that differ between the two runs";
 }

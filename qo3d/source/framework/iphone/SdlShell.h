@@ -36,6 +36,9 @@ public:
 	static const int	DEFAULT_WIDTH = 768;
 	static const int	DEFAULT_HEIGHT = 1024;
 
+	/** Seed of the game's random numbers (particles) at every start. */
+	static const unsigned	RANDOM_SEED = 1;
+
 	/** Touch id of the left mouse button, which plays one finger. */
 	static const intptr_t	MOUSE_TOUCH_ID = -1;
 
@@ -83,6 +86,8 @@ private:
 	MyEAGLViewController	m_viewController;
 	bool					m_offscreen;
 	bool					m_timerRunning;
+	/** Whether the game drew its first frame, which is not shown. */
+	bool					m_firstFrameDrawn;
 	bool					m_active;
 	bool					m_mouseDown;
 	int64_t					m_framePeriodMicros;

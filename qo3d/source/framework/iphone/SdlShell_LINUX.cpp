@@ -11,6 +11,7 @@
 #include <lang/Format.h>
 #include <lang/System.h>
 #include <lang/throwError.h>
+#include <math/RandomUtil.h>
 #include <pf/PlatformLoop.h>
 #include <SDL.h>
 #include <dlfcn.h>
@@ -60,6 +61,7 @@ SdlShell::SdlShell( const ShellOptions& options ) :
 	m_sensor( nullptr ),
 	m_offscreen( options.headless || !hasDisplay() ),
 	m_timerRunning( false ),
+	m_firstFrameDrawn( false ),
 	m_active( false ),
 	m_mouseDown( false ),
 	m_framePeriodMicros( 0 ),
@@ -73,6 +75,8 @@ SdlShell::SdlShell( const ShellOptions& options ) :
 {
 	if ( options.replay.length() > 0 )
 		m_replay = Replay::load( options.replay );
+	// every run draws the same random numbers, so a replay repeats its pictures too
+	math::RandomUtil::seed( RANDOM_SEED );
 
 	if ( m_offscreen )
 		SDL_SetHint( SDL_HINT_VIDEODRIVER, "offscreen" );
@@ -305,6 +309,14 @@ void SdlShell::present()
 {
 	if ( !m_window )
 		return;
+	// Every frame is cleared to the background colour that the frame before it chose,
+	// so the game's first frame is cleared before it has any (a white sky, and white
+	// lettering lost on it): that one is drawn but not shown.
+	if ( !m_firstFrameDrawn )
+	{
+		m_firstFrameDrawn = true;
+		return;
+	}
 	// the run may end after any frame, so each frame shown is kept until the next
 	std::vector<uint8_t>* shot = nullptr;
 	int width = 0;
