@@ -13,7 +13,6 @@
 #include <thread>
 #include <vector>
 #include "ErrorText.h"
-#include "OwnHome.h"
 #include "PumpUntil.h"
 #include "TempFolder.h"
 #include "WindowSystemLeaks.h"
@@ -27,8 +26,6 @@ namespace
 
 
 XvfbDisplay& gDisplay = XvfbDisplay::ensure();
-// the web engine keeps data and caches under the home folder
-OwnHome& gHome = OwnHome::ensure();
 
 class WebViewLuaTest : public ::testing::Test
 {

@@ -16,7 +16,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "OwnHome.h"
 #include "PumpUntil.h"
 #include "TempFolder.h"
 #include "WindowSystemLeaks.h"
@@ -28,8 +27,6 @@ namespace
 
 
 XvfbDisplay& gDisplay = XvfbDisplay::ensure();
-// the web engine keeps data and caches under the home folder
-OwnHome& gHome = OwnHome::ensure();
 
 struct RecordingObserver : pf::WebViewObserver
 {
