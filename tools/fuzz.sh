@@ -3,6 +3,7 @@
 # FUZZ_SECONDS (default 30). Seeds come from fuzz/seeds/<name>.sh and the regression
 # inputs in fuzz/regressions/<name>/. Any crash fails the run; its input is kept under
 # build-fuzz/crashes/ and belongs in fuzz/regressions/<name>/ once the fault is mended.
+# FUZZ_ONLY=NAME runs only that target (a name that is no target fails at once).
 # FUZZ_JOBS sets the build's parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +12,12 @@ readonly BUILD=${FUZZ_BUILD:-build-fuzz}
 readonly SECONDS_EACH=${FUZZ_SECONDS:-30}
 readonly ONLY=${FUZZ_ONLY:-}
 
+if [ -n "$ONLY" ] && [ ! -f "fuzz/${ONLY}_fuzz.cpp" ]; then
+  targets=$(cd fuzz && ls ./*_fuzz.cpp | sed -e 's|^\./||' -e 's|_fuzz\.cpp$||' | tr '\n' ' ')
+  echo "fuzz: FUZZ_ONLY names no fuzz target: $ONLY (targets: ${targets% })" >&2
+  exit 2
+fi
+
 if [ ! -f "$BUILD/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQO_FUZZ=ON
 fi
@@ -18,10 +25,12 @@ cmake --build "$BUILD" -j "${FUZZ_JOBS:-$(nproc)}"
 
 mkdir -p "$BUILD/crashes"
 failed=()
+ran=0
 for program in "$BUILD"/fuzz/*_fuzz; do
   [ -x "$program" ] || continue
   name=$(basename "$program" _fuzz)
   [ -z "$ONLY" ] || [ "$ONLY" = "$name" ] || continue
+  ran=$((ran + 1))
   corpus=$BUILD/corpus/$name
   mkdir -p "$corpus"
   [ ! -f "fuzz/seeds/$name.sh" ] || bash "fuzz/seeds/$name.sh" "$TOP/$corpus"
@@ -37,6 +46,10 @@ for program in "$BUILD"/fuzz/*_fuzz; do
   fi
 done
 
+if [ "$ran" -eq 0 ]; then
+  echo "fuzz: no fuzz target was built${ONLY:+ under the name $ONLY}" >&2
+  exit 1
+fi
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzz: crashes in: ${failed[*]} (inputs under $BUILD/crashes/)" >&2
   exit 1

@@ -27,11 +27,16 @@ namespace
 struct Probe
 {
 	enum Ending { RUN_ON, QUIT_WITH_7, THROW_ON_SECOND_FRAME, FAIL_TO_START };
+	/** A run that nothing else ends stops here, so a test fails instead of hanging. */
+	static const int LAST_FRAME = 600;
+	static const int STOPPED_AT_LAST_FRAME = 99;
 
 	Ending		ending = RUN_ON;
 	int			orientation = 3;
 	/** The landscape side the game turns to on its first frame; 0 for none. */
 	int			flipTo = 0;
+	/** The frame that quits or throws. */
+	int			endFrame = 2;
 	int			frames = 0;
 	bool		keyDownSeen = false;
 	bool		keyDownCalled = false;
@@ -40,6 +45,10 @@ struct Probe
 	int			contextHeight = 0;
 	bool		destroyed = false;
 	std::string	dataPath;
+	/** Keys as they went down (+NAME) and up (-NAME), and wheel steps (wheel N), in order. */
+	std::string	input;
+	/** SDL events pushed before the first frame's end, as the window system would deliver them. */
+	std::vector<SDL_Event>	events;
 };
 
 Probe probe;
@@ -67,15 +76,34 @@ public:
 	{
 		if ( key == KEY_LBUTTON )
 			probe.keyDownCalled = true;
+		else
+			probe.input += std::string(" +") + toString( key );
+	}
+
+	void keyUp( KeyType key ) override
+	{
+		if ( key != KEY_LBUTTON )
+			probe.input += std::string(" -") + toString( key );
+	}
+
+	void mouseWheel( int delta ) override
+	{
+		probe.input += " wheel " + std::to_string( delta );
 	}
 
 	void update( float, gr::Context* context, int ) override
 	{
 		++probe.frames;
 		if ( probe.frames == 1 )
+		{
 			pressMouse( 100, 200 );
+			for ( SDL_Event& event : probe.events )
+				SDL_PushEvent( &event );
+		}
 		if ( probe.frames == 1 && probe.flipTo != 0 )
 			m_probeOs->setOrientation( gr::Context::OrientationType(probe.flipTo) );
+		if ( probe.frames == Probe::LAST_FRAME )
+			quit( Probe::STOPPED_AT_LAST_FRAME );
 		if ( probe.frames == 2 )
 		{
 			probe.keyDownSeen = isKeyDown( KEY_LBUTTON );
@@ -83,6 +111,9 @@ public:
 				probe.touchesSeen += std::to_string(t.id) + ":" + std::to_string(t.x) + "," + std::to_string(t.y);
 			probe.contextWidth = context->width();
 			probe.contextHeight = context->height();
+		}
+		if ( probe.frames == probe.endFrame )
+		{
 			if ( probe.ending == Probe::QUIT_WITH_7 )
 				quit( 7 );
 			if ( probe.ending == Probe::THROW_ON_SECOND_FRAME )
@@ -288,4 +319,131 @@ TEST_F( ShellTest, CommandLineErrorsAndHelpStartNothing )
 	EXPECT_EQ( 0, run({ "--help" }) );
 	EXPECT_NE( std::string::npos, ::testing::internal::GetCapturedStdout().find("--screenshot FILE.png") );
 	EXPECT_EQ( 0, probe.frames );
+}
+
+namespace
+{
+
+
+SDL_Event keyEvent( Uint32 type, SDL_Keycode key, bool repeat = false )
+{
+	SDL_Event event = {};
+	event.type = type;
+	event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+	event.key.repeat = repeat ? 1 : 0;
+	event.key.keysym.sym = key;
+	return event;
+}
+
+SDL_Event wheelEvent( int y, bool flipped )
+{
+	SDL_Event event = {};
+	event.type = SDL_MOUSEWHEEL;
+	event.wheel.y = y;
+	event.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+	return event;
+}
+
+
+} // namespace
+
+
+// Escape and Backspace are the desktop's back key as well as themselves; a held key's
+// repeats are no new presses; a flipped wheel turns the other way.
+TEST_F( ShellTest, KeysAndTheWheelReachTheGame )
+{
+	probe.events = {
+		keyEvent( SDL_KEYDOWN, SDLK_LSHIFT ), keyEvent( SDL_KEYDOWN, SDLK_ESCAPE ),
+		keyEvent( SDL_KEYDOWN, SDLK_ESCAPE, true ), keyEvent( SDL_KEYUP, SDLK_ESCAPE ),
+		keyEvent( SDL_KEYDOWN, SDLK_BACKSPACE ), keyEvent( SDL_KEYDOWN, SDLK_a ),
+		keyEvent( SDL_KEYDOWN, SDLK_F12 ), keyEvent( SDL_KEYDOWN, SDLK_CAPSLOCK ),
+		wheelEvent( 2, false ), wheelEvent( 1, true ), wheelEvent( 0, false ),
+	};
+	ASSERT_EQ( 0, run({ "--headless", "--frames", "3" }) );
+	EXPECT_EQ( " +SHIFT +ESCAPE +KEY_BACK -ESCAPE -KEY_BACK +BACKSPACE +KEY_BACK +A +F12 wheel 2 wheel -1", probe.input );
+}
+
+// The replay runs by its own clock without a frame limit, and whatever ends the run, the
+// last frame shown is the screenshot.
+TEST_F( ShellTest, EveryEndingWritesTheLastFrame )
+{
+	home.write( "quit.replay", "0.1 key KEY_BACK down\n0.15 key KEY_BACK up\n0.2 quit\n" );
+	struct Case
+	{
+		const char*					what;
+		Probe::Ending				ending;
+		std::vector<std::string>	args;
+		int							status;
+	};
+	const Case cases[] = {
+		{ "the game's quit", Probe::QUIT_WITH_7, { "--frames", "100" }, 7 },
+		{ "a failed frame", Probe::THROW_ON_SECOND_FRAME, { "--frames", "100" }, 1 },
+		{ "the frame limit", Probe::RUN_ON, { "--frames", "5" }, 0 },
+		{ "a replay's quit", Probe::RUN_ON, { "--replay", home.file("quit.replay") }, 0 },
+	};
+	for ( const Case& c : cases )
+	{
+		probe = Probe();
+		probe.ending = c.ending;
+		// the first frame is never shown: the failed one follows one that was
+		probe.endFrame = 3;
+		std::string shot = home.file( std::string(c.what) + ".png" );
+		std::vector<std::string> args = { "--headless", "--screenshot", shot };
+		args.insert( args.end(), c.args.begin(), c.args.end() );
+		::testing::internal::CaptureStderr();
+		EXPECT_EQ( c.status, run(args) ) << c.what;
+		std::string errors = ::testing::internal::GetCapturedStderr();
+		int width = 0;
+		int height = 0;
+		pngPixel( shot, 0, 0, &width, &height );
+		EXPECT_EQ( 1024, width ) << c.what << ": " << errors;
+		EXPECT_EQ( 768, height ) << c.what;
+	}
+	// the replay quit after 0.2 s at 60 frames a second, long before the runaway guard
+	EXPECT_NEAR( 13, probe.frames, 1 );
+	EXPECT_EQ( " +KEY_BACK -KEY_BACK", probe.input );
+}
+
+TEST_F( ShellTest, AScreenshotThatCannotBeWrittenFailsTheRun )
+{
+	::testing::internal::CaptureStderr();
+	EXPECT_EQ( 1, run({ "--headless", "--frames", "2", "--screenshot", home.file("no/such/folder/shot.png") }) );
+	std::string errors = ::testing::internal::GetCapturedStderr();
+	EXPECT_NE( std::string::npos, errors.find("Failed to write screenshot " + home.file("no/such/folder/shot.png")) ) << errors;
+	EXPECT_TRUE( probe.destroyed );
+}
+
+TEST_F( ShellTest, RunningWithoutADisplayOrHeadlessSaysHowToSeeFrames )
+{
+	std::string display = getenv( "DISPLAY" ) ? getenv( "DISPLAY" ) : "";
+	std::string wayland = getenv( "WAYLAND_DISPLAY" ) ? getenv( "WAYLAND_DISPLAY" ) : "";
+	unsetenv( "DISPLAY" );
+	unsetenv( "WAYLAND_DISPLAY" );
+	::testing::internal::CaptureStderr();
+	EXPECT_EQ( 0, run({ "--frames", "2" }) );
+	std::string errors = ::testing::internal::GetCapturedStderr();
+	if ( !display.empty() )
+		setenv( "DISPLAY", display.c_str(), 1 );
+	if ( !wayland.empty() )
+		setenv( "WAYLAND_DISPLAY", wayland.c_str(), 1 );
+	EXPECT_NE( std::string::npos, errors.find("No display: running without a window") ) << errors;
+	EXPECT_NE( std::string::npos, errors.find("--screenshot FILE.png") ) << errors;
+
+	::testing::internal::CaptureStderr();
+	EXPECT_EQ( 0, run({ "--headless", "--frames", "2" }) );
+	EXPECT_EQ( "", ::testing::internal::GetCapturedStderr() );
+}
+
+// A frame clears to the background colour its predecessor chose: the first has none yet.
+TEST_F( ShellTest, TheFirstFrameIsDrawnButNotShown )
+{
+	std::string shot = home.file( "first.png" );
+	::testing::internal::CaptureStderr();
+	EXPECT_EQ( 1, run({ "--headless", "--frames", "1", "--screenshot", shot }) );
+	std::string errors = ::testing::internal::GetCapturedStderr();
+	EXPECT_EQ( 1, probe.frames );
+	EXPECT_NE( std::string::npos, errors.find("No frame was shown, so no screenshot was written") ) << errors;
+	bool written = true;
+	readFileBytes( shot, &written );
+	EXPECT_FALSE( written );
 }

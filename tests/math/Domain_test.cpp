@@ -30,7 +30,7 @@ Domain makeDomain( const char* name, std::initializer_list<float> params )
 /** The u of the next draw, as the generator's next number gives it. */
 float nextDraw()
 {
-	return float( double(std::rand()) * 4.656612873077393e-10 );
+	return math::RandomUtil::random();
 }
 
 
@@ -78,7 +78,7 @@ TEST( Domain, FixedValues )
 
 TEST( Domain, SamplesStayInsideTheirShapes )
 {
-	std::srand( 1234 );
+	math::RandomUtil::seed( 1234 );
 	const float eps = 1e-5f;
 	struct Case
 	{
@@ -134,14 +134,14 @@ TEST( RandomUtil, DrawsInTheirOrder )
 	// the first draw of a triangle sample goes with the first edge; a sum of at least 1 folds both back
 	for ( unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u} )
 	{
-		std::srand( seed );
+		math::RandomUtil::seed( seed );
 		float u = nextDraw(), v = nextDraw();
 		if ( u + v >= 1 )
 		{
 			u = 1 - u;
 			v = 1 - v;
 		}
-		std::srand( seed );
+		math::RandomUtil::seed( seed );
 		const math::float3 p = math::RandomUtil::getPointOnTriangle( math::float3(1, 1, 1), math::float3(2, 0, 0), math::float3(0, 0, 4) );
 		EXPECT_FLOAT_EQ( 1 + 2*u, p.x );
 		EXPECT_FLOAT_EQ( 1.f, p.y );
@@ -149,20 +149,20 @@ TEST( RandomUtil, DrawsInTheirOrder )
 	}
 
 	// a box draws x, then y, then z
-	std::srand( 99 );
+	math::RandomUtil::seed( 99 );
 	const float x = nextDraw(), y = nextDraw(), z = nextDraw();
-	std::srand( 99 );
+	math::RandomUtil::seed( 99 );
 	const math::float3 box = math::RandomUtil::getPointInBox( math::float3(0, 0, 0), math::float3(1, 10, 100) );
 	EXPECT_FLOAT_EQ( x, box.x );
 	EXPECT_FLOAT_EQ( 10*y, box.y );
 	EXPECT_FLOAT_EQ( 100*z, box.z );
 
 	// the sphere's first draw is its height, its third the radius
-	std::srand( 7 );
+	math::RandomUtil::seed( 7 );
 	const float u = nextDraw();
 	nextDraw();
 	const float w = nextDraw();
-	std::srand( 7 );
+	math::RandomUtil::seed( 7 );
 	const math::float3 s = math::RandomUtil::getPointInSphere( 2, 1 );
 	const float radius = 1 + w*w*w;
 	EXPECT_NEAR( (u - .5f) * 2 * radius, s.z, 1e-5f );
@@ -170,16 +170,16 @@ TEST( RandomUtil, DrawsInTheirOrder )
 
 	// the same seed repeats the same sequence of points
 	const Domain d = makeDomain( "CYLINDER", {0, 0, 0, 1, 2, 3, 1, 2} );
-	std::srand( 5 );
+	math::RandomUtil::seed( 5 );
 	const math::float2 first = d.getRandomFloat2(), second = d.getRandomFloat2();
-	std::srand( 5 );
+	math::RandomUtil::seed( 5 );
 	EXPECT_EQ( first, d.getRandomFloat2() );
 	EXPECT_EQ( second, d.getRandomFloat2() );
 }
 
 TEST( RandomUtil, RandomSpreadsOverTheUnitRange )
 {
-	std::srand( 42 );
+	math::RandomUtil::seed( 42 );
 	float lowest = 1.f;
 	float highest = 0.f;
 	double sum = 0;
@@ -195,21 +195,6 @@ TEST( RandomUtil, RandomSpreadsOverTheUnitRange )
 	EXPECT_LT( lowest, 0.01f );
 	EXPECT_GT( highest, 0.99f );
 	EXPECT_NEAR( 0.5, sum / SAMPLES, 0.03 );
-}
-
-// Replays depend on it: each draw takes the C library generator's next number, so
-// seeding that generator repeats the draws, and a draw advances it by one.
-TEST( RandomUtil, RandomDrawsFromTheLibraryGenerator )
-{
-	std::srand( 7 );
-	const float first = math::RandomUtil::random();
-	const int second = std::rand();
-	const float third = math::RandomUtil::random();
-
-	std::srand( 7 );
-	EXPECT_FLOAT_EQ( float(std::rand()) / 2147483648.f, first );
-	EXPECT_EQ( second, std::rand() );
-	EXPECT_EQ( third, math::RandomUtil::random() );
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <stdio.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -61,8 +62,15 @@ protected:
 
 	std::string	m_dataParent = QO_GAME_DATA_PARENT;
 
-	/** Runs the game in a home of its own, with further environment entries; its standard output and error are returned. */
-	GameOutput run( const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {} )
+	/** What OpenAL is told to use: its silent driver, or (OWN_AUDIO_DRIVER) whatever it picks itself. */
+	enum AudioDriver { SILENT_AUDIO_DRIVER, OWN_AUDIO_DRIVER };
+
+	/**
+	 * Runs the game in a home of its own, with further environment entries; its standard
+	 * output and error are returned.
+	 */
+	GameOutput run( const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {},
+		AudioDriver audioDriver = SILENT_AUDIO_DRIVER )
 	{
 		std::vector<std::string> args = { QO_GAME_PROGRAM, "--data", m_dataParent, "--headless" };
 		args.insert( args.end(), arguments.begin(), arguments.end() );
@@ -72,7 +80,9 @@ protected:
 		argv.push_back( nullptr );
 
 		std::vector<std::string> env = { "HOME=" + m_home.path(), "XDG_DATA_HOME=" + m_home.file("share"),
-			"ALSOFT_DRIVERS=null", "SDL_VIDEODRIVER=offscreen", "PATH=/usr/bin:/bin" };
+			"SDL_VIDEODRIVER=offscreen", "PATH=/usr/bin:/bin" };
+		if ( audioDriver == SILENT_AUDIO_DRIVER )
+			env.push_back( "ALSOFT_DRIVERS=null" );
 		env.insert( env.end(), environment.begin(), environment.end() );
 		for ( char** e = environ ; *e ; ++e )
 		{
@@ -336,4 +346,26 @@ TEST_F( GameRun, ADamagedBundleIsNamedWithItsCause )
 	EXPECT_NE( 0, truncated.status );
 	EXPECT_TRUE( std::regex_search(truncated.errors, std::regex("Failed to start: The game's main script .*gamelogic\\.lua cannot be read: "
 		"the bundle index was not used: .*bundle file \"" + bundle + "\" is truncated: holds 1000 of \\d+ bytes.*\n$")) ) << truncated.errors;
+}
+
+// Dust of broken blocks is on screen at this frame. The audio back ends that OpenAL
+// tries draw from and reseed the C library's generator while it looks for a device;
+// the particles must not notice.
+TEST_F( GameRun, ReplaysGiveTheSamePictureWhateverAudioDriverOpenALPicks )
+{
+	m_home.write( "launch.replay", LAUNCH_LEVEL_1 );
+	std::vector<Picture> pictures;
+	for ( const char* name : {"first.png", "second.png"} )
+	{
+		GameOutput game = run( {"--replay", m_home.file("launch.replay"), "--frames", "330", "--screenshot", m_home.file(name)}, {}, OWN_AUDIO_DRIVER );
+		ASSERT_EQ( 0, game.status ) << game.output;
+		EXPECT_NE( std::string::npos, game.output.find("level1 shot 1") ) << game.output;
+		pictures.push_back( readPng(m_home.file(name)) );
+	}
+	ASSERT_EQ( 1024u, pictures[0].width );
+	size_t differing = 0;
+	for ( size_t i = 0 ; i < pictures[0].rgba.size() ; i += 4 )
+		differing += pictures[0].rgba.size() == pictures[1].rgba.size() &&
+			std::equal( &pictures[0].rgba[i], &pictures[0].rgba[i] + 4, &pictures[1].rgba[i] ) ? 0 : 1;
+	EXPECT_EQ( 0u, differing ) << "pixels that differ between the two runs";
 }

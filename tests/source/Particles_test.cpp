@@ -108,10 +108,10 @@ TEST( ParticlesTest, SoftLimitIsTruncated )
 TEST( ParticlesTest, RandomNumbersAreDrawnInAFixedOrder )
 {
 	ParticleBed bed;
-	srand( 7 );
+	math::RandomUtil::seed( 7 );
 	bed.p->addParticles( "spark", 1.f, 100.f, 50.f, 20.f, 10.f, 0.f, true, false );
 
-	srand( 7 );
+	math::RandomUtil::seed( 7 );
 	const float r1 = math::RandomUtil::random(), r2 = math::RandomUtil::random();
 	const float vx = math::RandomUtil::random(), vy = math::RandomUtil::random();
 	const float angle = math::RandomUtil::random(), spin = math::RandomUtil::random();

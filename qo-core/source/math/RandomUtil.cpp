@@ -1,7 +1,9 @@
 #include <math/RandomUtil.h>
 #include <math/float3x3.h>
 #include <cmath>
-#include <cstdlib>
+#include <mutex>
+#include <stdlib.h>
+#include <string.h>
 
 
 namespace math
@@ -13,6 +15,45 @@ namespace
 
 
 const float TWO_PI = 6.2831855f;
+
+/**
+ * The C library's additive generator with a state of its own: a state of this size
+ * gives exactly the numbers of rand after srand with the same seed. Locked as rand is.
+ */
+class Generator
+{
+public:
+	Generator()
+	{
+		seed( 1 );
+	}
+
+	void seed( unsigned value )
+	{
+		std::lock_guard<std::mutex> hold( m_lock );
+		memset( &m_data, 0, sizeof(m_data) );
+		initstate_r( value, m_state, sizeof(m_state), &m_data );
+	}
+
+	int32_t next()
+	{
+		std::lock_guard<std::mutex> hold( m_lock );
+		int32_t value = 0;
+		random_r( &m_data, &value );
+		return value;
+	}
+
+private:
+	std::mutex			m_lock;
+	struct random_data	m_data;
+	char				m_state[128];
+};
+
+Generator& generator()
+{
+	static Generator s_generator;
+	return s_generator;
+}
 
 /** Offset (x, y) on the plane of the basis, placed around a point. */
 float3 onPlane( const float3& origin, const float3& normal, float x, float y )
@@ -41,9 +82,14 @@ template <class V> V pointOnTriangle( const V& corner, const V& edge1, const V& 
 } // namespace
 
 
+void RandomUtil::seed( unsigned value )
+{
+	generator().seed( value );
+}
+
 float RandomUtil::random()
 {
-	return float( double(std::rand()) * 4.656612873077393e-10 );
+	return float( double(generator().next()) * 4.656612873077393e-10 );
 }
 
 float RandomUtil::getRandom( float a, float b )

@@ -11,16 +11,22 @@ namespace math
 
 
 /**
- * Uniform random numbers and random points in simple shapes, drawn from the
- * C library's process-wide rand generator (never seeded here). Edges are
- * vectors from the corner; two radii interpolate from the second (draw 0) to
- * the first (draw 1). Draws are taken in a fixed order, so a reseeded
- * generator repeats the same points.
+ * Uniform random numbers and random points in simple shapes. The numbers are
+ * those of the C library's rand, from a generator state of their own: the
+ * libraries the engine loads call srand and rand too (the audio back ends do,
+ * while probing for a device), and must not change what a replayed game draws.
+ * Until seed is called the sequence is the one rand gives unseeded (seed 1).
+ * Edges are vectors from the corner; two radii interpolate from the second
+ * (draw 0) to the first (draw 1). Draws are taken in a fixed order, so a
+ * reseeded generator repeats the same points.
  */
 class RandomUtil
 {
 public:
-	/** A number in [0, 1]. */
+	/** Starts the sequence again, as srand does for rand. */
+	static void		seed( unsigned value );
+
+	/** The generator's next number times 2 to the power -31: a number in [0, 1]. */
 	static float	random();
 
 	/** A number between the two bounds, in either order. */

@@ -5,6 +5,8 @@
 #include <framework/iphone/MyEAGLViewController.h>
 #include <framework/iphone/Replay.h>
 #include <framework/iphone/FrameFence.h>
+#include <framework/iphone/Screenshot.h>
+#include <framework/iphone/SensorSampler.h>
 #include <memory>
 #include <framework/iphone/ShellOptions.h>
 #include <framework/iphone/ShellPlatform.h>
@@ -33,6 +35,9 @@ public:
 	/** Screen size in points when the display gives none: a tablet held upright. */
 	static const int	DEFAULT_WIDTH = 768;
 	static const int	DEFAULT_HEIGHT = 1024;
+
+	/** Seed of the game's random numbers (particles) at every start. */
+	static const unsigned	RANDOM_SEED = 1;
 
 	/** Touch id of the left mouse button, which plays one finger. */
 	static const intptr_t	MOUSE_TOUCH_ID = -1;
@@ -81,16 +86,17 @@ private:
 	MyEAGLViewController	m_viewController;
 	bool					m_offscreen;
 	bool					m_timerRunning;
+	/** Whether the game drew its first frame, which is not shown. */
+	bool					m_firstFrameDrawn;
 	bool					m_active;
 	bool					m_mouseDown;
 	int64_t					m_framePeriodMicros;
 	int64_t					m_nextFrameMicros;
-	int						m_shotWidth;
-	int						m_shotHeight;
-	std::vector<uint8_t>	m_shot;
+	/** The last frame shown, when the command line asks for it as a picture. */
+	Screenshot				m_screenshot;
+	/** Accelerometer readings, sampled at the rate the game's filter expects. */
+	SensorSampler			m_accelerometer;
 	gr::Context*			m_context;
-	/** Number of the frame being run, from 0. */
-	int						m_frame;
 	/** Set when the game is landscape: the window is landscape and the game draws straight into it. */
 	bool					m_landscape;
 	/**
@@ -117,9 +123,12 @@ private:
 	void			screenToDevice( float x, float y, float* deviceX, float* deviceY ) const;
 	void			windowToDevice( float x, float y, float* deviceX, float* deviceY ) const;
 	int				orientation() const;
-	void			captureFrame();
-	void			writeScreenshot();
+	void			captureFrame( std::vector<uint8_t>* pixels, int width, int height );
+	void			drawableSize( int* width, int* height ) const;
 	void			openSensor();
+	void			sampleSensor( AppController& controller );
+	void			pressKey( App::KeyType key, bool down );
+	void			pressKeys( int windowSystemKey, bool down );
 };
 
 

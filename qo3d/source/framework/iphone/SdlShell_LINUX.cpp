@@ -1,6 +1,7 @@
 #include <framework/iphone/SdlShell.h>
 #include <framework/iphone/AppController.h>
 #include <framework/iphone/DataFolderLookup.h>
+#include <framework/iphone/DesktopKeys.h>
 #include <gr/Context.h>
 #include <gr/ogles/EGL_Context.h>
 #include <gr/ogles/EGL_createContext.h>
@@ -11,13 +12,13 @@
 #include <lang/Format.h>
 #include <lang/System.h>
 #include <lang/throwError.h>
+#include <math/RandomUtil.h>
 #include <pf/PlatformLoop.h>
 #include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
 #include <string.h>
 #include <GLES/gl.h>
-#include <png.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -61,14 +62,14 @@ SdlShell::SdlShell( const ShellOptions& options ) :
 	m_sensor( nullptr ),
 	m_offscreen( options.headless || !hasDisplay() ),
 	m_timerRunning( false ),
+	m_firstFrameDrawn( false ),
 	m_active( false ),
 	m_mouseDown( false ),
 	m_framePeriodMicros( 0 ),
 	m_nextFrameMicros( 0 ),
-	m_shotWidth( 0 ),
-	m_shotHeight( 0 ),
+	m_screenshot( options.screenshot ),
+	m_accelerometer( SensorSampler::ACCELEROMETER_PERIOD_MICROS ),
 	m_context( nullptr ),
-	m_frame( 0 ),
 	m_landscape( false ),
 	m_windowTurn( gr::Context::ORIENTATION_NATIVE ),
 	m_fixedClock( options.headless || options.replay.length() > 0 ),
@@ -77,9 +78,14 @@ SdlShell::SdlShell( const ShellOptions& options ) :
 {
 	if ( options.replay.length() > 0 )
 		m_replay = Replay::load( options.replay );
+	// every run draws the same random numbers, so a replay repeats its pictures too
+	math::RandomUtil::seed( RANDOM_SEED );
 
 	if ( m_offscreen )
 		SDL_SetHint( SDL_HINT_VIDEODRIVER, "offscreen" );
+	if ( m_offscreen && !options.headless )
+		fprintf( stderr, "No display: running without a window. To see frames, give --frames N with "
+			"--screenshot FILE.png (the last frame), or a --replay that quits; --headless says this is meant.\n" );
 	// touches and the mouse each arrive once, as themselves
 	SDL_SetHint( SDL_HINT_TOUCH_MOUSE_EVENTS, "0" );
 	SDL_SetHint( SDL_HINT_MOUSE_TOUCH_EVENTS, "0" );
@@ -301,13 +307,30 @@ void SdlShell::present()
 {
 	if ( !m_window )
 		return;
-	// with a frame limit only the last frame can be the screenshot; without one, any can
-	bool shoot = m_options.screenshot.length() > 0 && (m_options.frames <= 0 || m_frame >= m_options.frames - 1);
-	if ( shoot )
-		captureFrame();
+	// Every frame is cleared to the background colour that the frame before it chose,
+	// so the game's first frame is cleared before it has any (a white sky, and white
+	// lettering lost on it): that one is drawn but not shown.
+	if ( !m_firstFrameDrawn )
+	{
+		m_firstFrameDrawn = true;
+		return;
+	}
+	// the run may end after any frame, so each frame shown is kept until the next
+	std::vector<uint8_t>* shot = nullptr;
+	int width = 0;
+	int height = 0;
+	if ( m_screenshot.wanted() )
+	{
+		drawableSize( &width, &height );
+		shot = m_screenshot.frameBuffer( width, height );
+	}
+	if ( shot )
+		captureFrame( shot, width, height );
 	SDL_GL_SwapWindow( static_cast<SDL_Window*>(m_window) );
 	if ( m_frameFence )
 		m_frameFence->frameSwapped();
+	if ( shot )
+		m_screenshot.kept();
 }
 
 int SdlShell::run( AppController& controller )
@@ -322,17 +345,18 @@ int SdlShell::run( AppController& controller )
 	{
 		// a playing video or a web view needs passes even while the game stands still
 		bool servicesBusy = pf::PlatformLoop::pump( controller.context() );
+		sampleSensor( controller );
 		if ( !m_timerRunning )
 		{
 			SDL_WaitEventTimeout( nullptr, servicesBusy ? SERVICE_PASS_MS : 100 );
 			continue;
 		}
-		m_frame = frames;
 		playReplay( controller, frames );
 		if ( m_fixedClock )
 			m_clockMicros += m_fixedPeriodMicros;
 		controller.update();
-		if ( m_options.frames > 0 && ++frames >= m_options.frames )
+		++frames;
+		if ( m_options.frames > 0 && frames >= m_options.frames )
 			break;
 		waitForNextFrame();
 	}
@@ -344,9 +368,10 @@ int SdlShell::run( AppController& controller )
 			seconds > 0.0 ? frames / seconds : 0.0 );
 		fflush( stdout );
 	}
-	writeScreenshot();
+	bool shotWritten = m_screenshot.write();
 	controller.terminate();
-	return controller.exitStatus();
+	int status = controller.exitStatus();
+	return status == 0 && !shotWritten ? AppController::FAILURE_STATUS : status;
 }
 
 /** Handles every pending event; false once the window system asked to quit. */
@@ -435,9 +460,24 @@ void SdlShell::handleEvent( AppController& controller, const void* data )
 			// SDL reports m/s² with +z out of a face-up screen; the game expects units of g
 			// with -1 on z for a device lying face up
 			const float* d = event.sensor.data;
-			controller.accelerate( math::float3(-d[0], -d[1], -d[2]) * (1.0f / SDL_STANDARD_GRAVITY) );
+			m_accelerometer.read( math::float3(-d[0], -d[1], -d[2]) * (1.0f / SDL_STANDARD_GRAVITY) );
 		}
 		break;
+
+	case SDL_KEYDOWN:
+	case SDL_KEYUP:
+		// a held key's repeats are not presses of their own
+		if ( !event.key.repeat )
+			pressKeys( event.key.keysym.sym, event.type == SDL_KEYDOWN );
+		break;
+
+	case SDL_MOUSEWHEEL:
+	{
+		int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+		if ( steps != 0 && App::get() )
+			App::get()->mouseWheel( steps );
+		break;
+	}
 
 	default:
 		break;
@@ -459,12 +499,39 @@ void SdlShell::playReplay( AppController& controller, int frame )
 		case Replay::EVENT_TOUCH_DOWN:	m_viewController.touchesBegan( &touch, 1 ); break;
 		case Replay::EVENT_TOUCH_MOVE:	m_viewController.touchesMoved( &touch, 1 ); break;
 		case Replay::EVENT_TOUCH_UP:	m_viewController.touchesEnded( &touch, 1 ); break;
-		case Replay::EVENT_KEY_DOWN:	if ( app ) app->keyDown( App::KeyType(event->key) ); break;
-		case Replay::EVENT_KEY_UP:		if ( app ) app->keyUp( App::KeyType(event->key) ); break;
+		case Replay::EVENT_KEY_DOWN:	pressKey( App::KeyType(event->key), true ); break;
+		case Replay::EVENT_KEY_UP:		pressKey( App::KeyType(event->key), false ); break;
 		case Replay::EVENT_QUIT:		if ( app ) app->quit( 0 ); break;
 		}
 	}
 	(void)controller;
+}
+
+// A key goes down or up once, as the game's held flag of it changes.
+void SdlShell::pressKey( App::KeyType key, bool down )
+{
+	App* app = App::get();
+	if ( !app || key <= App::KEY_NONE || key >= App::KEY_COUNT || app->isKeyDown(key) == down )
+		return;
+	app->setKeyDown( key, down );
+	if ( down )
+		app->keyDown( key );
+	else
+		app->keyUp( key );
+}
+
+void SdlShell::pressKeys( int windowSystemKey, bool down )
+{
+	DesktopKeys keys = DesktopKeys::of( windowSystemKey );
+	pressKey( keys.key, down );
+	pressKey( keys.alias, down );
+}
+
+// The accelerometer's filter expects samples on its own clock, whatever the sensor's rate.
+void SdlShell::sampleSensor( AppController& controller )
+{
+	for ( int due = m_accelerometer.samplesDue(currentTimeMicros()) ; due > 0 ; --due )
+		controller.accelerate( m_accelerometer.latest() );
 }
 
 // The game's screen turned back to the device's own coordinates, which the view
@@ -512,40 +579,15 @@ void SdlShell::waitForNextFrame()
 		std::this_thread::sleep_for( std::chrono::microseconds(m_nextFrameMicros - now) );
 }
 
-void SdlShell::captureFrame()
+void SdlShell::drawableSize( int* width, int* height ) const
 {
-	int width = 0;
-	int height = 0;
-	SDL_GL_GetDrawableSize( static_cast<SDL_Window*>(m_window), &width, &height );
-	if ( width <= 0 || height <= 0 )
-		return;
-	m_shot.resize( size_t(width) * height * 4 );
-	glPixelStorei( GL_PACK_ALIGNMENT, 1 );
-	glReadPixels( 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_shot.data() );
-	m_shotWidth = width;
-	m_shotHeight = height;
+	SDL_GL_GetDrawableSize( static_cast<SDL_Window*>(m_window), width, height );
 }
 
-void SdlShell::writeScreenshot()
+void SdlShell::captureFrame( std::vector<uint8_t>* pixels, int width, int height )
 {
-	const char* file = m_options.screenshot.c_str();
-	if ( m_options.screenshot.length() == 0 )
-		return;
-	if ( m_shot.empty() )
-	{
-		fprintf( stderr, "No frame was shown, so no screenshot was written to %s\n", file );
-		return;
-	}
-
-	png_image image = {};
-	image.version = PNG_IMAGE_VERSION;
-	image.width = m_shotWidth;
-	image.height = m_shotHeight;
-	image.format = PNG_FORMAT_RGBA;
-	// GL rows run bottom to top: a negative stride writes them the other way round
-	int stride = -m_shotWidth * 4;
-	if ( !png_image_write_to_file(&image, file, 0, m_shot.data(), stride, nullptr) )
-		fprintf( stderr, "Failed to write screenshot %s: %s\n", file, image.message );
+	glPixelStorei( GL_PACK_ALIGNMENT, 1 );
+	glReadPixels( 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data() );
 }
 
 
