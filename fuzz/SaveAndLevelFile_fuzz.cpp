@@ -59,7 +59,7 @@ void readLevel( lua::LuaState* state, const lang::Array<unsigned char>& archive,
 	if ( !encrypt(key, archive, stored) )
 		return;
 	io::ByteArrayInputStream in( stored.begin(), stored.size() );
-	ContentFile content( in, key );
+	ContentFile content( in, key, lua::LuaSandbox::MAX_TEXT_BYTES );
 	lang::Array<char> text = content.text();
 	runText( state, reinterpret_cast<const unsigned char*>(text.begin()), text.size(), "dummy" );
 }

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+static const long long MAX_DECODED_BYTES = 64 << 10;
+
 static void readEveryEntry( const uint8_t* data, size_t size, int kind )
 {
 	io::ByteArrayInputStream in( data, static_cast<int>(size) );
@@ -16,6 +18,14 @@ static void readEveryEntry( const uint8_t* data, size_t size, int kind )
 		io::ZipFileInputStream zip( in, kind );
 		for ( int i = 0 ; i < zip.entries() ; ++i )
 		{
+			try
+			{
+				// The capped form judges the directory's sizes before it decodes anything.
+				lang::Ptr<io::ZipEntryInputStream> capped = zip.getEntryStream( i, MAX_DECODED_BYTES );
+			}
+			catch ( lang::Throwable& )
+			{
+			}
 			try
 			{
 				lang::Ptr<io::ZipEntryInputStream> entry = zip.getEntryStream( i );

@@ -19,7 +19,7 @@ const io::ZipFileInputStream::FileFormat SEVEN_ZIP = 0;
 } // namespace
 
 
-ContentFile::ContentFile( io::InputStream& in, const lang::Array<unsigned char>& key )
+ContentFile::ContentFile( io::InputStream& in, const lang::Array<unsigned char>& key, int maxTextBytes )
 {
 	lang::Array<unsigned char> plain;
 	if ( !decrypt(key, readAll(in), plain) )
@@ -27,7 +27,7 @@ ContentFile::ContentFile( io::InputStream& in, const lang::Array<unsigned char>&
 
 	io::ByteArrayInputStream archiveBytes( plain.begin(), plain.size() );
 	io::ZipFileInputStream archive( archiveBytes, SEVEN_ZIP );
-	m_entry = archive.getEntryStream( 0 );
+	m_entry = maxTextBytes == ANY_TEXT_SIZE ? archive.getEntryStream( 0 ) : archive.getEntryStream( 0, maxTextBytes );
 }
 
 lang::Array<char> ContentFile::text() const

@@ -24,14 +24,19 @@ public:
 	/** Largest content file read; scripts and levels are far smaller. */
 	static const int	MAX_FILE_SIZE = 64 << 20;
 
+	/** The text size that leaves the cap to the archive reader's own limits. */
+	static const int	ANY_TEXT_SIZE = -1;
+
 	/**
-	 * Reads the rest of the stream, deciphers it and unpacks entry 0.
+	 * Reads the rest of the stream, deciphers it and unpacks entry 0. With maxTextBytes,
+	 * an entry that decodes to more is refused before it is decoded (a small file may
+	 * unpack to a great many bytes).
 	 * @exception lang::Exception with an empty message when the bytes do not decipher,
 	 *            "Content file {0} is larger than {1} bytes" for a file that is too large,
-	 *            the archive's errors when the bytes are no 7z archive or it has no entry,
-	 *            and the stream's I/O errors.
+	 *            the archive's errors when the bytes are no 7z archive or it has no entry
+	 *            or its entry decodes to too much, and the stream's I/O errors.
 	 */
-	ContentFile( io::InputStream& in, const lang::Array<unsigned char>& key );
+	ContentFile( io::InputStream& in, const lang::Array<unsigned char>& key, int maxTextBytes = ANY_TEXT_SIZE );
 
 	/** The text of entry 0, named after the entry. */
 	io::ZipEntryInputStream&	entry()					{return *m_entry;}

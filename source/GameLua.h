@@ -600,6 +600,12 @@ public:
 	/** Longest date accepted; it names the level's application-data copy. */
 	static constexpr int	MAX_LEVEL_DATE_LENGTH = 32;
 
+	/** Application-data folder of the downloaded levels' copies, apart from the saves so no date can name one. */
+	static constexpr const char*	LEVEL_COPY_FOLDER = "levels";
+
+	/** The application-data name of the copy of the level of date. */
+	static lang::String	levelCopyName( const lang::String& date );
+
 	/**
 	 * The worker: asks the level service at address, fetches, deciphers and checks the
 	 * level, keeps the file as the application-data copy copyName and sets the load
@@ -620,7 +626,7 @@ private:
 	lang::Array<unsigned char>	fetch( const lang::String& url, int maxBytes, Deadline deadline );
 	static lang::String			textOf( const lang::Array<unsigned char>& bytes );
 	lang::String	takeReply( const LevelServiceReply& reply );
-	static void		checkDownloadedLevel( const lang::Array<char>& text );
+	static void		checkDownloadedLevel( const lang::Array<char>& text, net::CancelFlag* cancel );
 	static void		keepLevelCopy( const lang::String& copyName, const lang::Array<unsigned char>& file );
 	void			setDownloadOutcome( int status );
 

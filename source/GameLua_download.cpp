@@ -148,12 +148,17 @@ void GameLua::startLevelDownload( const lang::String& date )
 		fail( lang::Format("The level service address must be http or https: {0}", base) );
 
 	const lang::String address = base + "date=" + percentEncoded(date) + "&version=1.1.1" + uidQueryPart();
-	const lang::String copyName = date + ".lua";
+	const lang::String copyName = levelCopyName( date );
 
 	stopLevelDownload();
 	m_downloadCancel = new net::CancelFlag;
 	DownloadClosure closure( &GameLua::loadLevelFileOnline, this, address, copyName );
 	m_downloadThread = new lang::Thread( lang::Functor(closure), true );
+}
+
+lang::String GameLua::levelCopyName( const lang::String& date )
+{
+	return lang::String( LEVEL_COPY_FOLDER ) + "/" + date + ".lua";
 }
 
 lang::String GameLua::uidQueryPart()
@@ -208,9 +213,9 @@ void GameLua::loadLevelFileOnline( lang::String address, lang::String copyName )
 
 		lang::Array<unsigned char> file = fetch( levelUrl, MAX_LEVEL_BYTES, deadline );
 		io::ByteArrayInputStream in( file.begin(), file.size() );
-		ContentFile content( in, m_contentKey );
+		ContentFile content( in, m_contentKey, lua::LuaSandbox::MAX_TEXT_BYTES );
 		const lang::Array<char> text = content.text();
-		checkDownloadedLevel( text );
+		checkDownloadedLevel( text, m_downloadCancel );
 		{
 			DownloadLock lock( m_downloadLock );
 			if ( m_downloadCancel->cancelled() )
@@ -294,19 +299,24 @@ lang::String GameLua::takeReply( const LevelServiceReply& reply )
 	return m_levelUrl;
 }
 
-void GameLua::checkDownloadedLevel( const lang::Array<char>& text )
+void GameLua::checkDownloadedLevel( const lang::Array<char>& text, net::CancelFlag* cancel )
 {
 	// The same check as a level from the data folder gets, on an interpreter of this
-	// thread's own: the game's interpreter belongs to the frame thread.
+	// thread's own: the game's interpreter belongs to the frame thread. A stop of the
+	// download ends it too, so the frame thread never waits on a compile or a run.
 	lang::Ptr<lua::LuaState> lua = new lua::LuaState;
 	lua::LuaTable check( lua );
-	lua::LuaSandbox( lua ).run( text.begin(), text.size(), "dummy", &check );
+	lang::Ptr<net::CancelFlag> flag = cancel;
+	lua::LuaSandbox sandbox( lua );
+	sandbox.stopWhen( [flag]() {return flag->cancelled();} );
+	sandbox.run( text.begin(), text.size(), "dummy", &check );
 }
 
 void GameLua::keepLevelCopy( const lang::String& copyName, const lang::Array<unsigned char>& file )
 {
 	try
 	{
+		io::AppDataOutputStream::createFolder( LEVEL_COPY_FOLDER );
 		io::AppDataOutputStream out( copyName );
 		out.write( file.begin(), file.size() );
 		out.close();

@@ -10,6 +10,7 @@
 #include <io/PathName.h>
 #include <io/std/AppDataInputStream.h>
 #include <io/std/AppDataOutputStream.h>
+#include <io/std/AppDataPath.h>
 #include <io/std/FileInputStream.h>
 #include <io/std/FileOutputStream.h>
 #include <lang/Debug.h>
@@ -22,6 +23,8 @@
 #include <lua/LuaState.h>
 #include <stdio.h>
 #include <string.h>
+#include <errno.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 
@@ -31,6 +34,13 @@
 namespace
 {
 
+
+/** Only this failure means that there is no save; any other leaves a file that a save must not replace. */
+bool isMissing( const lang::String& path )
+{
+	struct stat st;
+	return lstat( path.c_str(), &st ) != 0 && errno == ENOENT;
+}
 
 /**
  * True when the folded name climbs above the folder it is given for. A leading
@@ -48,9 +58,20 @@ bool leavesItsFolder( const lang::String& name )
 
 lang::String GameLua::dataFilePath( const lang::String& name ) const
 {
-	if ( leavesItsFolder(name) )
-		lang::throwError( io::IOException(lang::Format("Invalid data file name: {0}", name)) );
-	return m_app->path( name );
+	// The name is joined to the folder and folded again, and folding can take steps of
+	// the folder with it ("x../" folds as a parent step): only the final path tells
+	// where the file lies, so it is judged as application-data paths are.
+	if ( !leavesItsFolder(name) )
+	{
+		try
+		{
+			return io::appDataPath( m_app->path(lang::String()), name );
+		}
+		catch ( const io::IOException& )
+		{
+		}
+	}
+	lang::throwError( io::IOException(lang::Format("Invalid data file name: {0}", name)) );
 }
 
 void GameLua::print( lang::String text )
@@ -215,40 +236,42 @@ void GameLua::compile( const lang::String& path )
 lua::LuaTable GameLua::loadPersistentFile( const lang::String& fileName )
 {
 	lua::LuaTable table( luaState() );
+	lang::String fullPath;
+	lang::Array<unsigned char> ciphered;
 	try
 	{
-		lang::String fullPath;
-		lang::Array<unsigned char> ciphered;
-		{
-			io::AppDataInputStream in( fileName );
-			fullPath = in.toString();
-			ciphered = ContentFile::readAll( in );
-		}
-		// An empty file holds nothing that a later save could lose.
-		if ( ciphered.size() == 0 )
-			return table;
-
-		lang::Array<unsigned char> plain;
-		if ( !decrypt(m_saveKey, ciphered, plain) )
-		{
-			keepUnreadableSaveFile( fileName, fullPath, "it does not decipher with the save key" );
-			return table;
-		}
-
-		io::ByteArrayInputStream text( plain.begin(), plain.size() );
-		try
-		{
-			lua::LuaSandbox( luaState() ).read( &table, &text );
-		}
-		catch ( const lua::LuaException& e )
-		{
-			reportLoadFailed( fileName, e.getMessage().format() );
-			keepUnreadableSaveFile( fileName, fullPath, e.getMessage().format() );
-		}
+		fullPath = io::AppDataInputStream::pathOf( fileName );
+		io::AppDataInputStream in( fileName );
+		ciphered = ContentFile::readAll( in );
 	}
-	catch ( const lang::Exception& )
+	catch ( const lang::Exception& e )
 	{
-		// A missing or unreadable file: the player simply has no saved state yet.
+		// A save that is there but fails to open or read (too many open files, an I/O
+		// error, a file too large) is kept aside, or the next save would replace it.
+		if ( fullPath.length() > 0 && !isMissing(fullPath) )
+			keepUnreadableSaveFile( fileName, fullPath, e.getMessage().format() );
+		return table;
+	}
+	// An empty file holds nothing that a later save could lose.
+	if ( ciphered.size() == 0 )
+		return table;
+
+	lang::Array<unsigned char> plain;
+	if ( !decrypt(m_saveKey, ciphered, plain) )
+	{
+		keepUnreadableSaveFile( fileName, fullPath, "it does not decipher with the save key" );
+		return table;
+	}
+
+	io::ByteArrayInputStream text( plain.begin(), plain.size() );
+	try
+	{
+		lua::LuaSandbox( luaState() ).read( &table, &text );
+	}
+	catch ( const lua::LuaException& e )
+	{
+		reportLoadFailed( fileName, e.getMessage().format() );
+		keepUnreadableSaveFile( fileName, fullPath, e.getMessage().format() );
 	}
 	return table;
 }

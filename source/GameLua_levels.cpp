@@ -225,7 +225,7 @@ bool GameLua::loadLevelFromDataFolder( const lang::String& name, lang::String* p
 	{
 		io::PathName path( dataFilePath(name + ".lua") );
 		io::FileInputStream in( path.toString() );
-		ContentFile content( in, m_contentKey );
+		ContentFile content( in, m_contentKey, lua::LuaSandbox::MAX_TEXT_BYTES );
 		takeCheckedLevelText( content.text(), 1, name );
 		return true;
 	}
@@ -240,8 +240,8 @@ bool GameLua::loadLevelFromAppData( const lang::String& date )
 {
 	try
 	{
-		io::AppDataInputStream in( io::PathName(date + ".lua").filename() );
-		ContentFile content( in, m_contentKey );
+		io::AppDataInputStream in( levelCopyName(io::PathName(date).filename()) );
+		ContentFile content( in, m_contentKey, lua::LuaSandbox::MAX_TEXT_BYTES );
 		takeCheckedLevelText( content.text(), 2, date );
 		return true;
 	}

@@ -12,3 +12,10 @@ printf 'second = true\n' >"$work/other.lua"
 (cd "$work" && 7z a -t7z -m0=lzma -bd -bso0 -bsp0 one.7z level.lua && 7z a -t7z -m0=lzma -bd -bso0 -bsp0 two.7z level.lua other.lua)
 { printf '\002'; cat "$work/one.7z"; } >"$out/level-archive"
 { printf '\002'; cat "$work/two.7z"; } >"$out/level-archive-two-entries"
+# A long chain of "or" (its compile time grows with the square of its length), a text
+# that defines a function, and a level whose entry decodes to more than a level may hold.
+{ printf '\000x = true'; for i in $(seq 2000); do printf ' or true'; done; printf '\n'; } >"$out/save-or-chain"
+printf '\000f = function() return 1 end\nt = {g = function() end}\n' >"$out/save-function"
+head -c 1100000 /dev/zero | tr '\0' ' ' >"$work/wide.lua"
+(cd "$work" && 7z a -t7z -m0=lzma -bd -bso0 -bsp0 wide.7z wide.lua)
+{ printf '\002'; cat "$work/wide.7z"; } >"$out/level-archive-over-the-text-cap"

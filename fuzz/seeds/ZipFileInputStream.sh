@@ -17,3 +17,6 @@ for options in "-m0=LZMA" "-m0=LZMA2" "-ms=off" "-mx=0"; do
 done
 python3 "$top/tools/zipfixture.py" "$out/seed_stored.zip" stored "$work/in"
 python3 "$top/tools/zipfixture.py" "$out/seed_deflated.zip" deflated "$work/in"
+# An entry that decodes to more than the capped reader takes.
+head -c 100000 /dev/zero >"$work/wide.txt"
+(cd "$work" && 7z a -t7z -bd -y -m0=LZMA "$out/seed_wide.7z" wide.txt >/dev/null)

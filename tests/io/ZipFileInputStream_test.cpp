@@ -216,6 +216,19 @@ TEST_P( ArchiveReadBack, IndexOutsideTheListIsRefused )
 		thrownMessage<lang::Exception>( [&]{ lang::Ptr<io::InputStream> s = zip.getEntryStream( 1 ); } ) );
 }
 
+TEST_P( ArchiveReadBack, AnEntryThatDecodesTooMuchIsRefusedBeforeDecoding )
+{
+	const std::string text = textLines( 3000 );
+	const std::string archive = make( { { "big.txt", text } } );
+	io::ByteArrayInputStream in( archive.data(), (int)archive.size() );
+	io::ZipFileInputStream zip( in, GetParam().kind );
+	const long long size = (long long)text.size();
+	EXPECT_EQ( "Archive entry big.txt decodes to more than " + std::to_string( size - 1 ) + " bytes",
+		thrownMessage<io::IOException>( [&]{ lang::Ptr<io::InputStream> s = zip.getEntryStream( 0, size - 1 ); } ) );
+	lang::Ptr<io::InputStream> entry = zip.getEntryStream( 0, size );
+	EXPECT_EQ( text, readAll( *entry ) );
+}
+
 INSTANTIATE_TEST_SUITE_P( Kinds, ArchiveReadBack, ::testing::Values(
 	ArchiveCase{ "SolidLzma2", SEVEN_ZIP_KIND, "" },
 	ArchiveCase{ "SolidLzma", SEVEN_ZIP_KIND, "-m0=LZMA" },
@@ -224,6 +237,19 @@ INSTANTIATE_TEST_SUITE_P( Kinds, ArchiveReadBack, ::testing::Values(
 	ArchiveCase{ "ZipStored", ZIP_KIND, "stored" },
 	ArchiveCase{ "ZipDeflated", ZIP_KIND, "deflated" } ),
 	[]( const ::testing::TestParamInfo<ArchiveCase>& info ) { return std::string( info.param.label ); } );
+
+TEST( ZipFileInputStream, AnEntryOfASolidBlockCountsTheWholeBlock )
+{
+	const std::string archive = make7z( sampleFiles(), "-m0=LZMA" );
+	io::ByteArrayInputStream in( archive.data(), (int)archive.size() );
+	io::ZipFileInputStream zip( in, SEVEN_ZIP_KIND );
+	int small = 0;
+	while ( zip.getEntryName( small ) != "a.lua" )
+		++small;
+	EXPECT_NE( "(no exception)", thrownMessage<io::IOException>( [&]{ lang::Ptr<io::InputStream> s = zip.getEntryStream( small, 1000 ); } ) );
+	lang::Ptr<io::InputStream> entry = zip.getEntryStream( small, 1 << 20 );
+	EXPECT_EQ( sampleFiles()["a.lua"], readAll( *entry ) );
+}
 
 TEST( ZipFileInputStream, EmptySevenZipArchiveListsNothing )
 {

@@ -4,6 +4,7 @@
 #include <lua/LuaRawMethodDispatcher.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
+#include <lang/throwError.h>
 #include <gtest/gtest.h>
 #include <lua.h>
 #include <cstring>
@@ -39,6 +40,7 @@ public:
 		add( "emptyTable", &Probe::emptyTable );
 		add( "pairTable", &Probe::pairTable );
 		add( "fail", &Probe::fail );
+		add( "runOutOfMemory", &Probe::runOutOfMemory );
 		add( "callScript", &Probe::callScript );
 		registerLuaMethod( "sum", this, &Probe::sum );
 	}
@@ -70,6 +72,8 @@ public:
 	{
 		lang::throwError( lang::Exception(lang::Format("native: {0}", message)) );
 	}
+
+	void runOutOfMemory()							{lang::throw_OutOfMemoryException();}
 
 	void callScript( lang::String name )			{call( name.c_str() );}
 
@@ -194,6 +198,9 @@ TEST_F( LuaObjectTest, NativeExceptionTextReachesScriptsAndNativeCallers )
 
 	EXPECT_EQ( "native: outside", errorOf("probe.fail( 'outside' )") );
 	EXPECT_EQ( 0, state.top() );
+
+	// A failed allocation has no text of its own; the script still learns what failed.
+	EXPECT_EQ( "Out of memory", errorOf("probe.runOutOfMemory()") );
 
 	// Through native code and scripts in turn: the innermost text arrives unchanged.
 	const char* text = "function inner() fail( 'nested' ) end";

@@ -43,6 +43,10 @@ TEST( LuaSandboxTest, RunawayAndHostileTextsStopWithAClearError )
 		{"local s = 'x' for i = 1, 40 do s = s .. s end", "level: stopped on needing more than 4194304 bytes of memory"},
 		{"x = ('x'):rep(1e15)", "[string \"level\"]:1: attempt to index a string value"},
 		{"\x1bLua", "Error while compiling Lua: level: precompiled chunks are not accepted here"},
+		// Data can only be built from constants: a function would outlive the run and its limits.
+		{"f = function() return 1 end", "Error while compiling Lua: level: functions are not accepted here"},
+		{"t = {x = 1, {y = function() end}}", "Error while compiling Lua: level: functions are not accepted here"},
+		{"local function f() end", "Error while compiling Lua: level: functions are not accepted here"},
 		{"x = math.sin(1)", ""},
 		{"x = io.open('/etc/passwd')", ""},
 	};
@@ -53,7 +57,47 @@ TEST( LuaSandboxTest, RunawayAndHostileTextsStopWithAClearError )
 		std::string message = runIn( state, &env, c.text );
 		EXPECT_NE( "(no exception)", message ) << c.text;
 		EXPECT_EQ( 0u, message.find(c.expectedStart) ) << c.text << " gave " << message;
+		if ( strncmp(c.expectedStart, "Error while compiling", 21) == 0 )
+		{
+			EXPECT_EQ( 0, env.size() ) << c.text << ": a refused text runs no statement";
+		}
 	}
+}
+
+TEST( LuaSandboxTest, CompilingStopsAfterItsTimeOnRequestAndBeyondTheTextCap )
+{
+	// A chain of "or" compiles in time that grows with the square of its length:
+	// 40,000 terms take seconds, far beyond the limit given here.
+	std::string chain = "x = true";
+	for ( int i = 0; i < 40000; ++i )
+		chain += " or true";
+	std::string tooLong = "x = 1 --" + std::string( lua::LuaSandbox::MAX_TEXT_BYTES - 8 + 1, '-' );
+	struct Case { const std::string& text; int calls; const char* expected; };
+	const Case cases[] =
+	{
+		{chain, -1, "level: stopped after compiling for more than 50 milliseconds"},
+		{chain, 3, "level: stopped on request while compiling"},
+		// The first question is asked by the compile, the next ones by the run.
+		{"while true do end", 2, "level: stopped on request"},
+		{tooLong, -1, "level: text of 1048577 bytes is larger than 1048576 bytes"},
+	};
+	lang::Ptr<lua::LuaState> state = new lua::LuaState;
+	for ( const Case& c : cases )
+	{
+		lua::LuaTable env( state );
+		lua::LuaSandbox sandbox( state, 1000000000, 32u << 20, 50 );
+		int asked = 0;
+		if ( c.calls > 0 )
+			sandbox.stopWhen( [&asked, &c]() {return ++asked >= c.calls;} );
+		const std::string message = thrownMessage<lua::LuaException>( [&]() {sandbox.run(c.text.data(), static_cast<int>(c.text.size()), "level", &env);} );
+		EXPECT_EQ( c.expected, message ) << c.text.substr( 0, 30 );
+		EXPECT_EQ( 0, env.size() ) << c.text.substr( 0, 30 );
+	}
+	// Just below the cap is still a text like any other.
+	lua::LuaTable env( state );
+	const std::string longest = tooLong.substr( 0, lua::LuaSandbox::MAX_TEXT_BYTES );
+	EXPECT_EQ( "(no exception)", runIn(state, &env, longest) );
+	EXPECT_EQ( 1.f, env.getNumber("x") );
 }
 
 TEST( LuaSandboxTest, TheInterpreterIsWholeAgainAfterAStoppedRun )

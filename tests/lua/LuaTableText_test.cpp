@@ -147,6 +147,9 @@ TEST_F( LuaTableTextTest, WhatHasNoTextFormIsRefused )
 		{"{inner = {[{}] = 1}}", "Cannot write a key of type TABLE as Lua table text"},
 		{"{1, 2}", "Cannot write a top-level entry whose key is not a name, key type NUMBER as Lua table text"},
 		{"{['a b'] = 1}", "Cannot write a top-level entry whose key is not a name, key type STRING as Lua table text"},
+		// Each level shares its table twice, so the text doubles with every level.
+		{"(function() local t = {a0 = {}} for i = 1, 24 do t['a' .. i] = {t['a' .. (i - 1)], t['a' .. (i - 1)]} end return t end)()",
+			"Cannot write Lua table text longer than 1048576 bytes"},
 	};
 	for ( const Case& c : cases )
 	{
@@ -168,6 +171,19 @@ TEST_F( LuaTableTextTest, ReadAssignsIntoTheTableAndKeepsTheRest )
 	EXPECT_EQ( "Error while compiling Lua: [string \"ByteArrayInputStream\"]:2: unexpected symbol near '?'",
 		thrownMessage<LuaException>([&] {read( table, "a = 5\n?" );}) );
 	EXPECT_EQ( 2.f, table.getNumber("a") );
+	EXPECT_EQ( 0, state.top() );
+}
+
+TEST_F( LuaTableTextTest, ReadStopsACompileThatRunsTooLong )
+{
+	// A chain of "or" compiles in time that grows with the square of its length.
+	std::string chain = "x = true";
+	for ( int i = 0; i < 60000; ++i )
+		chain += " or true";
+	LuaTable table( &state );
+	EXPECT_EQ( "ByteArrayInputStream: stopped after compiling for more than 1000 milliseconds",
+		thrownMessage<LuaException>([&] {read( table, chain );}) );
+	EXPECT_FALSE( table.isBoolean("x") );
 	EXPECT_EQ( 0, state.top() );
 }
 

@@ -23,6 +23,8 @@ namespace
 
 const char* const GOOD_LEVEL = "theme = 'forest'\nworld = { b1 = { x = 1, y = 2 } }\n";
 const char* const DATE = "2026-05-01";
+/** Where the level of DATE is kept once downloaded. */
+const std::string COPY = std::string( "levels/" ) + DATE + ".lua";
 
 /** A whole HTTP reply; contentLength -1 gives the body's size, -2 leaves the header out. */
 std::string httpReply( const std::string& body, const std::string& status = "200 OK", long long contentLength = -1 )
@@ -217,13 +219,13 @@ TEST( GameLuaDownloadTest, RepliesAndLevelFilesOfTheService )
 			EXPECT_EQ( "42", bed.status("uid") ) << c.name;
 			EXPECT_EQ( GOOD_LEVEL, bed.text(bed.game->levelText()) ) << c.name;
 			// The copy keeps the file as it came, still enciphered, and is found next time.
-			EXPECT_EQ( file, bed.read(std::string(DATE) + ".lua") ) << c.name;
+			EXPECT_EQ( file, bed.read(COPY) ) << c.name;
 			bed.run( "loadLevelFile('nowhere', '2026-05-01')" );
 			EXPECT_EQ( 2, bed.game->loadStatus() ) << c.name;
 		}
 		else
 		{
-			EXPECT_FALSE( bed.exists(std::string(DATE) + ".lua") ) << c.name;
+			EXPECT_FALSE( bed.exists(COPY) ) << c.name;
 			EXPECT_EQ( "", bed.text(bed.game->levelText()) ) << c.name;
 		}
 	}
@@ -322,7 +324,24 @@ TEST( GameLuaDownloadTest, HostileLevelsAreCheckedLikeLocalOnes )
 		bed.start( service.url("/q?") );
 		EXPECT_EQ( -1, bed.outcome() ) << text;
 		EXPECT_EQ( "", bed.text(bed.game->levelText()) ) << text;
-		EXPECT_FALSE( bed.exists(std::string(DATE) + ".lua") ) << text;
+		EXPECT_FALSE( bed.exists(COPY) ) << text;
+	}
+}
+
+TEST( GameLuaDownloadTest, ALevelCopyCannotReplaceASave )
+{
+	for ( const char* date : {"highscores", "settings", "levelStarLimits"} )
+	{
+		DownloadBed bed;
+		bed.writeSaveFile( std::string(date) + ".lua", "best = 10\n" );
+		const std::string save = bed.read( std::string(date) + ".lua" );
+		HttpServer level( httpReply(bed.levelFile(GOOD_LEVEL)) );
+		HttpServer service( httpReply("url," + level.url("/l.bin") + ",error,0") );
+		bed.start( service.url("/q?"), date );
+		EXPECT_EQ( 3, bed.outcome() ) << date;
+		EXPECT_EQ( save, bed.read(std::string(date) + ".lua") ) << date;
+		EXPECT_EQ( 10.f, bed.game->loadPersistentFile((std::string(date) + ".lua").c_str()).getNumber("best") ) << date;
+		EXPECT_TRUE( bed.exists(std::string("levels/") + date + ".lua") ) << date;
 	}
 }
 
@@ -335,7 +354,7 @@ TEST( GameLuaDownloadTest, AnUnwritableApplicationDataFolderStillGivesTheLevel )
 	bed.start( service.url("/q?") );
 	EXPECT_EQ( 3, bed.outcome() );
 	EXPECT_EQ( GOOD_LEVEL, bed.text(bed.game->levelText()) );
-	EXPECT_FALSE( bed.exists(std::string(DATE) + ".lua") );
+	EXPECT_FALSE( bed.exists(COPY) );
 }
 
 TEST( GameLuaDownloadTest, HttpsServiceServesOverHttpsAndRefusesADowngrade )
@@ -399,4 +418,25 @@ TEST( GameLuaDownloadTest, AStalledDownloadStopsPromptly )
 	EXPECT_EQ( 1, bed.game->loadStatus() );
 	EXPECT_FALSE( bed.game->levelDownloadRunning() );
 	EXPECT_EQ( GOOD_LEVEL, bed.text(bed.game->levelText()) );
+}
+
+TEST( GameLuaDownloadTest, ADownloadStopsPromptlyWhileItsLevelCompiles )
+{
+	// A chain of "or" compiles in time that grows with the square of its length;
+	// a megabyte of it packs into a small file and would compile for many seconds.
+	std::string chain = "x = true";
+	while ( chain.size() + 8 < 1000000 )
+		chain += " or true";
+	DownloadBed bed;
+	HttpServer level( httpReply(bed.levelFile(chain)) );
+	HttpServer service( httpReply("url," + level.url("/l.bin") + ",error,0") );
+	bed.start( service.url("/q?") );
+	ASSERT_TRUE( level.served() );
+	std::this_thread::sleep_for( std::chrono::milliseconds(50) );
+
+	const auto before = std::chrono::steady_clock::now();
+	bed.game->stopLevelDownload();
+	EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(3) );
+	EXPECT_EQ( 0, bed.game->loadStatus() );
+	EXPECT_FALSE( bed.exists(COPY) );
 }

@@ -1,10 +1,14 @@
 #include "ContentTestBed.h"
 #include "ErrorText.h"
+#include <ContentFile.h>
 #include <GameAnalytics.h>
 #include <io/IOException.h>
 #include <lua/LuaException.h>
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 
 // Save files, table files, the main script and the small file functions of the game object.
@@ -133,6 +137,23 @@ TEST( GameLuaFilesTest, ATableThatCannotBeWrittenLeavesTheSavedFileAsItWas )
 	EXPECT_EQ( 1.f, bed.game->loadPersistentFile("settings.lua").getNumber("a") );
 }
 
+TEST( GameLuaFilesTest, ASaveOfTablesSharedOverAndOverFailsClearlyAndKeepsTheFile )
+{
+	// Each line shares the table before it twice: the save loads at once, but its text
+	// doubles with every line when it is written.
+	std::string text = "a0 = {}\n";
+	for ( int i = 1; i < 25; ++i )
+		text += "a" + std::to_string( i ) + " = {a" + std::to_string( i - 1 ) + ", a" + std::to_string( i - 1 ) + "}\n";
+	ContentTestBed bed;
+	bed.writeSaveFile( "settings.lua", text );
+	const std::string before = bed.read( "settings.lua" );
+	bed.game->setTable( "settings", bed.game->loadPersistentFile("settings.lua") );
+
+	const std::string error = thrownMessage<lua::LuaException>( [&]() {bed.run("saveLuaFile('settings.lua', 'settings', true)");} );
+	EXPECT_NE( std::string::npos, error.find("Cannot write Lua table text longer than 1048576 bytes") ) << error;
+	EXPECT_EQ( before, bed.read("settings.lua") );
+}
+
 TEST( GameLuaFilesTest, ScriptNamesCannotLeaveTheirFolder )
 {
 	struct Case { const char* call; const char* error; };
@@ -153,6 +174,65 @@ TEST( GameLuaFilesTest, ScriptNamesCannotLeaveTheirFolder )
 	bed.run( "saveLuaFile('inside.lua', 'settings', false); saveLevel('sub/../level')" );
 	EXPECT_TRUE( bed.exists("inside.lua") );
 	EXPECT_TRUE( bed.exists("level.lua") );
+}
+
+TEST( GameLuaFilesTest, NamesThatFoldOutOfTheDataFolderAreRefused )
+{
+	// Folding takes "x../" as a parent step, and the joined path is folded again.
+	ContentTestBed bed;
+	bed.app.setDataPath( "data" );
+	ASSERT_EQ( 0, mkdir(bed.folder.file("data").c_str(), 0700) );
+	bed.pack( "outside.lua", "theme = 'outside'\n" );
+	bed.run( "settings = {a = 1}" );
+	struct Case { const char* call; const char* error; };
+	const Case cases[] =
+	{
+		{"saveLuaFile('x../escaped.lua', 'settings', false)", "Invalid data file name: x../escaped.lua"},
+		{"saveLuaFile('a../a../a../a../tmp/e.lua', 'settings', false)", "Invalid data file name: a../a../a../a../tmp/e.lua"},
+		{"saveLevel('x../escaped')", "Invalid data file name: x../escaped.lua"},
+	};
+	for ( const Case& c : cases )
+	{
+		std::string error = thrownMessage<lua::LuaException>( [&]() {bed.run(c.call);} );
+		EXPECT_NE( std::string::npos, error.find(c.error) ) << c.call << "\n" << error;
+	}
+	EXPECT_FALSE( bed.exists("escaped.lua") );
+
+	bed.run( "loadLevelFile('x../outside', 'none')" );
+	EXPECT_EQ( -1, bed.game->loadStatus() );
+	bed.run( "loadLevelEditor('x../outside')" );
+	EXPECT_EQ( "", bed.text(bed.game->levelText()) );
+
+	// A name that folds back into the folder is still a name of the folder.
+	bed.run( "saveLuaFile('x../data/inside.lua', 'settings', false)" );
+	EXPECT_TRUE( bed.exists("data/inside.lua") );
+}
+
+TEST( GameLuaFilesTest, ASaveThatIsThereButCannotBeReadIsKeptAside )
+{
+	// Only a missing file means that there is no save yet.
+	struct Case { const char* name; std::function<void( ContentTestBed& )> make; };
+	const Case cases[] =
+	{
+		{"larger than a content file may be", []( ContentTestBed& bed ) {
+			bed.folder.write( "highscores.lua", "" );
+			ASSERT_EQ( 0, truncate(bed.folder.file("highscores.lua").c_str(), ContentFile::MAX_FILE_SIZE + 1) );
+		}},
+		{"a folder", []( ContentTestBed& bed ) {
+			ASSERT_EQ( 0, mkdir(bed.folder.file("highscores.lua").c_str(), 0700) );
+		}},
+	};
+	for ( const Case& c : cases )
+	{
+		ContentTestBed bed;
+		c.make( bed );
+		EXPECT_EQ( 0, bed.game->loadPersistentFile("highscores.lua").size() ) << c.name;
+		struct stat kept;
+		EXPECT_EQ( 0, stat(bed.folder.file("highscores.lua.unreadable").c_str(), &kept) ) << c.name;
+
+		bed.run( "highscores = {best = 10}; saveLuaFile('highscores.lua', 'highscores', true)" );
+		EXPECT_EQ( 10.f, bed.game->loadPersistentFile("highscores.lua").getNumber("best") ) << c.name;
+	}
 }
 
 TEST( GameLuaFilesTest, TableFilesLoadFromTheFirstEntryAndKeepOldValuesOnFailure )

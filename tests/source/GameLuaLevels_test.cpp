@@ -23,6 +23,7 @@ const char* const HOSTILE_LEVELS[] =
 	"local t = {} for i = 1, 1e9 do t[i] = i end\n",
 	"world = ('x'):rep(1e15)\n",
 	"x = math.sin(1)\n",
+	"world = { b1 = { x = 1, y = 2 } }\nhit = function() return math end\n",
 };
 
 
@@ -52,7 +53,8 @@ TEST( GameLuaLevelsTest, TheApplicationDataCopyStandsInForALevelThatFailsItsChec
 {
 	ContentTestBed bed;
 	bed.pack( "level2.lua", "x = math.floor(1.5)\n" );
-	bed.pack( "2026-02-02.lua", GOOD_LEVEL );
+	ASSERT_EQ( 0, mkdir(bed.folder.file("levels").c_str(), 0700) );
+	bed.pack( "levels/2026-02-02.lua", GOOD_LEVEL );
 	bed.run( "loadLevelFile('level2', 'folder/2026-02-02')" );
 	EXPECT_EQ( 2, bed.game->loadStatus() );
 	EXPECT_EQ( GOOD_LEVEL, bed.text(bed.game->levelText()) );

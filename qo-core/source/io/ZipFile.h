@@ -31,6 +31,13 @@ public:
 
 	/** Decompresses entry i whole into out; out is left as it was on failure. */
 	virtual int		extract( int index, lang::Array<char>& out ) = 0;
+
+	/**
+	 * Bytes that extracting entry i decodes, as the directory gives them: an entry
+	 * that shares a compressed block with others decodes the whole block.
+	 * Sets size and returns 0, or returns the library's error code.
+	 */
+	virtual int		decodedSize( int index, unsigned long long* size ) = 0;
 };
 
 

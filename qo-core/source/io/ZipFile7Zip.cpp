@@ -177,6 +177,27 @@ int ZipFile7Zip::extract( int index, lang::Array<char>& out )
 	return SZ_OK;
 }
 
+int ZipFile7Zip::decodedSize( int index, unsigned long long* size )
+{
+	if ( index < 0 || index >= m_files.size() )
+		return -1;
+
+	*size = 0;
+	const UInt32 folder = m_db.FileIndexToFolderIndexMap[m_files[index]];
+	if ( folder == (UInt32)-1 )
+		return SZ_OK;
+	// Every coder of the block writes a whole output of its own before the entry is cut out.
+	const CSzFolder& block = m_db.db.Folders[folder];
+	const UInt32 outputs = SzFolder_GetNumOutStreams( const_cast<CSzFolder*>(&block) );
+	for ( UInt32 i = 0 ; i < outputs ; ++i )
+	{
+		// The sizes are the archive's claims: a sum that wraps must not pass as a small one.
+		const unsigned long long sum = *size + block.UnpackSizes[i];
+		*size = sum < *size ? ~0ull : sum;
+	}
+	return SZ_OK;
+}
+
 void ZipFile7Zip::dropDecodedBlock()
 {
 	SzFree( nullptr, m_outBuf );

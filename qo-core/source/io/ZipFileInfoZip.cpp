@@ -219,6 +219,21 @@ int ZipFileInfoZip::extract( int index, lang::Array<char>& out )
 	return err;
 }
 
+int ZipFileInfoZip::decodedSize( int index, unsigned long long* size )
+{
+	int err = goToEntry( index );
+	if ( err < 0 )
+		return err;
+
+	unz_file_info file;
+	err = unzGetCurrentFileInfo( m_zip, &file, nullptr, 0, nullptr, 0, nullptr, 0 );
+	throwIfStreamFailed();
+	if ( err < 0 )
+		return err;
+	*size = file.uncompressed_size;
+	return UNZ_OK;
+}
+
 /** Makes entry index the current one; index 0 or below is the first entry. */
 int ZipFileInfoZip::goToEntry( int index )
 {

@@ -44,6 +44,7 @@ public:
 	int		open( InputStream& in ) override;
 	int		readHeader( lang::Array<lang::String>& names ) override;
 	int		extract( int index, lang::Array<char>& out ) override;
+	int		decodedSize( int index, unsigned long long* size ) override;
 
 private:
 	unzFile				m_zip;

@@ -5,6 +5,7 @@
 #include <io/ZipFileInfoZip.h>
 #include <lang/Exception.h>
 #include <lang/throwError.h>
+#include <cstdio>
 #include <memory>
 
 
@@ -53,6 +54,23 @@ ZipEntryInputStream* ZipFileInputStream::getEntryStream( int index )
 		lang::throwError( IOException( lang::Format("Error extracting archive entry {0}. Error {1}", name, err) ) );
 
 	return new ZipEntryInputStream( name, bytes );
+}
+
+ZipEntryInputStream* ZipFileInputStream::getEntryStream( int index, long long maxBytes )
+{
+	const lang::String& name = getEntryName( index );
+
+	unsigned long long size = 0;
+	const int err = m_zip->decodedSize( index, &size );
+	if ( err != 0 )
+		lang::throwError( IOException( lang::Format("Error extracting archive entry {0}. Error {1}", name, err) ) );
+	if ( size > static_cast<unsigned long long>(maxBytes) )
+	{
+		char limit[32];
+		snprintf( limit, sizeof(limit), "%lld", maxBytes );
+		lang::throwError( IOException( lang::Format("Archive entry {0} decodes to more than {1} bytes", name, lang::String(limit)) ) );
+	}
+	return getEntryStream( index );
 }
 
 

@@ -51,6 +51,13 @@ public:
 	 */
 	ZipEntryInputStream*	getEntryStream( int index );
 
+	/**
+	 * As getEntryStream(index), but an entry that would decode more than maxBytes
+	 * (its whole compressed block counts) is refused before anything is decoded.
+	 * @exception IOException "Archive entry {0} decodes to more than {1} bytes".
+	 */
+	ZipEntryInputStream*	getEntryStream( int index, long long maxBytes );
+
 private:
 	ZipFile*					m_zip;
 	lang::Array<lang::String>	m_names;

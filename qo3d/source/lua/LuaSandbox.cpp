@@ -31,6 +31,8 @@ struct Budget
 	long long	stepsLeft;
 	bool		memorySpent;
 	bool		stepsSpent;
+	bool		stopped;
+	const std::function<bool()>*	stopRequested;
 	Budget*		outer;
 };
 
@@ -81,18 +83,20 @@ void countInstructions( lua_State* lua, lua_Debug* )
 		return;
 	budget->stepsLeft -= HOOK_STEP;
 	if ( budget->stepsLeft < 0 )
-	{
 		budget->stepsSpent = true;
-		lua_pushstring( lua, "instruction limit reached" );
-		lua_error( lua );
-	}
+	else if ( *budget->stopRequested && (*budget->stopRequested)() )
+		budget->stopped = true;
+	else
+		return;
+	lua_pushstring( lua, "instruction limit reached" );
+	lua_error( lua );
 }
 
 /** Puts the limits on the interpreter for its lifetime and takes them off again. */
 class Limits
 {
 public:
-	Limits( lua_State* lua, int instructionLimit, size_t memoryLimit ) :
+	Limits( lua_State* lua, int instructionLimit, size_t memoryLimit, const std::function<bool()>* stopRequested ) :
 		m_lua( lua ),
 		m_hook( lua_gethook(lua) ),
 		m_hookMask( lua_gethookmask(lua) ),
@@ -105,6 +109,8 @@ public:
 		m_budget.stepsLeft = instructionLimit;
 		m_budget.memorySpent = false;
 		m_budget.stepsSpent = false;
+		m_budget.stopped = false;
+		m_budget.stopRequested = stopRequested;
 		m_budget.outer = tBudget;
 		// An inner run spends from its own budget but allocates through the outer one's allocator.
 		if ( m_budget.outer )
@@ -171,36 +177,47 @@ private:
 } // namespace
 
 
-LuaSandbox::LuaSandbox( LuaState* state, int instructionLimit, size_t memoryLimit ) :
+LuaSandbox::LuaSandbox( LuaState* state, int instructionLimit, size_t memoryLimit, int compileMilliseconds ) :
 	m_state( state ),
 	m_instructionLimit( instructionLimit ),
-	m_memoryLimit( memoryLimit )
+	m_memoryLimit( memoryLimit ),
+	m_compileMilliseconds( compileMilliseconds )
 {
+}
+
+void LuaSandbox::stopWhen( std::function<bool()> stopRequested )
+{
+	m_stopRequested = std::move( stopRequested );
 }
 
 void LuaSandbox::run( io::InputStream* in, int count, const lang::String& name, LuaTable* env )
 {
-	bool stepsSpent = false;
-	bool memorySpent = false;
+	if ( count > MAX_TEXT_BYTES )
+		lang::throwError( LuaException(lang::Format("{0}: text of {1} bytes is larger than {2} bytes", name, wholeNumber(count), wholeNumber(MAX_TEXT_BYTES))) );
+
+	Budget spent {};
 	{
-		Limits limits( m_state->handle(), m_instructionLimit, m_memoryLimit );
+		Limits limits( m_state->handle(), m_instructionLimit, m_memoryLimit, &m_stopRequested );
 		try
 		{
-			m_state->compileSource( in, count, name, env );
+			CompileLimit compileLimit( m_compileMilliseconds, m_stopRequested );
+			m_state->compileSource( in, count, name, env, &compileLimit, true );
 		}
 		catch ( const LuaException& )
 		{
-			stepsSpent = limits.budget().stepsSpent;
-			memorySpent = limits.budget().memorySpent;
-			if ( !stepsSpent && !memorySpent )
+			spent = limits.budget();
+			if ( !spent.stepsSpent && !spent.memorySpent && !spent.stopped )
 				throw;
 		}
 	}
 	// Thrown here, with the limits gone, so building the message cannot fail on them.
-	if ( stepsSpent )
+	if ( !spent.stepsSpent && !spent.memorySpent && !spent.stopped )
+		return;
+	if ( spent.stepsSpent )
 		lang::throwError( LuaException(lang::Format("{0}: stopped after more than {1} instructions", name, wholeNumber(m_instructionLimit))) );
-	if ( memorySpent )
+	if ( spent.memorySpent )
 		lang::throwError( LuaException(lang::Format("{0}: stopped on needing more than {1} bytes of memory", name, wholeNumber(static_cast<long long>(m_memoryLimit)))) );
+	lang::throwError( LuaException(lang::Format("{0}: stopped on request", name)) );
 }
 
 void LuaSandbox::run( const char* text, int count, const lang::String& name, LuaTable* env )

@@ -2,7 +2,10 @@
 #define _LUA_LUASANDBOX_H
 
 
+#include <lua/CompileLimit.h>
+#include <lua/LuaTable.h>
 #include <lang/String.h>
+#include <functional>
 #include <stddef.h>
 
 
@@ -15,14 +18,14 @@ namespace lua
 
 
 class LuaState;
-class LuaTable;
 
 
 /**
  * Runs Lua text that arrives as data (levels, save files) so that it can do no
- * more than fill a table: precompiled chunks are refused, the run stops after a
- * number of instructions and when it would hold more than a number of bytes of
- * new memory, and the string methods are out of reach while it runs (one call of
+ * more than fill a table: texts above MAX_TEXT_BYTES, precompiled chunks and texts
+ * that define functions are refused, the compile stops after a time, the run stops
+ * after a number of instructions and when it would hold more than a number of bytes
+ * of new memory, and the string methods are out of reach while it runs (one call of
  * them can loop or allocate for a very long time without running an instruction).
  *
  * The environment is the caller's: give it a table made for the data, so that the
@@ -37,13 +40,26 @@ public:
 	/** New memory the text may hold while it runs. */
 	static const size_t		DEFAULT_MEMORY_LIMIT = 32u << 20;
 
-	explicit LuaSandbox( LuaState* state, int instructionLimit = DEFAULT_INSTRUCTION_LIMIT, size_t memoryLimit = DEFAULT_MEMORY_LIMIT );
+	/** Largest text run; the texts of levels and saves are a few kilobytes. */
+	static const int		MAX_TEXT_BYTES = LuaTable::MAX_TEXT_BYTES;
+
+	explicit LuaSandbox( LuaState* state, int instructionLimit = DEFAULT_INSTRUCTION_LIMIT, size_t memoryLimit = DEFAULT_MEMORY_LIMIT,
+		int compileMilliseconds = CompileLimit::DEFAULT_MILLISECONDS );
+
+	/**
+	 * Makes compiles and runs stop as soon as stopRequested answers true, as a worker
+	 * thread needs when its work is no longer wanted. Asked from the thread that runs.
+	 */
+	void	stopWhen( std::function<bool()> stopRequested );
 
 	/**
 	 * Compiles count bytes of the stream as the chunk name and runs it with env as its environment.
-	 * @exception LuaException for a precompiled chunk, a compile or run-time error,
-	 *            "{name}: stopped after more than {0} instructions" and
-	 *            "{name}: stopped on needing more than {0} bytes of memory".
+	 * @exception LuaException for a precompiled chunk, a text that defines functions,
+	 *            a compile or run-time error, the errors of CompileLimit,
+	 *            "{name}: text of {0} bytes is larger than {1} bytes",
+	 *            "{name}: stopped after more than {0} instructions",
+	 *            "{name}: stopped on needing more than {0} bytes of memory" and
+	 *            "{name}: stopped on request".
 	 */
 	void	run( io::InputStream* in, int count, const lang::String& name, LuaTable* env );
 
@@ -54,9 +70,11 @@ public:
 	void	read( LuaTable* table, io::InputStream* in );
 
 private:
-	LuaState*	m_state;
-	int			m_instructionLimit;
-	size_t		m_memoryLimit;
+	LuaState*				m_state;
+	int						m_instructionLimit;
+	size_t					m_memoryLimit;
+	int						m_compileMilliseconds;
+	std::function<bool()>	m_stopRequested;
 };
 
 

@@ -1,4 +1,5 @@
 #include <lua/LuaState.h>
+#include <lua/CompileLimit.h>
 #include <lua/LuaStackRestore.h>
 #include <io/InputStream.h>
 #include <lang/Format.h>
@@ -6,6 +7,7 @@
 #include <lua.h>
 #include <lauxlib.h>
 #include <lualib.h>
+#include <lobject.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +50,7 @@ struct StreamReader
 	io::InputStream*	in;
 	int					remaining;
 	bool				sourceOnly;
+	CompileLimit*		limit;
 	bool				refused;
 	bool				started;
 	char				buffer[READ_PIECE_SIZE];
@@ -147,25 +150,46 @@ LuaState::~LuaState()
 	lua_close( m_lua );
 }
 
+/** What a text must keep to while it compiles; see compileSource(). */
+struct LuaState::SourceRules
+{
+	bool			sourceOnly;
+	CompileLimit*	limit;
+	bool			dataOnly;
+};
+
 void LuaState::compile( io::InputStream* in, int count, const lang::String& name, LuaTable* env )
 {
-	compileStream( in, count, name, env, false );
+	compileStream( in, count, name, env, SourceRules{false, nullptr, false} );
 }
 
-void LuaState::compileSource( io::InputStream* in, int count, const lang::String& name, LuaTable* env )
+void LuaState::compileSource( io::InputStream* in, int count, const lang::String& name, LuaTable* env, CompileLimit* limit, bool dataOnly )
 {
-	compileStream( in, count, name, env, true );
+	compileStream( in, count, name, env, SourceRules{true, limit, dataOnly} );
 }
 
-void LuaState::compileStream( io::InputStream* in, int count, const lang::String& name, LuaTable* env, bool sourceOnly )
+void LuaState::compileStream( io::InputStream* in, int count, const lang::String& name, LuaTable* env, const SourceRules& rules )
 {
 	LuaStackRestore restore( m_lua );
-	StreamReader reader {in, count, sourceOnly, false, false, {}};
+	StreamReader reader {in, count, rules.sourceOnly, rules.limit, false, false, {}};
 	int status = lua_load( m_lua, reinterpret_cast<lua_Reader>(loadFile), &reader, name.c_str() );
+	// A stopped reader looks like the end of the text, and a cut text may still compile.
+	if ( rules.limit && rules.limit->reached() )
+		rules.limit->throwReached( name );
 	if ( reader.refused )
 		lang::throwError( LuaException(lang::Format("Error while compiling Lua: {0}",
 			name + ": precompiled chunks are not accepted here")) );
+	if ( status == 0 && rules.dataOnly && definesFunctions(m_lua) )
+		lang::throwError( LuaException(lang::Format("Error while compiling Lua: {0}",
+			name + ": functions are not accepted here")) );
 	handleLoadResult( status, name, env );
+}
+
+bool LuaState::definesFunctions( lua_State* lua )
+{
+	// Every function expression of a text compiles to a prototype nested in the chunk's.
+	const Closure* chunk = static_cast<const Closure*>( lua_topointer(lua, -1) );
+	return !chunk->c.isC && chunk->l.p->sizep > 0;
 }
 
 void LuaState::compile( const char* text, int count, const lang::String& name, LuaTable* env )
@@ -181,6 +205,8 @@ const char* LuaState::loadFile( lua_State*, void* data, unsigned long* size )
 	StreamReader* reader = static_cast<StreamReader*>( data );
 	*size = 0;
 	if ( reader->remaining == 0 || reader->refused )
+		return nullptr;
+	if ( reader->limit && !reader->limit->allowsMore() )
 		return nullptr;
 	int got = reader->in->read( reader->buffer, READ_PIECE_SIZE );
 	if ( got <= 0 )

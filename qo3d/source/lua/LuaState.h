@@ -6,6 +6,7 @@
 #include <lua/LuaFunctor.h>
 #include <lua/LuaTable.h>
 #include <lang/Object.h>
+#include <lang/OutOfMemoryException.h>
 #include <lang/String.h>
 #include <exception>
 #include <lua.h>
@@ -17,6 +18,8 @@ class InputStream;}
 namespace lua
 {
 
+
+class CompileLimit;
 
 /** One library that the state opens: its name (empty for the base library) and opener. */
 struct LuaLibrary
@@ -71,8 +74,15 @@ public:
 	void			compile( io::InputStream* in, int count, const lang::String& name, LuaTable* env );
 	/** Compiles count bytes at text as a chunk named name and runs it, in env when given. */
 	void			compile( const char* text, int count, const lang::String& name, LuaTable* env );
-	/** As compile(), but refuses precompiled chunks: for text read as data. */
-	void			compileSource( io::InputStream* in, int count, const lang::String& name, LuaTable* env );
+	/**
+	 * As compile(), but refuses precompiled chunks: for text read as data. With a limit,
+	 * the compile stops when the limit is reached; with dataOnly, a text that defines
+	 * a function is refused before it runs.
+	 * @exception LuaException as compile(), the limit's errors, and
+	 *            "Error while compiling Lua: {name}: functions are not accepted here".
+	 */
+	void			compileSource( io::InputStream* in, int count, const lang::String& name, LuaTable* env,
+						CompileLimit* limit = nullptr, bool dataOnly = false );
 
 	static const char*	loadFile( lua_State* lua, void* data, unsigned long* size );
 	static const char*	loadBuffer( lua_State* lua, void* data, unsigned long* size );
@@ -148,6 +158,11 @@ public:
 		{
 			return body();
 		}
+		catch ( const lang::OutOfMemoryException& )
+		{
+			// A failed allocation carries no text, but the script must still learn what failed.
+			pushString( lua, "Out of memory" );
+		}
 		catch ( const lang::Throwable& e )
 		{
 			pushThrowableText( lua, e );
@@ -202,8 +217,11 @@ private:
 	lua_State*	m_lua;
 	LuaTable	m_globals;
 
-	void			compileStream( io::InputStream* in, int count, const lang::String& name, LuaTable* env, bool sourceOnly );
+	struct SourceRules;
+	void			compileStream( io::InputStream* in, int count, const lang::String& name, LuaTable* env, const SourceRules& rules );
 	[[noreturn]] void	throwCallError( int status );
+	/** True when the compiled chunk on top of the stack holds functions of its own. */
+	static bool		definesFunctions( lua_State* lua );
 
 	void			checkTypeFast( int index, Type type )
 	{

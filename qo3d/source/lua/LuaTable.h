@@ -31,6 +31,9 @@ class LuaTable :
 	public lang::Object
 {
 public:
+	/** Largest table text written, and read as data: save and level texts are a few kilobytes. */
+	static const int	MAX_TEXT_BYTES = 1 << 20;
+
 	/** An empty reference. */
 	LuaTable();
 	/** A new empty table on state; with a null state, an empty reference. */
@@ -90,13 +93,17 @@ public:
 	 * assigns the same entries again: one statement a top-level entry, nested
 	 * tables in braces at four more blanks. Entries whose key has no statement
 	 * form at the top level, values without a text form (functions, userdata,
-	 * threads) and tables that contain themselves are refused.
+	 * threads), tables that contain themselves and texts above MAX_TEXT_BYTES
+	 * (a table met through many references is written once for each) are refused.
 	 * @exception LuaException for what cannot be written; the text so far stays in the stream.
 	 */
 	void			write( io::OutputStream* out, int indent, bool commas );
 	/** Writes the value at stack index as Lua text, nested tables indented from indent. */
 	void			writeValue( io::OutputStream* out, int index, int indent );
-	/** Runs the stream's Lua source text with this table as environment; precompiled chunks are refused. */
+	/**
+	 * Runs the stream's Lua source text with this table as environment; precompiled chunks
+	 * are refused, and the compile stops after CompileLimit::DEFAULT_MILLISECONDS.
+	 */
 	void			read( io::InputStream* in );
 
 private:

@@ -1,6 +1,7 @@
 // The text form of tables: Lua source that assigns the entries again when it runs
 // with a table as its environment. Save files and level-editor files use it.
 #include <lua/LuaTable.h>
+#include <lua/CompileLimit.h>
 #include <lua/LuaState.h>
 #include <lua/LuaStackRestore.h>
 #include <io/InputStream.h>
@@ -23,6 +24,7 @@ namespace
 
 
 const int NESTED_INDENT = 4;
+static_assert( LuaTable::MAX_TEXT_BYTES == 1048576, "the cap's message names it in full" );
 // Stack slots one nesting level needs: key, value, a copy of the value for the
 // set of open tables, and room for the interpreter's own work.
 const int SLOTS_PER_LEVEL = 6;
@@ -101,7 +103,8 @@ class LuaTable::Writer
 public:
 	Writer( lua_State* lua, io::OutputStream* out ) :
 		m_lua( lua ),
-		m_out( out )
+		m_out( out ),
+		m_written( 0 )
 	{
 		lua_newtable( m_lua );
 		m_open = lua_gettop( m_lua );
@@ -180,10 +183,16 @@ private:
 	lua_State*			m_lua;
 	io::OutputStream*	m_out;
 	int					m_open;
+	size_t				m_written;
 
 	// The stream gets every byte on its own, as the file writers expect.
 	void bytes( const char* data, size_t len )
 	{
+		// A table shared by many entries is written again for each, which can double
+		// the text with every level of sharing; the cap keeps that from exhausting memory.
+		m_written += len;
+		if ( m_written > static_cast<size_t>(MAX_TEXT_BYTES) )
+			lang::throwError( LuaException(lang::Format("Cannot write Lua table text longer than {0} bytes", lang::String("1048576"))) );
 		for ( size_t i = 0; i < len; ++i )
 			m_out->write( data + i, 1 );
 	}
@@ -322,7 +331,8 @@ void LuaTable::writeValue( io::OutputStream* out, int index, int indent )
 void LuaTable::read( io::InputStream* in )
 {
 	handle();
-	m_state->compileSource( in, in->available(), in->toString(), this );
+	CompileLimit limit;
+	m_state->compileSource( in, in->available(), in->toString(), this, &limit );
 }
 
 

@@ -18,9 +18,14 @@ void AppDataInputStream::setRootPath( const lang::String& path )
 	sm_rootPath = path;
 }
 
+lang::String AppDataInputStream::pathOf( const lang::String& name )
+{
+	return appDataPath( sm_rootPath, name );
+}
+
 AppDataInputStream::AppDataInputStream( const lang::String& name ) :
 	m_fh( 0 ),
-	m_name( appDataPath(sm_rootPath, name) )
+	m_name( pathOf(name) )
 {
 	m_fh = fopen( m_name.c_str(), "rb" );
 	if ( !m_fh )

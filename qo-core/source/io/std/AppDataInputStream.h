@@ -27,6 +27,12 @@ public:
 	 */
 	explicit AppDataInputStream( const lang::String& name );
 
+	/**
+	 * The full path that name opens, for callers that must tell a missing file from one that fails.
+	 * @exception IOException "Invalid application data file name: {0}" when the name leads out of the folder.
+	 */
+	static lang::String	pathOf( const lang::String& name );
+
 	~AppDataInputStream();
 
 	/** @exception IOException "Failed to read {1} bytes from {0}" on a read error. */

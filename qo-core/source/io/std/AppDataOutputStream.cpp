@@ -4,6 +4,7 @@
 #include <lang/throwError.h>
 #include <lang/Debug.h>
 #include <lang/Array.h>
+#include <errno.h>
 #include <exception>
 #include <stdlib.h>
 #include <unistd.h>
@@ -59,6 +60,14 @@ static FILE* createTempFile( const lang::String& path, const struct stat* old, l
 	}
 	*tempName = name.data();
 	return fh;
+}
+
+void AppDataOutputStream::createFolder( const lang::String& name )
+{
+	const lang::String path = appDataPath( sm_rootPath, name );
+	struct stat st;
+	if ( mkdir(path.c_str(), 0700) != 0 && !(errno == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) )
+		lang::throwError( IOException( lang::Format("Failed to create folder {0}", path) ) );
 }
 
 AppDataOutputStream::AppDataOutputStream( const lang::String& name ) :

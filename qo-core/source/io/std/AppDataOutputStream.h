@@ -33,6 +33,13 @@ public:
 	 */
 	explicit AppDataOutputStream( const lang::String& name );
 
+	/**
+	 * Makes the folder name inside the application-data folder, private to the user,
+	 * unless it is there already.
+	 * @exception IOException "Failed to create folder {0}", and the name errors of the constructor.
+	 */
+	static void		createFolder( const lang::String& name );
+
 	/** Saves what was written unless close() ran, a write failed or an exception is unwinding. */
 	~AppDataOutputStream();
 
