@@ -10,8 +10,8 @@
 /**
  * Usage-analytics events of the game. On this platform the events of a session go to
  * the JSON-lines file "analytics.jsonl" of the application-data folder, one object per
- * line; nothing is recorded unless a session was started with a well-formed key, and
- * the key itself is never written anywhere.
+ * line, each appended on its own; nothing is recorded unless a session was started with
+ * a well-formed key, and the key itself is never written anywhere.
  */
 class GameAnalytics
 {
@@ -20,6 +20,9 @@ public:
 
 	/** Name of the event file in the application-data folder. */
 	static const char* const	LOG_FILE;
+
+	/** Largest size of the event file; past it the older half of the records goes. */
+	static const int			MAX_LOG_BYTES = 1 << 20;
 
 	/** Starts the session with the application key (20 capital letters and digits); without one, events are dropped. */
 	static void		startSession( const char* key );

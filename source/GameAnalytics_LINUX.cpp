@@ -2,12 +2,18 @@
 #include <io/IOException.h>
 #include <io/std/AppDataInputStream.h>
 #include <io/std/AppDataOutputStream.h>
+#include <io/std/AppDataPath.h>
 #include <lang/ByteTempBuffer.h>
 #include <lang/Debug.h>
 #include <lang/Throwable.h>
+#include <lang/throwError.h>
+#include <algorithm>
+#include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 #include <string>
 
 
@@ -63,34 +69,53 @@ void appendJsonString( std::string& out, const lang::String& text )
 	out += '"';
 }
 
-std::string readLog()
+lang::String logPath()
 {
-	std::string text;
-	try
-	{
-		io::AppDataInputStream in( GameAnalytics::LOG_FILE );
-		int size = in.available();
-		text.resize( size > 0 ? size_t(size) : 0 );
-		if ( size > 0 )
-			text.resize( size_t(in.read(&text[0], size)) );
-	}
-	catch ( const io::IOException& )
-	{
-		// no events yet
-	}
-	return text;
+	return io::appDataPath( io::AppDataOutputStream::rootPath(), GameAnalytics::LOG_FILE );
 }
 
-// Each record is added by writing the file anew, so a failed write leaves the
-// earlier records as they were.
+/** Keeps the newer half of the records, whole lines only; the file is replaced whole, so a failure keeps it as it was. */
+void trimLog()
+{
+	std::string text;
+	{
+		io::AppDataInputStream in( GameAnalytics::LOG_FILE );
+		const int size = in.available();
+		const int keep = GameAnalytics::MAX_LOG_BYTES / 2;
+		if ( size > keep )
+			in.skip( size - keep );
+		text.resize( size_t(std::min(size, keep)) );
+		text.resize( size_t(in.read(&text[0], int(text.size()))) );
+	}
+	const size_t lineStart = text.find( '\n' );
+	text.erase( 0, lineStart == std::string::npos ? text.size() : lineStart + 1 );
+
+	io::AppDataOutputStream out( GameAnalytics::LOG_FILE );
+	out.write( text.data(), int(text.size()) );
+	out.close();
+}
+
+// Each record is one write at the end of the file, which leaves the earlier
+// records untouched; a write that fails half way is cut off again.
 void appendRecord( const std::string& record )
 {
 	try
 	{
-		std::string text = readLog() + record + "\n";
-		io::AppDataOutputStream out( GameAnalytics::LOG_FILE );
-		out.write( text.data(), int(text.size()) );
-		out.close();
+		const lang::String path = logPath();
+		const std::string line = record + "\n";
+		const int fd = open( path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600 );
+		if ( fd < 0 )
+			lang::throwError( io::IOException(lang::Format("Failed to open {0} for writing", path)) );
+		struct stat before = {};
+		const bool sized = fstat( fd, &before ) == 0;
+		const ssize_t written = write( fd, line.data(), line.size() );
+		if ( written != ssize_t(line.size()) && sized && written > 0 )
+			(void)!ftruncate( fd, before.st_size );
+		close( fd );
+		if ( written != ssize_t(line.size()) )
+			lang::throwError( io::IOException(lang::Format("Failed to write {1} bytes to {0}", path, int(line.size()))) );
+		if ( sized && before.st_size + written > GameAnalytics::MAX_LOG_BYTES )
+			trimLog();
 	}
 	catch ( const lang::Throwable& e )
 	{

@@ -597,6 +597,9 @@ public:
 	/** Longest a whole download (reply and level file) may take. */
 	static constexpr int	DOWNLOAD_SECONDS = 60;
 
+	/** Shortens the time a download may take, for downloads started afterwards (tests). */
+	void	setDownloadTimeLimit( std::chrono::milliseconds limit )	{m_downloadTimeLimit = limit;}
+
 	/** Longest date accepted; it names the level's application-data copy. */
 	static constexpr int	MAX_LEVEL_DATE_LENGTH = 32;
 
@@ -636,6 +639,7 @@ private:
 	lang::String	m_levelUid;
 	int				m_levelTimeToNext = -1;
 	int				m_levelError = 0;
+	std::chrono::milliseconds	m_downloadTimeLimit = std::chrono::seconds( DOWNLOAD_SECONDS );
 	lang::Ptr<net::CancelFlag>	m_downloadCancel;
 	lang::Ptr<lang::Thread>		m_downloadThread;
 

@@ -195,7 +195,7 @@ bool GameLua::levelDownloadRunning() const
 void GameLua::loadLevelFileOnline( lang::String address, lang::String copyName )
 {
 	lang::Debug::printf( "Trying to load level: %s\n", address.c_str() );
-	const Deadline deadline = std::chrono::steady_clock::now() + std::chrono::seconds( DOWNLOAD_SECONDS );
+	const Deadline deadline = std::chrono::steady_clock::now() + m_downloadTimeLimit;
 	try
 	{
 		lang::String replyText = textOf( fetch(address, MAX_REPLY_BYTES, deadline) );
@@ -239,7 +239,8 @@ void GameLua::loadLevelFileOnline( lang::String address, lang::String copyName )
 
 lang::Array<unsigned char> GameLua::fetch( const lang::String& url, int maxBytes, Deadline deadline )
 {
-	net::HttpFileInputStream in( url, "", m_downloadCancel );
+	// every wait on the connection, the reply header included, ends at the deadline
+	net::HttpFileInputStream in( url, "", m_downloadCancel, &deadline );
 	if ( in.status() != 200 )
 		fail( lang::Format("HTTP request failed with status {0}", in.status()) );
 
@@ -255,7 +256,7 @@ lang::Array<unsigned char> GameLua::fetch( const lang::String& url, int maxBytes
 	while ( got < wanted )
 	{
 		if ( std::chrono::steady_clock::now() > deadline )
-			fail( lang::Format("Download took longer than {0} seconds", DOWNLOAD_SECONDS) );
+			fail( lang::Format("Download took longer than {0} ms", static_cast<int>(m_downloadTimeLimit.count())) );
 		const int count = in.read( bytes.begin() + got, std::min(READ_CHUNK, wanted - got) );
 		if ( count <= 0 )
 			break;

@@ -201,6 +201,41 @@ TEST_F( Mp3Files, TruncatedFilesEndEarly )
 	}
 }
 
+TEST_F( Mp3Files, CorruptFramesAreQuietAndABrokenStreamFailsOnce )
+{
+	// bad frames the decoder resyncs over, and noise it gives up on
+	make( "tone.mp3", "0.5", 2, 44100 );
+	std::string flipped = m_folder.read( "tone.mp3" );
+	std::string noise = flipped;
+	for ( size_t i = 800 ; i < flipped.size() ; ++i )
+	{
+		if ( i % 7 == 0 )
+			flipped[i] ^= 0x5a;
+		noise[i] = char( (i * 2654435761u) >> 24 );
+	}
+	m_folder.write( "flipped.mp3", flipped );
+	m_folder.write( "noise.mp3", noise );
+
+	struct Case { const char* name; bool fails; };
+	const Case cases[] = { { "flipped.mp3", false }, { "noise.mp3", true } };
+	for ( const Case& c : cases )
+	{
+		const std::string path = m_folder.file( c.name );
+		io::FileInputStream in( path.c_str() );
+		testing::internal::CaptureStderr();
+		std::string error;
+		{
+			audio::AudioReader reader( &in, io::FILEFORMAT_MP3 );
+			error = thrownMessage<io::IOException>( [&]{ decodeAll(reader); } );
+		}
+		EXPECT_EQ( "", testing::internal::GetCapturedStderr() ) << c.name;
+		if ( c.fails )
+			EXPECT_EQ( 0u, error.find("Failed to decode MP3 while reading " + path + ": ") ) << error;
+		else
+			EXPECT_EQ( "(no exception)", error ) << c.name;
+	}
+}
+
 TEST_F( Mp3Files, StreamedClipLoops )
 {
 	const std::string path = truncated( make("tone.mp3", "0.3", 1, 22050), "cut.mp3", 2500 );

@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <ErrorText.h>
@@ -139,6 +140,28 @@ TEST_F( AppDataTest, CountsAvailableBytes )
 
 	AppDataInputStream fresh( "scores.lua" );
 	EXPECT_EQ( 300, fresh.skip(1000) );
+}
+
+TEST_F( AppDataTest, ReadAndSeekErrorsOfTheFile )
+{
+	// a folder opens for reading but cannot be read
+	mkdir( (docs + "/folder").c_str(), 0700 );
+	AppDataInputStream folder( "folder" );
+	char buf[12];
+	EXPECT_EQ( "Failed to read 12 bytes from " + docs + "/folder", thrownMessage<io::IOException>([&]{folder.read(buf, 12);}) );
+
+	// a named pipe opens (a writer is held, so it does not wait) but cannot seek
+	const std::string pipe = docs + "/pipe";
+	ASSERT_EQ( 0, mkfifo(pipe.c_str(), 0600) );
+	const int writer = open( pipe.c_str(), O_RDWR | O_NONBLOCK );
+	ASSERT_GE( writer, 0 );
+	{
+		AppDataInputStream in( "pipe" );
+		EXPECT_FALSE( in.seek(0, io::InputStream::SEEKMODE_BEGIN) );
+		EXPECT_FALSE( in.seek(0, io::InputStream::SEEKMODE_END) );
+		EXPECT_EQ( "Failed to seek " + pipe, thrownMessage<io::IOException>([&]{in.available();}) );
+	}
+	close( writer );
 }
 
 TEST_F( AppDataTest, OutputCannotBeCreatedWhereNoFileCanBe )

@@ -5,6 +5,9 @@
 #include <lang/Ptr.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <ErrorText.h>
 #include <TempFolder.h>
 
@@ -214,6 +217,38 @@ TEST( FileInputStream, ReportsAReadError )
 	EXPECT_EQ( "Failed to read 12 bytes from " + dir.path(), thrownMessage<io::IOException>([&]{in.read(buf, 12);}) );
 }
 
+
+/** A named pipe with a writer held open, so that opening it for reading does not wait; nothing in it can seek. */
+class Pipe
+{
+public:
+	explicit Pipe( const std::string& path ) :
+		m_writer( mkfifo(path.c_str(), 0600) == 0 ? open(path.c_str(), O_RDWR | O_NONBLOCK) : -1 )
+	{
+	}
+
+	~Pipe()						{if ( m_writer >= 0 ) close( m_writer );}
+	bool	ok() const			{return m_writer >= 0;}
+
+private:
+	int		m_writer;
+};
+
+TEST_F( BundleTest, FilesThatCannotSeekReportIt )
+{
+	// a plain file's size, and moving inside an entry
+	Pipe plain( dir.file("plain.pipe") );
+	Pipe entry( dir.file("entry.pipe") );
+	ASSERT_TRUE( plain.ok() && entry.ok() );
+	bundle->addFile( key("piped"), dir.file("entry.pipe").c_str(), 0, 100 );
+
+	FileInputStream in( key("plain.pipe") );
+	EXPECT_EQ( "Failed to seek " + dir.file("plain.pipe"), thrownMessage<io::IOException>([&]{in.available();}) );
+	FileInputStream piped( key("piped") );
+	EXPECT_EQ( 100, piped.available() );
+	EXPECT_EQ( "Failed to skip 10 bytes from " + dir.file("piped"), thrownMessage<io::IOException>([&]{piped.skip(10);}) );
+	EXPECT_EQ( 100, piped.available() ) << "a failed skip moves nothing";
+}
 
 TEST( FileOutputStream, WritesAndReplacesAFile )
 {

@@ -2,6 +2,7 @@
 #include <lua/WebViewLuaObserver.h>
 #include <lua/LuaState.h>
 #include <pf/WebView.h>
+#include <pf/WebViewImpl.h>
 #include <pf/WebViewOrientationDispatcher.h>
 #include <pf/PlatformLoop.h>
 #include <gtest/gtest.h>
@@ -116,10 +117,40 @@ TEST_F( WebViewLuaTest, ForgedAndDeletedHandlesAreRefused )
 	EXPECT_NE( std::string::npos, errorOf("w:delete()").find("web view used after delete") );
 }
 
-TEST_F( WebViewLuaTest, DroppedHandleIsCollectedWithItsWebView )
+TEST_F( WebViewLuaTest, ADroppedHandleKeepsItsWebViewUntilDelete )
 {
 	const int before = pf::gWebViewOrientationDispatcher.size();
-	run( "do local w = WebView.new(0, 0, 10, 10) end collectgarbage() collectgarbage()" );
+	run( "ui = { shown = function() record('called') end }\n"
+		"do local w = WebView.new(0, 0, 10, 10) w:allowCallsFromJavaScript('ui') w:show() end\n"
+		"collectgarbage() collectgarbage()" );
+	ASSERT_EQ( before + 1, pf::gWebViewOrientationDispatcher.size() );
+
+	// the view still shows and its observer still answers the page
+	lua_State* lua = state.handle();
+	lua_getfield( lua, LUA_REGISTRYINDEX, WebViewLuaObserver::HANDLES_KEY );
+	lua_pushnil( lua );
+	ASSERT_NE( 0, lua_next(lua, -2) );
+	pf::WebView* view = static_cast<pf::WebView*>( lua_touserdata(lua, -2) );
+	lua_setglobal( lua, "found" );
+	lua_pop( lua, 2 );
+	EXPECT_TRUE( pumpUntil([view]() { return view->impl()->alpha() == 1.f; }) );
+	static_cast<WebViewLuaObserver*>( view->getObserver() )->callLuaFunction( "shown()" );
+	EXPECT_EQ( "called", recorded() );
+
+	run( "found:delete() found = nil collectgarbage()" );
+	EXPECT_EQ( before, pf::gWebViewOrientationDispatcher.size() );
+}
+
+TEST_F( WebViewLuaTest, ClosingTheInterpreterClosesItsWebViews )
+{
+	const int before = pf::gWebViewOrientationDispatcher.size();
+	{
+		LuaState other;
+		WebViewLuaInterface views( &other );
+		const std::string text = "w = WebView.new(0, 0, 10, 10) w = nil collectgarbage()";
+		other.compile( text.c_str(), int(text.size()), "other.lua", nullptr );
+		EXPECT_EQ( before + 1, pf::gWebViewOrientationDispatcher.size() );
+	}
 	EXPECT_EQ( before, pf::gWebViewOrientationDispatcher.size() );
 }
 
@@ -212,6 +243,19 @@ TEST_F( WebViewLuaTest, PageCallsReachOnlyTheAllowedTable )
 		observer->callLuaFunction( "buy(1)" );
 		EXPECT_EQ( "", recorded() ) << path;
 	}
+	// nor any table of the interpreter's libraries, under its own name or another
+	run( "for _, lib in ipairs({os, io, string, table, math, package, coroutine}) do\n"
+		"  lib.probe = function() record('library reached') end\n"
+		"end\n"
+		"alias = { lib = os }" );
+	for ( const char* path : { "os", "io", "string", "table", "math", "package", "coroutine", "alias.lib" } )
+	{
+		run( std::string("w:allowCallsFromJavaScript('") + path + "')" );
+		observer->callLuaFunction( "probe()" );
+		EXPECT_EQ( "", recorded() ) << path;
+	}
+	run( "for _, lib in ipairs({os, io, string, table, math, package, coroutine}) do lib.probe = nil end" );
+
 	run( "w:allowCallsFromJavaScript('ui..web.')" );
 	observer->callLuaFunction( "f(2)" );
 	EXPECT_EQ( "f,1,2", recorded() ) << "empty segments are skipped";

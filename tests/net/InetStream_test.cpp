@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 #include <ErrorText.h>
 #include <LoopbackServer.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <chrono>
 #include <string>
+#include <vector>
 
 
 namespace
@@ -63,6 +67,72 @@ TEST( InetSocket, FailedConnectLeavesSocketUnconnected )
 	char c = 0;
 	EXPECT_EQ( "Trying to recv from unconnected socket", thrownMessage<lang::Exception>( [&]{ socket.recv( &c, 1 ); } ) );
 	EXPECT_EQ( "Trying to send to unconnected socket", thrownMessage<lang::Exception>( [&]{ socket.send( &c, 1 ); } ) );
+}
+
+TEST( InetSocket, NameThatCannotResolve )
+{
+	// the .invalid domain never resolves, with or without a network
+	net::InetSocket socket;
+	EXPECT_EQ( "Failed to resolve address for no-such-host.invalid",
+		thrownMessage<lang::Exception>( [&]{ socket.connect( "no-such-host.invalid", 80 ); } ) );
+	char c = 0;
+	EXPECT_EQ( "Trying to recv from unconnected socket", thrownMessage<lang::Exception>( [&]{ socket.recv( &c, 1 ); } ) );
+}
+
+/** A name whose addresses are the given loopback ports, in that order, as a resolver would list them. */
+class StubResolvedSocket :
+	public net::InetSocket
+{
+public:
+	explicit StubResolvedSocket( std::vector<int> ports ) : m_ports( ports ) {}
+
+protected:
+	std::vector<Address> resolve( const lang::String&, unsigned short ) const override
+	{
+		std::vector<Address> addresses;
+		for ( int port : m_ports )
+		{
+			sockaddr_in addr = {};
+			addr.sin_family = AF_INET;
+			addr.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
+			addr.sin_port = htons( (unsigned short)port );
+			const unsigned char* bytes = reinterpret_cast<const unsigned char*>( &addr );
+			addresses.push_back( Address{ AF_INET, std::vector<unsigned char>(bytes, bytes + sizeof(addr)) } );
+		}
+		return addresses;
+	}
+
+private:
+	std::vector<int>	m_ports;
+};
+
+TEST( InetSocket, AnAddressThatRefusesGivesWayToTheNext )
+{
+	LoopbackServer server( []( int fd ) { LoopbackServer::sendAll( fd, "second" ); } );
+	StubResolvedSocket socket( { LoopbackServer::unusedPort(), server.port() } );
+	socket.connect( "two-addresses", 0 );
+	char buf[6];
+	EXPECT_EQ( 6, socket.recv( buf, 6 ) );
+	EXPECT_EQ( "second", std::string( buf, 6 ) );
+
+	StubResolvedSocket none( { LoopbackServer::unusedPort(), LoopbackServer::unusedPort() } );
+	EXPECT_EQ( "Could not connect to host two-refusing",
+		thrownMessage<lang::Exception>( [&]{ none.connect( "two-refusing", 0 ); } ) );
+}
+
+TEST( InetSocket, ADeadlineEndsAWaitThatEachTimeOutWouldAllow )
+{
+	// the server says nothing; the socket's own time-out is 10 s
+	LoopbackServer server( []( int fd ) { LoopbackServer::readRequest( fd ); }, 3000 );
+	net::InetSocket socket;
+	socket.setDeadline( std::chrono::steady_clock::now() + std::chrono::milliseconds(300) );
+	socket.connect( "127.0.0.1", (unsigned short)server.port() );
+	char c = 0;
+	const auto before = std::chrono::steady_clock::now();
+	EXPECT_EQ( "Receive failed, error: 11", thrownMessage<lang::Exception>( [&]{ socket.recv( &c, 1 ); } ) );
+	EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(2) );
+	EXPECT_EQ( "Receive failed, error: 110", thrownMessage<lang::Exception>( [&]{ socket.recv( &c, 1 ); } ) );
+	EXPECT_EQ( "Send failed, error: 110", thrownMessage<lang::Exception>( [&]{ socket.send( &c, 1 ); } ) );
 }
 
 

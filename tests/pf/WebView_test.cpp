@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "LoopbackServer.h"
 #include "PumpUntil.h"
 #include "TempFolder.h"
 #include "WindowSystemLeaks.h"
@@ -224,6 +225,48 @@ TEST_F( WebViewTest, ViewsTakeTheGameOrientationAndFollowItsTurns )
 	EXPECT_EQ( before, pf::gWebViewOrientationDispatcher.size() );
 	gOrientationObserver->onOrientationChanged( 3 );
 	EXPECT_EQ( 3, m_view->impl()->orientation() );
+}
+
+TEST_F( WebViewTest, PagesTheGameDidNotLoadCannotCallIt )
+{
+	// a page of another origin, reached from the game's page by a link
+	const std::string elsewhere = "<html><head><title>Elsewhere</title></head><body>"
+		"<a id='call' href='js-call:buy(1)'>buy</a></body></html>";
+	LoopbackServer server( [&elsewhere]( int fd )
+	{
+		LoopbackServer::readRequest( fd );
+		LoopbackServer::sendAll( fd, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+			std::to_string(elsewhere.size()) + "\r\nConnection: close\r\n\r\n" + elsewhere );
+	}, 30000 );
+	m_folder.write( "leave.html", "<html><head><title>Leave</title></head><body>"
+		"<a id='away' href='http://127.0.0.1:" + std::to_string(server.port()) + "/'>away</a></body></html>" );
+	m_view->loadUrl( url("leave.html").c_str() );
+	ASSERT_TRUE( pumpUntil([this]() { return !m_observer.loads.empty(); }) );
+	click( "away" );
+	ASSERT_TRUE( pumpUntil([this]() { return m_observer.loads.size() == 2; }, 30000) );
+	ASSERT_EQ( "ok:Elsewhere", m_observer.loads.back() );
+
+	click( "call" );
+	script( *m_view, "callLuaFunction('buy(2)'); 1" );
+	pumpFor( 300 );
+	EXPECT_TRUE( m_observer.calls.empty() );
+
+	// the game's own pages call it again once it loads one
+	loadOne();
+	click( "call" );
+	ASSERT_TRUE( pumpUntil([this]() { return m_observer.calls.size() == 1; }) );
+}
+
+TEST_F( WebViewTest, AScriptThatDoesNotAnswerInTimeIsGivenUp )
+{
+	loadOne();
+	const auto before = std::chrono::steady_clock::now();
+	EXPECT_EQ( "(none)", script(*m_view, "var t = Date.now(); while (Date.now() - t < 6500) {} 1") );
+	EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::milliseconds(6000) );
+
+	// the late answer frees what the request left behind (the leak checker of the
+	// sanitized build sees it otherwise), and the view answers again
+	ASSERT_TRUE( pumpUntil([this]() { return script(*m_view, "document.title") == "One"; }, 5000) );
 }
 
 TEST_F( WebViewTest, NullObserverKeepsThePreviousOne )

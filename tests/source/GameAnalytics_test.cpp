@@ -4,6 +4,7 @@
 #include <lua/LuaException.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,45 @@ TEST( GameAnalyticsTest, EventsOfTheScriptsAreRecordedAsJsonLines )
 	std::string error = thrownMessage<lua::LuaException>( [&]() {bed.run( "logAnalyticsEventWithParams('x', 'missing')" );} );
 	EXPECT_EQ( 0u, error.find("Tried to get value missing from table, but type was NIL instead of TABLE") ) << error;
 	EXPECT_EQ( 6u, lines(bed.folder.read(GameAnalytics::LOG_FILE)).size() ) << "no event without its table";
+	GameAnalytics::startSession( "" );
+}
+
+TEST( GameAnalyticsTest, EventsAreAppendedAndTheLogStaysBounded )
+{
+	GameTestBed bed;
+	bed.make();
+	GameAnalytics::startSession( KEY );
+	const std::string path = bed.folder.file( GameAnalytics::LOG_FILE );
+
+	// a record goes at the end of the same file: the earlier ones are not written anew
+	struct stat before = {};
+	struct stat after = {};
+	ASSERT_EQ( 0, stat(path.c_str(), &before) );
+	bed.run( "logAnalyticsEvent('one')" );
+	ASSERT_EQ( 0, stat(path.c_str(), &after) );
+	EXPECT_EQ( before.st_ino, after.st_ino );
+	EXPECT_EQ( 2u, lines(bed.folder.read(GameAnalytics::LOG_FILE)).size() );
+
+	// a log at its bound loses its older records, whole lines only, and keeps the new ones
+	std::string old;
+	for ( int i = 0; old.size() < size_t(GameAnalytics::MAX_LOG_BYTES) - 50; ++i )
+		old += "{\"time\":0,\"event\":\"old " + std::to_string( i ) + "\",\"params\":{}}\n";
+	bed.folder.write( GameAnalytics::LOG_FILE, old );
+	for ( int i = 0; i < 20; ++i )
+		bed.run( "logAnalyticsEvent('new')" );
+	const std::string text = bed.folder.read( GameAnalytics::LOG_FILE );
+	EXPECT_LE( text.size(), size_t(GameAnalytics::MAX_LOG_BYTES) );
+	EXPECT_GE( text.size(), size_t(GameAnalytics::MAX_LOG_BYTES) / 4 );
+	const std::vector<std::string> records = lines( text );
+	int fresh = 0;
+	for ( const std::string& record : records )
+	{
+		EXPECT_EQ( 0u, record.find("{\"time\":") ) << record;
+		EXPECT_EQ( '}', record.back() ) << record;
+		fresh += record.find("\"new\"") != std::string::npos;
+	}
+	EXPECT_EQ( 20, fresh );
+	EXPECT_EQ( '\n', text.back() );
 	GameAnalytics::startSession( "" );
 }
 

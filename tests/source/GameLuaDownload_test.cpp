@@ -440,3 +440,44 @@ TEST( GameLuaDownloadTest, ADownloadStopsPromptlyWhileItsLevelCompiles )
 	EXPECT_EQ( 0, bed.game->loadStatus() );
 	EXPECT_FALSE( bed.exists(COPY) );
 }
+
+TEST( GameLuaDownloadTest, ATricklingServerCannotHoldTheDownloadPastItsTimeLimit )
+{
+	// A byte every 50 ms keeps every single receive short; only the whole download's
+	// limit can end it. The server gives up after 5 s on its own.
+	auto trickle = []( const std::string& start, const std::string& slowly ) {
+		return [start, slowly]( int fd ) {
+			LoopbackServer::readRequest( fd );
+			LoopbackServer::sendAll( fd, start );
+			const auto end = std::chrono::steady_clock::now() + std::chrono::seconds( 5 );
+			for ( size_t i = 0; std::chrono::steady_clock::now() < end; ++i )
+			{
+				if ( ::send(fd, &slowly[i % slowly.size()], 1, MSG_NOSIGNAL) != 1 )
+					break;
+				std::this_thread::sleep_for( std::chrono::milliseconds(50) );
+			}
+		};
+	};
+	struct Case { const char* name; bool inLevelFile; std::string start; std::string slowly; };
+	const Case cases[] =
+	{
+		{ "reply header", false, "", "HTTP/1.1 200 OK\r\nX-Padding: " },
+		{ "reply body", false, "HTTP/1.1 200 OK\r\nContent-Length: 4000\r\n\r\n", "url," },
+		{ "level file body", true, "HTTP/1.1 200 OK\r\nContent-Length: 9000\r\n\r\n", "x" },
+	};
+	for ( const Case& c : cases )
+	{
+		DownloadBed bed;
+		bed.game->setDownloadTimeLimit( std::chrono::milliseconds(600) );
+		LoopbackServer slow( trickle(c.start, c.slowly) );
+		const std::string slowUrl = "http://127.0.0.1:" + std::to_string( slow.port() ) + "/slow";
+		std::unique_ptr<HttpServer> service;
+		if ( c.inLevelFile )
+			service.reset( new HttpServer(httpReply("url," + slowUrl + ",error,0")) );
+
+		const auto before = std::chrono::steady_clock::now();
+		bed.start( service ? service->url("/q?") : slowUrl + "?" );
+		EXPECT_EQ( -1, bed.outcome() ) << c.name;
+		EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(3) ) << c.name;
+	}
+}

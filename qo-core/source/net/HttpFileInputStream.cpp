@@ -46,7 +46,8 @@ static void checkUrlCharacters( const lang::String& url )
 		lang::throwError( lang::Exception( lang::Format("Invalid character in url") ) );
 }
 
-HttpFileInputStream::HttpFileInputStream( const lang::String& url, const lang::String& userAgent, CancelFlag* cancel ) :
+HttpFileInputStream::HttpFileInputStream( const lang::String& url, const lang::String& userAgent, CancelFlag* cancel,
+	const Deadline* deadline ) :
 	m_contentLength( 0 ),
 	m_status( 0 ),
 	m_cancel( cancel )
@@ -56,7 +57,7 @@ HttpFileInputStream::HttpFileInputStream( const lang::String& url, const lang::S
 	const lang::String host = parseHost( url );
 	const int port = parsePort( url, secure ? 443 : 80 );
 
-	m_connection = new InetStream( host, (unsigned short)port, cancel );
+	m_connection = new InetStream( host, (unsigned short)port, cancel, deadline );
 	if ( secure )
 		m_connection->startTls( host, sm_trustedCertificatesFile );
 	m_contentLength = 0;

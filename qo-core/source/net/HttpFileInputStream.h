@@ -23,15 +23,20 @@ class HttpFileInputStream :
 	public io::InputStream
 {
 public:
+	typedef InetStream::Deadline	Deadline;
+
 	/**
 	 * Connects, sends the request and reads the reply header.
 	 * @param userAgent sent as the User-Agent line unless empty.
 	 * @param cancel lets another thread stop the transfer at any point (see CancelFlag); may be null.
+	 * @param deadline when not null, bounds the whole transfer: connecting, the header and every
+	 *        read of the body; a wait that reaches it fails as a time-out.
 	 * @exception lang::Exception when the URL is malformed or the host cannot be reached,
 	 *            and "Connection cancelled" once cancel has run, here or in read.
 	 * @exception io::IOException when the reply is not a success or TLS verification fails.
 	 */
-	HttpFileInputStream( const lang::String& url, const lang::String& userAgent, CancelFlag* cancel = nullptr );
+	HttpFileInputStream( const lang::String& url, const lang::String& userAgent, CancelFlag* cancel = nullptr,
+		const Deadline* deadline = nullptr );
 	~HttpFileInputStream();
 
 	/** Receives until size bytes have arrived or the server has closed; returns the count. */

@@ -2,6 +2,7 @@
 #include <net/CancelFlag.h>
 #include <lang/Exception.h>
 #include <lang/throwError.h>
+#include <algorithm>
 #include <errno.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -11,21 +12,23 @@
 #include <sys/time.h>
 #include <sys/types.h>
 #include <unistd.h>
+#include <memory>
 
 
 namespace net
 {
 
 
-// Seconds that connecting, receiving and sending each wait at most.
-static const int TIMEOUT_SECONDS = 10;
+// Longest wait of one connect, receive or send.
+static const int TIMEOUT_MS = 10 * 1000;
 
 // A connect looks at its cancel flag this often.
 static const int CONNECT_SLICE_MS = 100;
 
 InetSocket::InetSocket() :
 	m_socket( -1 ),
-	m_connected( false )
+	m_connected( false ),
+	m_hasDeadline( false )
 {
 }
 
@@ -49,24 +52,40 @@ void InetSocket::close()
 	m_connected = false;
 }
 
-void InetSocket::connect( const lang::String& host, unsigned short port )
+std::vector<InetSocket::Address> InetSocket::resolve( const lang::String& host, unsigned short port ) const
 {
 	char service[16];
 	snprintf( service, sizeof(service), "%d", (int)port );
 
 	addrinfo hints = {};
 	hints.ai_socktype = SOCK_STREAM;
-	addrinfo* list = nullptr;
-	if ( getaddrinfo(host.c_str(), service, &hints, &list) != 0 || !list )
+	addrinfo* found = nullptr;
+	if ( getaddrinfo(host.c_str(), service, &hints, &found) != 0 || !found )
 		lang::throwError( lang::Exception( lang::Format("Failed to resolve address for {0}", host) ) );
+	std::unique_ptr<addrinfo, void (*)(addrinfo*)> list( found, freeaddrinfo );
+
+	std::vector<Address> addresses;
+	for ( const addrinfo* addr = list.get() ; addr ; addr = addr->ai_next )
+	{
+		const unsigned char* bytes = reinterpret_cast<const unsigned char*>( addr->ai_addr );
+		addresses.push_back( Address{ addr->ai_family, std::vector<unsigned char>(bytes, bytes + addr->ai_addrlen) } );
+	}
+	return addresses;
+}
+
+void InetSocket::connect( const lang::String& host, unsigned short port )
+{
+	const std::vector<Address> addresses = resolve( host, port );
 
 	// a socket whose connect failed is in no state to try again, and the next
 	// address may be of another family: every address gets a socket of its own
 	close();
 	bool created = false;
-	for ( addrinfo* addr = list ; addr && !m_connected ; addr = addr->ai_next )
+	for ( const Address& address : addresses )
 	{
-		m_socket = ::socket( addr->ai_family, addr->ai_socktype | SOCK_CLOEXEC, addr->ai_protocol );
+		if ( m_connected || waitLimitMs() <= 0 )
+			break;
+		m_socket = ::socket( address.family, SOCK_STREAM | SOCK_CLOEXEC, 0 );
 		if ( m_socket < 0 )
 			continue;
 		created = true;
@@ -75,23 +94,28 @@ void InetSocket::connect( const lang::String& host, unsigned short port )
 			close();
 			break;
 		}
-		if ( connectWithTimeout(addr->ai_addr, addr->ai_addrlen) )
+		if ( connectWithTimeout(address.bytes.data(), unsigned(address.bytes.size())) )
 			m_connected = true;
 		else
 			close();
 	}
-	freeaddrinfo( list );
 
 	if ( m_cancel && m_cancel->cancelled() )
 	{
 		close();
 		lang::throwError( lang::Exception( lang::Format("Connection cancelled") ) );
 	}
-	if ( !created )
+	if ( !created && waitLimitMs() > 0 )
 		lang::throwError( lang::Exception( lang::Format("Failed to create sockey to {0}", host) ) );
 	if ( !m_connected )
 		lang::throwError( lang::Exception( lang::Format("Could not connect to host {0}", host) ) );
-	setTimeouts();
+	if ( !setTimeouts(waitLimitMs()) )
+	{
+		// without them a silent peer would block the download thread for good
+		const int err = errno;
+		close();
+		lang::throwError( lang::Exception( lang::Format("Failed to set time-outs on socket, error: {0}", err) ) );
+	}
 }
 
 /** Connects the fresh socket, waiting at most the time-out; the socket is blocking again afterwards. */
@@ -107,12 +131,13 @@ bool InetSocket::connectWithTimeout( const void* addr, unsigned addrlen )
 		// in slices, so that a cancel that came before connect began is seen too
 		pollfd pfd = { m_socket, POLLOUT, 0 };
 		int ready = 0;
-		for ( int waited = 0 ; waited < TIMEOUT_SECONDS * 1000 && ready == 0 ; waited += CONNECT_SLICE_MS )
+		const int limit = waitLimitMs();
+		for ( int waited = 0 ; waited < limit && ready == 0 ; waited += CONNECT_SLICE_MS )
 		{
 			if ( m_cancel && m_cancel->cancelled() )
 				break;
 			do
-				ready = poll( &pfd, 1, CONNECT_SLICE_MS );
+				ready = poll( &pfd, 1, std::min(CONNECT_SLICE_MS, limit - waited) );
 			while ( ready < 0 && errno == EINTR );
 		}
 
@@ -123,19 +148,42 @@ bool InetSocket::connectWithTimeout( const void* addr, unsigned addrlen )
 	return err == 0 && fcntl( m_socket, F_SETFL, flags ) == 0;
 }
 
-void InetSocket::setTimeouts()
+void InetSocket::setDeadline( Deadline deadline )
+{
+	m_hasDeadline = true;
+	m_deadline = deadline;
+}
+
+int InetSocket::waitLimitMs() const
+{
+	if ( !m_hasDeadline )
+		return TIMEOUT_MS;
+	const auto left = std::chrono::duration_cast<std::chrono::milliseconds>( m_deadline - std::chrono::steady_clock::now() ).count();
+	return int( std::max<long long>(0, std::min<long long>(TIMEOUT_MS, left)) );
+}
+
+bool InetSocket::setTimeouts( int milliseconds )
 {
 	timeval tv;
-	tv.tv_sec = TIMEOUT_SECONDS;
-	tv.tv_usec = 0;
-	if ( setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv)) != 0 ||
-		setsockopt(m_socket, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv)) != 0 )
+	tv.tv_sec = milliseconds / 1000;
+	tv.tv_usec = (milliseconds % 1000) * 1000;
+	return setsockopt( m_socket, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv) ) == 0 &&
+		setsockopt( m_socket, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv) ) == 0;
+}
+
+bool InetSocket::limitNextWait()
+{
+	if ( !m_hasDeadline )
+		return true;
+	// a time-out of zero would mean no time-out at all
+	const int limit = waitLimitMs();
+	if ( limit <= 0 )
 	{
-		// without them a silent peer would block the download thread for good
-		const int err = errno;
-		close();
-		lang::throwError( lang::Exception( lang::Format("Failed to set time-outs on socket, error: {0}", err) ) );
+		errno = ETIMEDOUT;
+		return false;
 	}
+	setTimeouts( limit );
+	return true;
 }
 
 int InetSocket::recv( char* buf, int size )
@@ -143,6 +191,8 @@ int InetSocket::recv( char* buf, int size )
 	if ( !m_connected )
 		lang::throwError( lang::Exception( lang::Format("Trying to recv from unconnected socket") ) );
 
+	if ( !limitNextWait() )
+		lang::throwError( lang::Exception( lang::Format("Receive failed, error: {0}", errno) ) );
 	ssize_t got;
 	do
 		got = ::recv( m_socket, buf, size > 0 ? size : 0, 0 );
@@ -158,6 +208,8 @@ int InetSocket::send( const char* buf, int size )
 		lang::throwError( lang::Exception( lang::Format("Trying to send to unconnected socket") ) );
 
 	// a peer that has closed must give an error here, not a SIGPIPE that ends the process
+	if ( !limitNextWait() )
+		lang::throwError( lang::Exception( lang::Format("Send failed, error: {0}", errno) ) );
 	ssize_t sent;
 	do
 		sent = ::send( m_socket, buf, size > 0 ? size : 0, MSG_NOSIGNAL );

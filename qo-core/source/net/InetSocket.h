@@ -5,6 +5,8 @@
 #include <lang/Object.h>
 #include <lang/Ptr.h>
 #include <lang/String.h>
+#include <chrono>
+#include <vector>
 
 
 namespace net
@@ -15,15 +17,25 @@ class CancelFlag;
 
 /**
  * Blocking TCP client socket. Connecting, receiving and sending each give
- * up after 10 seconds without progress.
+ * up after 10 seconds without progress, and none of them waits past the
+ * deadline, when one is set.
  */
 class InetSocket :
 	public lang::Object
 {
 public:
+	typedef std::chrono::steady_clock::time_point	Deadline;
+
+	/** One address to try: its family and the bytes of its socket address. */
+	struct Address
+	{
+		int							family;
+		std::vector<unsigned char>	bytes;
+	};
+
 	/** Unconnected; the descriptor is made by connect, one for each address tried. */
 	InetSocket();
-	~InetSocket();
+	virtual ~InetSocket();
 
 	/**
 	 * Connects to the first address of host that accepts within the time-out.
@@ -43,17 +55,41 @@ public:
 	 */
 	void	setCancelFlag( CancelFlag* cancel );
 
+	/**
+	 * Bounds every later wait of this socket, the connect included: a wait that would pass
+	 * the deadline ends there and fails like a time-out ("Could not connect to host {0}",
+	 * "Receive failed, error: {0}", "Send failed, error: {0}").
+	 */
+	void	setDeadline( Deadline deadline );
+
+	/**
+	 * Shortens the next wait of a receive or send to the time left before the deadline.
+	 * For a layer that calls the system on the descriptor itself; never throws.
+	 * @return false when the deadline has passed (errno is then ETIMEDOUT).
+	 */
+	bool	limitNextWait();
+
 	/** The connected descriptor, for a layer that speaks through it; -1 before connect. */
 	int		descriptor() const		{return m_socket;}
 
+protected:
+	/**
+	 * The addresses of host, in the order to try them.
+	 * @exception lang::Exception "Failed to resolve address for {0}".
+	 */
+	virtual std::vector<Address>	resolve( const lang::String& host, unsigned short port ) const;
+
 private:
-	int		m_socket;
-	bool	m_connected;
+	int			m_socket;
+	bool		m_connected;
+	bool		m_hasDeadline;
+	Deadline	m_deadline;
 	lang::Ptr<CancelFlag>	m_cancel;
 
 	void	close();
 	bool	connectWithTimeout( const void* addr, unsigned addrlen );
-	void	setTimeouts();
+	bool	setTimeouts( int milliseconds );
+	int		waitLimitMs() const;
 
 	InetSocket( const InetSocket& ) = delete;
 	InetSocket& operator=( const InetSocket& ) = delete;

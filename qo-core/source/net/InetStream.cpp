@@ -6,9 +6,11 @@ namespace net
 {
 
 
-InetStream::InetStream( const lang::String& host, unsigned short port, CancelFlag* cancel )
+InetStream::InetStream( const lang::String& host, unsigned short port, CancelFlag* cancel, const Deadline* deadline )
 {
 	m_socket.setCancelFlag( cancel );
+	if ( deadline )
+		m_socket.setDeadline( *deadline );
 	m_socket.connect( host, port );
 }
 
@@ -18,7 +20,7 @@ InetStream::~InetStream()
 
 void InetStream::startTls( const lang::String& host, const lang::String& caFile )
 {
-	m_tls.reset( new TlsSession( m_socket.descriptor(), host, caFile ) );
+	m_tls.reset( new TlsSession( m_socket, host, caFile ) );
 }
 
 int InetStream::recv( char* buf, int size )

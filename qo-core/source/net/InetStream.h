@@ -19,11 +19,14 @@ class InetStream :
 	public lang::Object
 {
 public:
+	typedef InetSocket::Deadline	Deadline;
+
 	/**
 	 * @param cancel lets another thread stop the connection (see CancelFlag); may be null.
+	 * @param deadline when not null, no wait of the connection, the connect included, lasts past it.
 	 * @exception lang::Exception when the host cannot be resolved or reached, or the connect was cancelled.
 	 */
-	InetStream( const lang::String& host, unsigned short port, CancelFlag* cancel = nullptr );
+	InetStream( const lang::String& host, unsigned short port, CancelFlag* cancel = nullptr, const Deadline* deadline = nullptr );
 	~InetStream();
 
 	/**

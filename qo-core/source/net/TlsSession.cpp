@@ -1,4 +1,5 @@
 #include <net/TlsSession.h>
+#include <net/InetSocket.h>
 #include <io/IOException.h>
 #include <lang/Exception.h>
 #include <lang/throwError.h>
@@ -18,25 +19,32 @@ namespace net
 // OpenSSL's own socket layer writes without MSG_NOSIGNAL, so a server that
 // closes mid-write would raise SIGPIPE; this layer sends and receives itself.
 
-static int socketOf( BIO* bio )
+// Every system call waits no longer than the socket's deadline allows, so a
+// record that trickles in byte by byte still ends at the deadline.
+
+static InetSocket* socketOf( BIO* bio )
 {
-	return (int)(intptr_t)BIO_get_data( bio );
+	return static_cast<InetSocket*>( BIO_get_data(bio) );
 }
 
 static int bioWrite( BIO* bio, const char* buf, int size )
 {
+	if ( !socketOf(bio)->limitNextWait() )
+		return -1;
 	ssize_t sent;
 	do
-		sent = ::send( socketOf(bio), buf, size, MSG_NOSIGNAL );
+		sent = ::send( socketOf(bio)->descriptor(), buf, size, MSG_NOSIGNAL );
 	while ( sent < 0 && errno == EINTR );
 	return (int)sent;
 }
 
 static int bioRead( BIO* bio, char* buf, int size )
 {
+	if ( !socketOf(bio)->limitNextWait() )
+		return -1;
 	ssize_t got;
 	do
-		got = ::recv( socketOf(bio), buf, size, 0 );
+		got = ::recv( socketOf(bio)->descriptor(), buf, size, 0 );
 	while ( got < 0 && errno == EINTR );
 	if ( got == 0 )
 		BIO_set_flags( bio, BIO_FLAGS_IN_EOF );
@@ -94,7 +102,7 @@ static lang::String reason( SSL* ssl, const char* fallback )
 	return text;
 }
 
-TlsSession::TlsSession( int socket, const lang::String& host, const lang::String& caFile ) :
+TlsSession::TlsSession( InetSocket& socket, const lang::String& host, const lang::String& caFile ) :
 	m_ctx( nullptr ),
 	m_ssl( nullptr )
 {
@@ -124,7 +132,7 @@ TlsSession::TlsSession( int socket, const lang::String& host, const lang::String
 		release();
 		lang::throwError( io::IOException( lang::Format("TLS set-up failed: {0}", why) ) );
 	}
-	BIO_set_data( bio, (void*)(intptr_t)socket );
+	BIO_set_data( bio, &socket );
 	SSL_set_bio( m_ssl, bio, bio );
 
 	// SNI for the server's choice of certificate; the name check for ours

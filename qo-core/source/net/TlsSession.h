@@ -13,6 +13,8 @@ namespace net
 {
 
 
+class InetSocket;
+
 /**
  * TLS client over a connected socket. The server's certificate chain is
  * verified against the system's trust store (and an extra file of trusted
@@ -22,11 +24,12 @@ class TlsSession
 {
 public:
 	/**
-	 * Shakes hands with the server on the socket, which stays owned by the caller.
+	 * Shakes hands with the server on the socket, which stays owned by the caller and
+	 * must outlive the session; the socket's deadline bounds every wait.
 	 * @param caFile PEM file of further trusted certificates, or empty.
 	 * @exception io::IOException when the handshake or the verification fails.
 	 */
-	TlsSession( int socket, const lang::String& host, const lang::String& caFile );
+	TlsSession( InetSocket& socket, const lang::String& host, const lang::String& caFile );
 	~TlsSession();
 
 	/** At most size bytes; 0 when the server has closed. */

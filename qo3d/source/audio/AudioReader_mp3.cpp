@@ -37,6 +37,10 @@ void AudioReader::readHeader_mp3()
 	m_mp3 = mpg123_new( nullptr, &error );
 	if ( !m_mp3 || error != MPG123_OK )
 		throwMp3Error( "Failed to allocate MPG123 while reading {0}", m_stream );
+	// the library would print a line for every bad frame of a corrupt file; its
+	// failures reach the caller as this reader's errors instead
+	if ( mpg123_param(m_mp3, MPG123_ADD_FLAGS, MPG123_QUIET, 0) != MPG123_OK )
+		throwMp3Error( "Failed to allocate MPG123 while reading {0}", m_stream );
 	if ( mpg123_open_feed(m_mp3) != MPG123_OK )
 		throwMp3Error( "Failed to open MPG123 feed while reading {0}", m_stream );
 
@@ -133,6 +137,9 @@ int AudioReader::readData_mp3( void* data, int position, int n )
 		rc = mpg123_decode( m_mp3, block, k, out + got, n - got, &done );
 		got += static_cast<int>( done );
 	}
+	if ( rc == MPG123_ERR )
+		lang::throwError( io::IOException(lang::Format("Failed to decode MP3 while reading {0}: {1}",
+			m_stream->toString(), mpg123_strerror(m_mp3))) );
 	return got;
 }
 

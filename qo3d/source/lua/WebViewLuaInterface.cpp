@@ -151,6 +151,8 @@ int webViewDelete( lua_State* lua )
 	return 0;
 }
 
+// The registry holds every handle until delete, so only the interpreter's
+// close collects a handle whose view is still there.
 int webViewCollect( lua_State* lua )
 {
 	destroy( lua, toHandle(lua) );
@@ -268,12 +270,9 @@ void WebViewLuaInterface::registerTypes( lua_State* lua )
 	lua_setfield( lua, -2, "LOAD_PAGE_INTO_EXTERNAL_BROWSER" );
 	lua_setglobal( lua, s_tableName );
 
-	// handles by web view, held weakly so that a handle can still be collected
+	// handles by web view, held until delete: a view on the screen stays there
+	// when the script lets go of its handle
 	lua_newtable( lua );
-	lua_newtable( lua );
-	lua_pushstring( lua, "v" );
-	lua_setfield( lua, -2, "__mode" );
-	lua_setmetatable( lua, -2 );
 	lua_setfield( lua, LUA_REGISTRYINDEX, WebViewLuaObserver::HANDLES_KEY );
 
 	// the interface is made by native code, on the main thread

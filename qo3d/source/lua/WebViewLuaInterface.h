@@ -17,8 +17,9 @@ namespace lua
  * register callbacks.
  *
  * A handle is a full userdata of the type "mosswick.webview" that holds its
- * web view until delete, or until the handle is collected. Methods refuse any
- * other value, and a handle after delete raises a script error.
+ * web view until delete, or until the interpreter closes: the interpreter
+ * keeps the handle meanwhile, whether the script does or not. Methods refuse
+ * any other value, and a handle after delete raises a script error.
  */
 class WebViewLuaInterface :
 	public LuaObject

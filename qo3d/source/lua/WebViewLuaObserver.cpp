@@ -169,9 +169,29 @@ WebViewLuaObserver::Call WebViewLuaObserver::parseCall( const lang::String& text
 	return call;
 }
 
+/** The tables of the interpreter's own libraries, found where the interpreter keeps them, whatever the globals now say. */
+static bool isStandardLibrary( lua_State* lua, int index )
+{
+	static const char* const LIBRARIES[] = { "_G", "coroutine", "debug", "io", "math", "os", "package", "string", "table" };
+	const int table = index < 0 ? lua_gettop( lua ) + 1 + index : index;
+	lua_getfield( lua, LUA_REGISTRYINDEX, "_LOADED" );
+	bool found = false;
+	for ( const char* name : LIBRARIES )
+	{
+		if ( !lua_istable(lua, -1) || found )
+			break;
+		lua_getfield( lua, -1, name );
+		found = lua_rawequal( lua, -1, table ) != 0;
+		lua_pop( lua, 1 );
+	}
+	lua_pop( lua, 1 );
+	return found;
+}
+
 // A page is outside input: it reaches only the functions of the table the
 // script chose, through plain table lookups (no metamethods), and never the
-// global table itself, from which it could reach the whole interpreter.
+// global table itself nor a library table such as os or io, from which it
+// could reach the whole interpreter or the system.
 void WebViewLuaObserver::callLuaFunction( const lang::String& text )
 {
 	if ( !m_view || m_path.length() == 0 )
@@ -202,6 +222,8 @@ void WebViewLuaObserver::callLuaFunction( const lang::String& text )
 		if ( !walked || lua_rawequal(lua, -1, -2) )
 			luaL_error( lua, "calls from pages cannot reach the global table (path '%s')", m_path.c_str() );
 		lua_pop( lua, 1 );
+		if ( isStandardLibrary(lua, -1) )
+			luaL_error( lua, "calls from pages cannot reach a standard library table (path '%s')", m_path.c_str() );
 
 		lua_pushlstring( lua, call.name.c_str(), call.name.length() );
 		lua_rawget( lua, -2 );

@@ -66,7 +66,7 @@ public:
 	/** Pushes the script handle of the web view, or nil when it has none any more. */
 	static void		pushHandle( lua_State* lua, pf::WebView* webView );
 
-	/** Registry key of the table that finds the handles of web views (weak values). */
+	/** Registry key of the table that holds the handles of web views until delete. */
 	static const char* const	HANDLES_KEY;
 
 private:

@@ -90,7 +90,6 @@ private:
 
 	WebView*			m_owner;
 	WebViewObserver*	m_observer;
-	float				m_rect[4];
 	int					m_orientation;
 	Platform*			m_platform;
 };

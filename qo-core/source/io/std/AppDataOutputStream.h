@@ -27,6 +27,9 @@ public:
 	/** Folder under which names are created; empty means the working folder. */
 	static void		setRootPath( const lang::String& path );
 
+	/** The folder set by setRootPath. */
+	static const lang::String&	rootPath()		{return sm_rootPath;}
+
 	/**
 	 * @exception IOException "Failed to open {0} for writing" when the file cannot be created,
 	 *            "Invalid application data file name: {0}" when the name leads out of the folder.

@@ -17,6 +17,7 @@
 #include <EGL/egl.h>
 #include <string.h>
 #include <algorithm>
+#include <string>
 #include <vector>
 
 
@@ -48,6 +49,8 @@ struct WebViewImpl::Platform
 	float			alpha = 0;
 	float			fadeFrom = 0;
 	gint64			fadeStart = -1;
+	/** Origin of the page that loadUrl asked for; page calls come only from it. */
+	std::string		pageOrigin;
 };
 
 
@@ -125,6 +128,22 @@ float secondsSince( gint64 startMicros )
 	return float( g_get_monotonic_time() - startMicros ) * 1e-6f;
 }
 
+/** Scheme, host and port of an address, as the browser engine tells origins apart; empty for none. */
+std::string originOf( const char* uri )
+{
+	if ( !uri || !*uri )
+		return std::string();
+	WebKitSecurityOrigin* origin = webkit_security_origin_new_for_uri( uri );
+	if ( !origin )
+		return std::string();
+	const gchar* protocol = webkit_security_origin_get_protocol( origin );
+	const gchar* host = webkit_security_origin_get_host( origin );
+	std::string text = std::string( protocol ? protocol : "" ) + "://" + ( host ? host : "" ) + ":" +
+		std::to_string( webkit_security_origin_get_port(origin) );
+	webkit_security_origin_unref( origin );
+	return text;
+}
+
 
 } // namespace
 
@@ -136,6 +155,14 @@ struct WebViewSignals
 
 	static void callPage( WebViewImpl* impl, const char* uri )
 	{
+		// a page the view was led to afterwards, by a link or a redirection, is not
+		// the one the game chose to trust with its calls
+		WebViewImpl::Platform* p = platformOf( impl );
+		if ( p->pageOrigin.empty() || originOf(webkit_web_view_get_uri(p->view)) != p->pageOrigin )
+		{
+			lang::Debug::printf( "WebView: refused a call from a page the game did not load\n" );
+			return;
+		}
 		gchar* call = g_uri_unescape_string( uri + strlen(JS_CALL_PREFIX), nullptr );
 		if ( !call )
 		{
@@ -233,7 +260,6 @@ struct WebViewSignals
 WebViewImpl::WebViewImpl( WebView* owner, float x, float y, float width, float height ) :
 	m_owner( owner ),
 	m_observer( nullptr ),
-	m_rect{ x, y, width, height },
 	m_orientation( gCurrentOrientation ),
 	m_platform( nullptr )
 {
@@ -308,6 +334,7 @@ void WebViewImpl::close()
 
 void WebViewImpl::loadUrl( const lang::String& url )
 {
+	m_platform->pageOrigin = originOf( url.c_str() );
 	webkit_web_view_load_uri( m_platform->view, url.c_str() );
 }
 
@@ -375,6 +402,8 @@ namespace
 	struct ScriptResult
 	{
 		bool			done = false;
+		/** Given up by the caller: the answer, when it comes, frees the result. */
+		bool			abandoned = false;
 		lang::String*	text = nullptr;
 	};
 
@@ -383,7 +412,7 @@ namespace
 		ScriptResult* out = static_cast<ScriptResult*>( data );
 		GError* error = nullptr;
 		JSCValue* value = webkit_web_view_evaluate_javascript_finish( WEBKIT_WEB_VIEW(view), result, &error );
-		if ( value && !jsc_value_is_undefined(value) && !jsc_value_is_null(value) )
+		if ( value && !jsc_value_is_undefined(value) && !jsc_value_is_null(value) && !out->abandoned )
 		{
 			char* text = jsc_value_to_string( value );
 			out->text = new lang::String( text ? text : "" );
@@ -396,7 +425,10 @@ namespace
 			lang::Debug::printf( "WebView: %s\n", error->message );
 			g_error_free( error );
 		}
-		out->done = true;
+		if ( out->abandoned )
+			delete out;
+		else
+			out->done = true;
 	}
 }
 
@@ -406,7 +438,8 @@ lang::String* WebViewImpl::executeJavaScript( const lang::String& script )
 	// until it does; the request keeps this view alive meanwhile.
 	lang::Ptr<WebViewImpl> keep( this );
 	ScriptResult* result = new ScriptResult;
-	webkit_web_view_evaluate_javascript( m_platform->view, script.c_str(), script.length(), nullptr, nullptr, nullptr,
+	GCancellable* cancellable = g_cancellable_new();
+	webkit_web_view_evaluate_javascript( m_platform->view, script.c_str(), script.length(), nullptr, nullptr, cancellable,
 		scriptFinished, result );
 	const gint64 deadline = g_get_monotonic_time() + gint64( SCRIPT_TIMEOUT_MS ) * 1000;
 	while ( !result->done && g_get_monotonic_time() < deadline )
@@ -417,10 +450,14 @@ lang::String* WebViewImpl::executeJavaScript( const lang::String& script )
 	}
 	if ( !result->done )
 	{
-		// the answer may still come; it then lands in a result nobody reads
+		// the request still comes back, cancelled or answered late, and frees the result then
 		lang::Debug::printf( "WebView: the page did not answer a script\n" );
+		result->abandoned = true;
+		g_cancellable_cancel( cancellable );
+		g_object_unref( cancellable );
 		return nullptr;
 	}
+	g_object_unref( cancellable );
 	lang::String* text = result->text;
 	delete result;
 	return text;
