@@ -3,16 +3,21 @@
 # FUZZ_SECONDS (default 30). Seeds come from fuzz/seeds/<name>.sh and the regression
 # inputs in fuzz/regressions/<name>/. Any crash fails the run; its input is kept under
 # build-fuzz/crashes/ and belongs in fuzz/regressions/<name>/ once the fault is mended.
-# FUZZ_JOBS sets the build's parallel jobs (default: every core).
+# FUZZ_JOBS sets the build's parallel jobs (default: every core); WERROR=ON makes warnings
+# in the project's own code errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 readonly TOP=$PWD
 readonly BUILD=${FUZZ_BUILD:-build-fuzz}
 readonly SECONDS_EACH=${FUZZ_SECONDS:-30}
 readonly ONLY=${FUZZ_ONLY:-}
+readonly WERROR=${WERROR:-OFF}
 
 if [ ! -f "$BUILD/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQO_FUZZ=ON
+  CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQO_FUZZ=ON \
+    -DQO_WERROR="$WERROR"
+elif ! grep -qx "QO_WERROR:BOOL=$WERROR" "$BUILD/CMakeCache.txt"; then
+  cmake -S . -B "$BUILD" -DQO_WERROR="$WERROR"
 fi
 cmake --build "$BUILD" -j "${FUZZ_JOBS:-$(nproc)}"
 
