@@ -5,8 +5,12 @@ JOBS     ?= $(shell nproc)
 BUILD    ?= build
 SANBUILD ?= build-sanitize
 CONFIG   ?= RelWithDebInfo
+CLANGBUILD ?= build-clang
+# WERROR=ON makes warnings in the project's own code errors (CI builds so); third-party
+# code keeps its own flags. A build folder configured before is brought to the setting.
+WERROR   ?= OFF
 
-.PHONY: all setup build build-game build-sanitize test test-plain test-sanitize fuzz run screenshot clean
+.PHONY: all setup build build-game build-sanitize build-clang test test-plain test-sanitize fuzz run screenshot clean
 
 all: build
 
@@ -15,19 +19,35 @@ setup:
 
 # Configuring needs the third-party sources, so setup always comes first.
 $(BUILD)/build.ninja: | setup
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(CONFIG)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(CONFIG) -DQO_WERROR=$(WERROR)
 
 $(SANBUILD)/build.ninja: | setup
-	cmake -S . -B $(SANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQO_SANITIZE=ON -DQO_BUILD_BENCHMARKS=OFF
+	cmake -S . -B $(SANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQO_SANITIZE=ON -DQO_BUILD_BENCHMARKS=OFF \
+	  -DQO_WERROR=$(WERROR)
+
+$(CLANGBUILD)/build.ninja: | setup
+	CC=clang CXX=clang++ cmake -S . -B $(CLANGBUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(CONFIG) -DQO_WERROR=$(WERROR)
+
+# Reconfigures the build folder $(1) when its QO_WERROR differs from WERROR.
+sync-werror = grep -qx 'QO_WERROR:BOOL=$(WERROR)' $(1)/CMakeCache.txt || cmake -S . -B $(1) -DQO_WERROR=$(WERROR)
 
 build: setup $(BUILD)/build.ninja
+	@$(call sync-werror,$(BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-game: setup $(BUILD)/build.ninja
+	@$(call sync-werror,$(BUILD))
 	cmake --build $(BUILD) -j $(JOBS) --target qo-game game-content
 
 build-sanitize: setup $(SANBUILD)/build.ninja
+	@$(call sync-werror,$(SANBUILD))
 	cmake --build $(SANBUILD) -j $(JOBS)
+
+# Everything, tests and benchmarks too, built with clang: its warnings differ from GCC's.
+# Nothing is run from it.
+build-clang: setup $(CLANGBUILD)/build.ninja
+	@$(call sync-werror,$(CLANGBUILD))
+	cmake --build $(CLANGBUILD) -j $(JOBS)
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -57,7 +77,7 @@ test:
 
 # Every fuzz target for FUZZ_SECONDS (default 30) each, built with clang into build-fuzz/.
 fuzz: setup
-	bash tools/fuzz.sh
+	WERROR=$(WERROR) bash tools/fuzz.sh
 
 run: build-game
 	bash tools/run-game.sh $(BUILD)
@@ -70,4 +90,4 @@ screenshot: build-game
 	  --frames 285 --screenshot docs/screenshot.png
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD) build-fuzz
+	rm -rf $(BUILD) $(SANBUILD) $(CLANGBUILD) build-fuzz

@@ -1,6 +1,7 @@
 #include "GameCenter.h"
 #include "GameCenterSessionDelegate.h"
 #include "GameLua.h"
+#include "reportFailure.h"
 #include <lang/Debug.h>
 #include <lang/Hashtable.h>
 #include <lang/Throwable.h>
@@ -9,7 +10,6 @@
 #include <lua/LuaTable.h>
 #include <ctype.h>
 #include <math.h>
-#include <stdio.h>
 #include <string.h>
 
 
@@ -168,9 +168,7 @@ void GameCenter::tellGame( const char* receiver, const std::function<void( GameL
 	}
 	catch ( const lang::Throwable& e )
 	{
-		lang::String message = e.getMessage().format();
-		lang::Debug::printf( "GameCenter : %s failed: %s\n", receiver, message.c_str() );
-		fprintf( stderr, "GameCenter : %s failed: %s\n", receiver, message.c_str() );
+		reportFailure( lang::String("GameCenter : ") + receiver + " failed", e );
 	}
 }
 
@@ -186,8 +184,7 @@ void GameCenter::init()
 
 void GameCenter::authenticate( bool show )
 {
-	GameCenterService* service = m_service;
-	m_service->authenticate( [service, show]( const GameCenterService::Error* error )
+	m_service->authenticate( [show]( const GameCenterService::Error* error )
 	{
 		if ( !error )
 		{

@@ -1,4 +1,5 @@
 #include "GameKeys.h"
+#include "encrypt.h"
 #include <io/IOException.h>
 #include <io/std/FileInputStream.h>
 #include <lang/Exception.h>
@@ -56,8 +57,7 @@ void GameKeys::readCipherKeys( lang::Array<unsigned char>* contentKey, lang::Arr
 		(*contentKey)[i] = bytes[i];
 		(*saveKey)[i] = bytes[KEY_SIZE + i];
 	}
-	for ( int i = 0; i < bytes.size(); ++i )
-		bytes[i] = 0;
+	wipeKey( bytes.begin(), bytes.size() );
 }
 
 lang::String GameKeys::analyticsKey()

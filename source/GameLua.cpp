@@ -3,6 +3,9 @@
 #include "GameKeys.h"
 #include "MaskedImage.h"
 #include "Particles.h"
+#include "RollingSound.h"
+#include "encrypt.h"
+#include "reportFailure.h"
 #include <framework/App.h>
 #include <gr/Context.h>
 #include <lang/Exception.h>
@@ -13,7 +16,6 @@
 #include <pf/DeviceID.h>
 #include <pf/LocalNotifications.h>
 #include <pf/VideoPlayer.h>
-#include <stdio.h>
 
 
 GameLua::GameLua( framework::App* app, game::Resources* resources, lua::LuaState* lua, gr::Context* context ) :
@@ -37,11 +39,13 @@ GameLua::GameLua( framework::App* app, game::Resources* resources, lua::LuaState
 	m_scriptsLoaded( false ),
 	m_webView( lua ),
 	m_interpolationState( 0 ),
-	m_rollingClips{-1, -1, -1, -1},
 	m_physicsSimulationScale( 1.0f ),
 	m_levelLimitMinX( 0 ),
 	m_levelLimitMaxX( 0 )
 {
+	static_assert( sizeof(m_rollingClips) / sizeof(m_rollingClips[0]) == ROLLING_SOUND_COUNT, "one clip slot per rolling sound" );
+	for ( int& clip : m_rollingClips )
+		clip = -1;
 	// The keys come first: the save files below are deciphered with the save key.
 	GameKeys::readCipherKeys( &m_contentKey, &m_saveKey );
 	registerFunctions();
@@ -71,10 +75,8 @@ GameLua::~GameLua()
 	for ( ObjectRegistry::Iterator it = m_objectRegistry.begin() ; it != m_objectRegistry.end() ; ++it )
 		delete it->value;
 	delete m_world;
-	for ( int i = 0; i < m_contentKey.size(); ++i )
-		m_contentKey[i] = 0;
-	for ( int i = 0; i < m_saveKey.size(); ++i )
-		m_saveKey[i] = 0;
+	wipeKey( m_contentKey.begin(), m_contentKey.size() );
+	wipeKey( m_saveKey.begin(), m_saveKey.size() );
 }
 
 template <class M> void GameLua::registerMethod( const char* name, M method )
@@ -249,7 +251,7 @@ void GameLua::saveSettingsAfterPlaytime()
 	}
 	catch ( const lang::Throwable& e )
 	{
-		fprintf( stderr, "calculatePlaytime failed at shutdown: %s\n", e.getMessage().format().c_str() );
+		reportFailure( "calculatePlaytime failed at shutdown", e );
 	}
 	try
 	{
@@ -257,7 +259,7 @@ void GameLua::saveSettingsAfterPlaytime()
 	}
 	catch ( const lang::Throwable& e )
 	{
-		fprintf( stderr, "Saving settings.lua failed: %s\n", e.getMessage().format().c_str() );
+		reportFailure( "Saving settings.lua failed", e );
 	}
 }
 

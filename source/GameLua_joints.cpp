@@ -26,6 +26,34 @@ void checkLimits( const lang::String& name, float lower, float upper )
 }
 
 
+/** A revolute joint's motor is strong in torque, a prismatic joint's in force; scripts call both "maxTorque". */
+void setMaxMotorStrength( b2RevoluteJoint* joint, float strength )		{joint->SetMaxMotorTorque( strength );}
+void setMaxMotorStrength( b2PrismaticJoint* joint, float strength )		{joint->SetMaxMotorForce( strength );}
+
+/** The motor and limit keys of "setJointParameters", which revolute and prismatic joints share. */
+template <class J> void changeMotorAndLimits( J* joint, const lang::String& name, const lua::LuaTable& changes )
+{
+	if ( changes.isBoolean("motor") )
+		joint->EnableMotor( changes.getBoolean("motor") );
+	if ( changes.isNumber("motorSpeed") )
+		joint->SetMotorSpeed( changes.getNumber("motorSpeed") );
+	if ( changes.isNumber("maxTorque") )
+		setMaxMotorStrength( joint, changes.getNumber("maxTorque") );
+	if ( changes.isBoolean("limit") )
+		joint->EnableLimit( changes.getBoolean("limit") );
+	if ( changes.isNumber("lowerLimit") )
+	{
+		checkLimits( name, changes.getNumber("lowerLimit"), joint->GetUpperLimit() );
+		joint->SetLimits( changes.getNumber("lowerLimit"), joint->GetUpperLimit() );
+	}
+	if ( changes.isNumber("upperLimit") )
+	{
+		checkLimits( name, joint->GetLowerLimit(), changes.getNumber("upperLimit") );
+		joint->SetLimits( joint->GetLowerLimit(), changes.getNumber("upperLimit") );
+	}
+}
+
+
 } // namespace
 
 
@@ -128,51 +156,11 @@ int GameLua::setJointParameters( lua::LuaState* lua )
 	switch ( joint->GetType() )
 	{
 	case e_revoluteJoint:
-	{
-		b2RevoluteJoint* revolute = static_cast<b2RevoluteJoint*>( joint );
-		if ( changes.isBoolean("motor") )
-			revolute->EnableMotor( changes.getBoolean("motor") );
-		if ( changes.isNumber("motorSpeed") )
-			revolute->SetMotorSpeed( changes.getNumber("motorSpeed") );
-		if ( changes.isNumber("maxTorque") )
-			revolute->SetMaxMotorTorque( changes.getNumber("maxTorque") );
-		if ( changes.isBoolean("limit") )
-			revolute->EnableLimit( changes.getBoolean("limit") );
-		if ( changes.isNumber("lowerLimit") )
-		{
-			checkLimits( record->name, changes.getNumber("lowerLimit"), revolute->GetUpperLimit() );
-			revolute->SetLimits( changes.getNumber("lowerLimit"), revolute->GetUpperLimit() );
-		}
-		if ( changes.isNumber("upperLimit") )
-		{
-			checkLimits( record->name, revolute->GetLowerLimit(), changes.getNumber("upperLimit") );
-			revolute->SetLimits( revolute->GetLowerLimit(), changes.getNumber("upperLimit") );
-		}
+		changeMotorAndLimits( static_cast<b2RevoluteJoint*>(joint), record->name, changes );
 		break;
-	}
 	case e_prismaticJoint:
-	{
-		b2PrismaticJoint* prismatic = static_cast<b2PrismaticJoint*>( joint );
-		if ( changes.isBoolean("motor") )
-			prismatic->EnableMotor( changes.getBoolean("motor") );
-		if ( changes.isNumber("motorSpeed") )
-			prismatic->SetMotorSpeed( changes.getNumber("motorSpeed") );
-		if ( changes.isNumber("maxTorque") )
-			prismatic->SetMaxMotorForce( changes.getNumber("maxTorque") );
-		if ( changes.isBoolean("limit") )
-			prismatic->EnableLimit( changes.getBoolean("limit") );
-		if ( changes.isNumber("lowerLimit") )
-		{
-			checkLimits( record->name, changes.getNumber("lowerLimit"), prismatic->GetUpperLimit() );
-			prismatic->SetLimits( changes.getNumber("lowerLimit"), prismatic->GetUpperLimit() );
-		}
-		if ( changes.isNumber("upperLimit") )
-		{
-			checkLimits( record->name, prismatic->GetLowerLimit(), changes.getNumber("upperLimit") );
-			prismatic->SetLimits( prismatic->GetLowerLimit(), changes.getNumber("upperLimit") );
-		}
+		changeMotorAndLimits( static_cast<b2PrismaticJoint*>(joint), record->name, changes );
 		break;
-	}
 	case e_distanceJoint:
 	{
 		// The spring is set from both values; the one not given keeps the value in force.

@@ -1,6 +1,7 @@
 #include "GameLua.h"
 #include "ContentFile.h"
 #include "Particles.h"
+#include "RollingSound.h"
 #include <io/ByteArrayOutputStream.h>
 #include <io/PathName.h>
 #include <io/std/AppDataInputStream.h>
@@ -23,8 +24,7 @@ namespace
 
 
 /** Rolling-sound slots that a level load silences; the snowball's (the last) keeps its clip. */
-const int LEVEL_ROLLING_SOUNDS = 3;
-const int ALL_ROLLING_SOUNDS = 4;
+const int LEVEL_ROLLING_SOUNDS = ROLLING_SOUND_COUNT - 1;
 
 /** A level starts with the particle limits of start-up. */
 const float PARTICLE_SOFT_LIMIT = 40.f;
@@ -177,7 +177,7 @@ void GameLua::loadLevel( lang::String )
 	{
 		// Contacts must not stay muted, nor sounds stay bound to clips of a level half gone.
 		setLevelLoading( false );
-		for ( int i = 0; i < ALL_ROLLING_SOUNDS; ++i )
+		for ( int i = 0; i < ROLLING_SOUND_COUNT; ++i )
 			m_rollingClips[i] = -1;
 		throw;
 	}

@@ -1,8 +1,7 @@
 #include "GameLua.h"
-#include <lang/Debug.h>
+#include "reportFailure.h"
 #include <lang/Format.h>
 #include <pf/LocalNotifications.h>
-#include <stdio.h>
 
 
 // Local notifications.
@@ -40,7 +39,6 @@ void GameLua::notificationReceived( const lang::String& eventName )
 	}
 	catch ( const lang::Throwable& e )
 	{
-		lang::Debug::printf( "Notification callback %s failed: %s\n", m_notificationCallback.c_str(), e.getMessage().format().c_str() );
-		fprintf( stderr, "Notification callback %s failed: %s\n", m_notificationCallback.c_str(), e.getMessage().format().c_str() );
+		reportFailure( "Notification callback " + m_notificationCallback + " failed", e );
 	}
 }

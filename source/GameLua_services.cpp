@@ -1,6 +1,7 @@
 #include "GameLua.h"
 #include "GameApp.h"
 #include "GameCallbacks.h"
+#include "reportFailure.h"
 #include <audio/AudioOutput.h>
 #include <framework/OSInterface.h>
 #include <game/Resources.h>
@@ -9,7 +10,6 @@
 #include <lang/throwError.h>
 #include <pf/AlertBox.h>
 #include <pf/VideoPlayer.h>
-#include <stdio.h>
 
 
 // Application control, full-screen video, system alerts and the advertising functions, which do nothing.
@@ -175,7 +175,7 @@ void GameLua::videoPlayEnded()
 	}
 	catch ( const lang::Throwable& e )
 	{
-		fprintf( stderr, "Resuming after the video failed: %s\n", e.getMessage().format().c_str() );
+		reportFailure( "Resuming after the video failed", e );
 	}
 }
 

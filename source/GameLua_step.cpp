@@ -2,6 +2,7 @@
 #include "GameApp.h"
 #include "JointDescription.h"
 #include "MotionRules.h"
+#include "RollingSound.h"
 #include <audio/AudioOutput.h>
 #include <framework/App.h>
 #include <game/Resources.h>
@@ -22,23 +23,6 @@ namespace
 const int	VELOCITY_ITERATIONS = 10;
 const int	POSITION_ITERATIONS = 10;
 const int	ROLLING_TRACK = 2;
-
-/** Rolling sounds by material code, in the order they are played. */
-struct RollingSound
-{
-	int			material;
-	const char*	clip;
-};
-
-const RollingSound ROLLING_SOUNDS[] =
-{
-	{1, "wood_rolling"},
-	{2, "rock_rolling"},
-	{3, "light_rolling"},
-	{7, "snowball_rolling"},
-};
-
-const int ROLLING_SOUND_COUNT = 4;
 
 
 } // namespace

@@ -45,7 +45,7 @@ bool run( bool enciphering, const lang::Array<unsigned char>& key, const lang::A
 		EVP_CipherInit_ex( ctx.get(), EVP_aes_256_cbc(), nullptr, keyBuffer, zeroVector, enciphering ? 1 : 0 ) == 1 &&
 		EVP_CipherUpdate( ctx.get(), out.begin(), &produced, in.begin(), in.size() ) == 1 &&
 		EVP_CipherFinal_ex( ctx.get(), out.begin() + produced, &last ) == 1;
-	OPENSSL_cleanse( keyBuffer, sizeof(keyBuffer) );
+	wipeKey( keyBuffer, sizeof(keyBuffer) );
 	if ( !ok )
 		return false;
 
@@ -65,4 +65,9 @@ bool encrypt( const lang::Array<unsigned char>& key, const lang::Array<unsigned 
 bool decrypt( const lang::Array<unsigned char>& key, const lang::Array<unsigned char>& in, lang::Array<unsigned char>& out )
 {
 	return run( false, key, in, out );
+}
+
+void wipeKey( unsigned char* bytes, int count )
+{
+	OPENSSL_cleanse( bytes, count );
 }

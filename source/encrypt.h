@@ -20,5 +20,8 @@ bool	encrypt( const lang::Array<unsigned char>& key, const lang::Array<unsigned 
 /** Deciphers in into out; false on any cipher error (bad length, bad padding), and out's content is then of no use. */
 bool	decrypt( const lang::Array<unsigned char>& key, const lang::Array<unsigned char>& in, lang::Array<unsigned char>& out );
 
+/** Overwrites key bytes with zeros before their memory is given back, in a way the compiler cannot leave out. */
+void	wipeKey( unsigned char* bytes, int count );
+
 
 #endif // _ENCRYPT_H

@@ -4,13 +4,15 @@
 # inputs in fuzz/regressions/<name>/. Any crash fails the run; its input is kept under
 # build-fuzz/crashes/ and belongs in fuzz/regressions/<name>/ once the fault is mended.
 # FUZZ_ONLY=NAME runs only that target (a name that is no target fails at once).
-# FUZZ_JOBS sets the build's parallel jobs (default: every core).
+# FUZZ_JOBS sets the build's parallel jobs (default: every core); WERROR=ON makes warnings
+# in the project's own code errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 readonly TOP=$PWD
 readonly BUILD=${FUZZ_BUILD:-build-fuzz}
 readonly SECONDS_EACH=${FUZZ_SECONDS:-30}
 readonly ONLY=${FUZZ_ONLY:-}
+readonly WERROR=${WERROR:-OFF}
 
 if [ -n "$ONLY" ] && [ ! -f "fuzz/${ONLY}_fuzz.cpp" ]; then
   targets=$(cd fuzz && ls ./*_fuzz.cpp | sed -e 's|^\./||' -e 's|_fuzz\.cpp$||' | tr '\n' ' ')
@@ -19,7 +21,10 @@ if [ -n "$ONLY" ] && [ ! -f "fuzz/${ONLY}_fuzz.cpp" ]; then
 fi
 
 if [ ! -f "$BUILD/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQO_FUZZ=ON
+  CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQO_FUZZ=ON \
+    -DQO_WERROR="$WERROR"
+elif ! grep -qx "QO_WERROR:BOOL=$WERROR" "$BUILD/CMakeCache.txt"; then
+  cmake -S . -B "$BUILD" -DQO_WERROR="$WERROR"
 fi
 cmake --build "$BUILD" -j "${FUZZ_JOBS:-$(nproc)}"
 

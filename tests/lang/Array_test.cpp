@@ -244,7 +244,8 @@ TEST( Array, AssignmentCopiesAndResetsTheRest )
 		EXPECT_EQ( longText("b"), grown[i] );
 
 	Array<String> copy( grown );
-	grown = grown;
+	const Array<String>& itself = grown;
+	grown = itself;
 	EXPECT_EQ( 4, grown.size() );
 	copy[0] = "changed";
 	EXPECT_EQ( longText("s"), grown[0] );

@@ -262,7 +262,8 @@ TEST( Hashtable, AssignmentCopiesEntriesIndependently )
 	EXPECT_NE( nullptr, a.get(keyOf(1)) );
 
 	TextTable c( a );
-	a = a;
+	const TextTable& itself = a;
+	a = itself;
 	EXPECT_EQ( 60, a.size() );
 	EXPECT_EQ( 60, c.size() );
 	EXPECT_EQ( 0, c.references() );

@@ -115,7 +115,8 @@ TEST( String, AssignSubstringOfItselfInPlace )
 TEST( String, SelfAssignAndSelfAppend )
 {
 	String s( "abcdefghijklmnopqrst" );
-	s = s;
+	const String& itself = s;
+	s = itself;
 	EXPECT_EQ( "abcdefghijklmnopqrst", textOf(s) );
 
 	// Growth moves the text; the appended bytes must be read from the new block.

@@ -219,7 +219,8 @@ TEST( Closure, FunctorOwnsItsOwnClone )
 			Functor b( a );
 			Functor c( b );
 			c = a;
-			c = c;
+			const Functor& itself = c;
+			c = itself;
 			EXPECT_EQ( 3, s_liveTrackers );
 			b();
 			c();

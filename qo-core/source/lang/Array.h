@@ -47,17 +47,21 @@ public:
 		if ( this == &other )
 			return *this;
 
-		if ( other.m_size > m_cap )
+		// the count and the blocks are read once: stores through m_data could alias the members
+		const int count = other.m_size;
+		if ( count > m_cap )
 		{
 			// nothing of ours survives, so let the move copy nothing
 			resetFrom( 0 );
 			m_size = 0;
-			setNewCapacity( other.m_size );
+			setNewCapacity( count );
 		}
-		for ( int i = 0 ; i < other.m_size ; ++i )
-			m_data[i] = other.m_data[i];
-		resetFrom( other.m_size );
-		m_size = other.m_size;
+		T* data = m_data;
+		const T* from = other.m_data;
+		for ( int i = 0 ; i < count ; ++i )
+			data[i] = from[i];
+		resetFrom( count );
+		m_size = count;
 		return *this;
 	}
 
@@ -174,8 +178,10 @@ private:
 
 	void resetFrom( int index )
 	{
-		for ( int i = index ; i < m_size ; ++i )
-			m_data[i] = T();
+		T* data = m_data;
+		const int size = m_size;
+		for ( int i = index ; i < size ; ++i )
+			data[i] = T();
 	}
 };
 

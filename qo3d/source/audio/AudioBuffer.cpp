@@ -1,6 +1,6 @@
 #include <audio/AudioBuffer.h>
 #include <audio/AudioClip.h>
-#include <audio/MutexLock.h>
+#include <lang/MutexLock.h>
 #include <string.h>
 
 
@@ -22,7 +22,7 @@ AudioBuffer::AudioBuffer( AudioClip* clip, AudioClipCursor* cursor, int capacity
 
 void AudioBuffer::fillBuffer()
 {
-	MutexLock lock( m_mutex );
+	lang::MutexLock lock( m_mutex );
 	const int free = m_capacity - m_filled;
 	if ( free < 1 || m_ended )
 		return;
@@ -45,7 +45,7 @@ int AudioBuffer::get( void* data, int n )
 	while ( filled() < n && !ended() )
 		fillBuffer();
 
-	MutexLock lock( m_mutex );
+	lang::MutexLock lock( m_mutex );
 	const int k = n < m_filled ? n : m_filled;
 	char* out = static_cast<char*>( data );
 	const int first = k < m_capacity - m_readPos ? k : m_capacity - m_readPos;
@@ -70,20 +70,20 @@ int AudioBuffer::getData( void* data, int n )
 		if ( k < m )
 			break;
 	}
-	MutexLock lock( m_mutex );
+	lang::MutexLock lock( m_mutex );
 	m_ended = false;
 	return sum;
 }
 
 int AudioBuffer::filled() const
 {
-	MutexLock lock( m_mutex );
+	lang::MutexLock lock( m_mutex );
 	return m_filled;
 }
 
 bool AudioBuffer::ended() const
 {
-	MutexLock lock( m_mutex );
+	lang::MutexLock lock( m_mutex );
 	return m_ended;
 }
 

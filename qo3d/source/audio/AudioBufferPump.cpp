@@ -1,8 +1,8 @@
 #include <audio/AudioBufferPump.h>
 #include <audio/AudioBuffer.h>
-#include <audio/MutexLock.h>
 #include <lang/Func1.h>
 #include <lang/Functor.h>
+#include <lang/MutexLock.h>
 
 
 namespace audio
@@ -48,7 +48,7 @@ void AudioBufferPump::pumpThreadFunc()
 	while ( !m_stopSignal.tryLock() )
 	{
 		lang::Thread::sleep( 10 );
-		MutexLock lock( m_listMutex );
+		lang::MutexLock lock( m_listMutex );
 		for ( AudioBuffer* buffer : m_buffers )
 			buffer->fillBuffer();
 	}

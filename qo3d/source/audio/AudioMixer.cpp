@@ -1,9 +1,9 @@
 #include <audio/AudioMixer.h>
 #include <audio/AudioBufferPump.h>
-#include <audio/MutexLock.h>
 #include <lang/Debug.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
+#include <lang/MutexLock.h>
 #include <lang/String.h>
 #include <lang/throwError.h>
 
@@ -46,7 +46,7 @@ AudioMixer::AudioMixer() :
 
 AudioMixer::~AudioMixer()
 {
-	MutexLock lock( m_mutex );
+	lang::MutexLock lock( m_mutex );
 	m_started = false;
 	if ( m_pump )
 		m_pump->stop();
@@ -77,7 +77,7 @@ int AudioMixer::playClip( AudioClip* clip, float volume, bool loop, int track )
 	if ( !m_started )
 		return -1;
 
-	MutexLock lock( m_mutex );
+	lang::MutexLock lock( m_mutex );
 	const unsigned count = static_cast<unsigned>( getPlayingClipCount(track) );
 	if ( count >= static_cast<unsigned>(m_clipCountLimits[track].load()) )
 		return -1;
@@ -96,7 +96,7 @@ int AudioMixer::playClip( AudioClip* clip, float volume, bool loop, int track )
 
 void AudioMixer::stopClip( AudioClip* clip )
 {
-	MutexLock lock( m_mutex );
+	lang::MutexLock lock( m_mutex );
 	for ( AudioClipInstance& inst : m_playing )
 		if ( inst.m_clip == clip )
 			inst.setEnded( true );
@@ -107,7 +107,7 @@ void AudioMixer::stopClip( AudioClip* clip )
 
 void AudioMixer::stopClips()
 {
-	MutexLock lock( m_mutex );
+	lang::MutexLock lock( m_mutex );
 	for ( AudioClipInstance& inst : m_playing )
 		inst.setEnded( true );
 	for ( AudioClipInstance& inst : m_queue )
@@ -116,7 +116,7 @@ void AudioMixer::stopClips()
 
 void AudioMixer::setClipVolume( int id, float volume )
 {
-	MutexLock lock( m_mutex );
+	lang::MutexLock lock( m_mutex );
 	for ( AudioClipInstance& inst : m_playing )
 		if ( inst.m_id == id )
 			inst.setVolume( volume );
@@ -127,7 +127,7 @@ void AudioMixer::setClipVolume( int id, float volume )
 
 bool AudioMixer::isClipPlaying( int id )
 {
-	MutexLock lock( m_mutex );
+	lang::MutexLock lock( m_mutex );
 	for ( const AudioClipInstance& inst : m_playing )
 		if ( inst.m_id == id && !inst.ended() )
 			return true;
@@ -139,7 +139,7 @@ bool AudioMixer::isClipPlaying( int id )
 
 bool AudioMixer::isClipPlaying( AudioClip* clip )
 {
-	MutexLock lock( m_mutex );
+	lang::MutexLock lock( m_mutex );
 	for ( const AudioClipInstance& inst : m_playing )
 		if ( inst.m_clip == clip && !inst.ended() )
 			return true;
@@ -152,7 +152,7 @@ bool AudioMixer::isClipPlaying( AudioClip* clip )
 int AudioMixer::getPlayingClipCount( int track )
 {
 	checkTrack( track );
-	MutexLock lock( m_mutex );
+	lang::MutexLock lock( m_mutex );
 	int count = 0;
 	for ( const AudioClipInstance& inst : m_playing )
 		if ( inst.m_track == track && !inst.ended() )
@@ -183,7 +183,7 @@ void AudioMixer::setClipCountLimit( int track, int limit )
 
 void AudioMixer::flushQueueAndRemoveEndedClips()
 {
-	MutexLock lock( m_mutex );
+	lang::MutexLock lock( m_mutex );
 	for ( const AudioClipInstance& inst : m_queue )
 		m_playing.add( inst );
 	for ( int i = m_playing.size() - 1 ; i >= 0 ; --i )

@@ -94,7 +94,8 @@ private:
 	lang::Ptr<Node>		m_next;
 	Node*				m_previous;
 	lang::String		m_name;
-	int32_t				m_reserved[2];
+	/** Part of the node's layout: zero for a new node and in a copy, read by nothing. */
+	[[maybe_unused]] int32_t	m_reserved[2];
 
 	Node*	lastChild() const;
 	void	releaseChildren();

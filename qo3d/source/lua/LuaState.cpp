@@ -14,6 +14,28 @@
 #include <cstring>
 
 
+/*
+ * How an error of a running script reaches native code: always as a LuaException
+ * thrown to the native caller, by one of three paths.
+ *
+ * - Panic: an error with no protected call around it. handleError is the panic
+ *   function; the interpreter has already dropped its call stack, so it throws
+ *   the message (with what trace is left) straight away.
+ * - error(): the script's error is handleError too. It builds the whole text, the
+ *   message and the script's call stack, while that stack still exists, marks it
+ *   complete under sNativeErrorKey and raises it; throwCallError, behind the
+ *   protected call, finds the mark and throws the text as it is.
+ * - Native: a registered method's exception is caught in runNative and raised as a
+ *   script error once the method's own objects are gone, marked complete the same
+ *   way. Errors of the interpreter's own (a bad index, a failed arithmetic) carry
+ *   no mark: their text gets NO_TRACE in place of a call stack.
+ *
+ * Some texts are misspelt, "Excepted type ..." and "Failed to initialized Lua
+ * interpreter": they are this system's own wording, which the game's scripts and
+ * tests match, so they stay as they are.
+ */
+
+
 namespace lua
 {
 

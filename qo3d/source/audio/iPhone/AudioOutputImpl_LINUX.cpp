@@ -1,10 +1,10 @@
 #include <audio/iPhone/AudioOutputImpl.h>
-#include <audio/MutexLock.h>
 #include <lang/Debug.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
 #include <lang/Func1.h>
 #include <lang/Functor.h>
+#include <lang/MutexLock.h>
 #include <lang/throwError.h>
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -125,7 +125,7 @@ void AudioOutputImpl::openDevice()
 
 AudioOutputImpl::~AudioOutputImpl()
 {
-	MutexLock lock( m_mutex );
+	lang::MutexLock lock( m_mutex );
 	stopOutput();
 	alcMakeContextCurrent( nullptr );
 	alcDestroyContext( m_context );
@@ -134,7 +134,7 @@ AudioOutputImpl::~AudioOutputImpl()
 
 void AudioOutputImpl::startOutput()
 {
-	MutexLock lock( m_mutex );
+	lang::MutexLock lock( m_mutex );
 	if ( m_started )
 		return;
 
@@ -227,7 +227,7 @@ void AudioOutputImpl::deleteSource()
 
 void AudioOutputImpl::stopOutput()
 {
-	MutexLock lock( m_mutex );
+	lang::MutexLock lock( m_mutex );
 	if ( !m_started )
 		return;
 

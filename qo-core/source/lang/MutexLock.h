@@ -1,11 +1,11 @@
-#ifndef _AUDIO_MUTEXLOCK_H
-#define _AUDIO_MUTEXLOCK_H
+#ifndef _LANG_MUTEXLOCK_H
+#define _LANG_MUTEXLOCK_H
 
 
 #include <lang/Mutex.h>
 
 
-namespace audio
+namespace lang
 {
 
 
@@ -13,7 +13,7 @@ namespace audio
 class MutexLock
 {
 public:
-	explicit MutexLock( lang::Mutex& mutex ) :
+	explicit MutexLock( Mutex& mutex ) :
 		m_mutex( mutex )
 	{
 		m_mutex.lock();
@@ -28,11 +28,11 @@ public:
 	MutexLock& operator=( const MutexLock& ) = delete;
 
 private:
-	lang::Mutex&	m_mutex;
+	Mutex&		m_mutex;
 };
 
 
-} // audio
+} // lang
 
 
-#endif // _AUDIO_MUTEXLOCK_H
+#endif // _LANG_MUTEXLOCK_H
