@@ -34,7 +34,8 @@ public:
 	~WebViewLuaInterface();
 
 private:
-	LuaState*	m_state;
+	/** Part of the interface's layout: the state it was made for, kept though nothing reads it. */
+	[[maybe_unused]] LuaState*	m_state;
 
 	static void	registerTypes( lua_State* lua );
 };
