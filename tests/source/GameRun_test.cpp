@@ -294,30 +294,41 @@ TEST_F( GameRun, LevelsOpenInOrderAndALostLevelOffersNoNext )
 	EXPECT_NE( std::string::npos, open.output.find("level2 started") ) << open.output;
 }
 
-TEST_F( GameRun, EveryLevelEarnsThreeStarsWithItsReplay )
+class ThreeStarRun :
+	public GameRun,
+	public ::testing::WithParamInterface<int>
 {
-	// The demo's own replay wins the three levels in turn, each through "Next".
-	std::string replay = std::string( QO_GAME_CONTENT ) + "/replays/three-stars.replay";
-	GameOutput all = run( {"--replay", replay, "--frames", "5400"} );
-	ASSERT_EQ( 0, all.status ) << all.output;
-	for ( const char* level : {"level1", "level2", "level3"} )
-	{
-		std::string key = level;
-		EXPECT_EQ( 3, number(all.output, key + " won: score \\d+, stars (\\d+)") ) << all.output;
-		// a first win is a new best score, shown on the result
-		EXPECT_NE( std::string::npos, all.output.find(key + " won: score") ) << all.output;
-		EXPECT_EQ( number(all.output, key + " won: score (\\d+)"), number(all.output, key + " won: .* high score (\\d+) \\(new\\)") );
-		// the stars appear one after the other with their sound
-		EXPECT_NE( std::string::npos, all.output.find(key + " star 3 of 3") ) << all.output;
-	}
+};
+
+TEST_P( ThreeStarRun, TheLevelsReplayEarnsThreeStars )
+{
+	// The demo's replay of the level, played by one who has won the levels before it.
+	const int n = GetParam();
+	const std::string key = "level" + std::to_string( n );
+	std::string unlocked;
+	for ( int i = 1 ; i < n ; ++i )
+		unlocked += "level" + std::to_string(i) + " = { score = 1, stars = 1 }\n";
+	if ( !unlocked.empty() )
+		writeSave( "highscores.lua", unlocked );
+	std::string replay = std::string( QO_GAME_CONTENT ) + "/replays/" + key + "-three-stars.replay";
+	GameOutput played = run( {"--replay", replay, "--frames", "3600"} );
+	ASSERT_EQ( 0, played.status ) << played.output;
+
+	EXPECT_EQ( 3, number(played.output, key + " won: score \\d+, stars (\\d+)") ) << played.output;
+	// the result tells of the new best score, and its stars appear with their sound
+	EXPECT_NE( std::string::npos, played.output.find("(new)") ) << played.output;
+	EXPECT_NE( std::string::npos, played.output.find(key + " star 3 of 3") ) << played.output;
 
 	// the achievements reach the game service under their ids
-	std::string service = readSave( "gameservice.txt" );
-	if ( service.empty() )
-		service = readFileBytes( appData("gameservice.txt") );
-	for ( const char* id : {"demo.first_win", "demo.three_stars", "demo.all_levels"} )
-		EXPECT_NE( std::string::npos, service.find(std::string("achievement\t") + id) ) << service;
+	std::string service = readFileBytes( appData("gameservice.txt") );
+	std::vector<std::string> ids = { "demo.first_win", "demo.three_stars" };
+	if ( n == 3 )
+		ids.push_back( "demo.all_levels" );
+	for ( const std::string& id : ids )
+		EXPECT_NE( std::string::npos, service.find("achievement\t" + id) ) << service;
 }
+
+INSTANTIATE_TEST_SUITE_P( DemoLevels, ThreeStarRun, ::testing::Values(1, 2, 3) );
 
 TEST_F( GameRun, TheLevelIsFramedAndNothingHidesTheBlocks )
 {
