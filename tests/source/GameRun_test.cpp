@@ -348,9 +348,9 @@ TEST_F( GameRun, TheLevelIsFramedAndNothingHidesTheBlocks )
 	EXPECT_GT( picture.count(0, 0, 1024, 600, wood), 200 );
 
 	// the grass stands behind the blocks: none of it on the wood stack at the ground
-	int stackWood = picture.count( 860, 620, 930, 680, wood );
-	EXPECT_GT( stackWood, 500 );
-	EXPECT_EQ( 0, picture.count(860, 620, 930, 680, grass) );
+	// (the lowest block of the stack at the right, x 35 and y -0.5, drawn 40 pixels wide)
+	EXPECT_GT( picture.count(878, 644, 904, 670, wood), 200 );
+	EXPECT_EQ( 0, picture.count(878, 644, 904, 670, grass) );
 }
 
 TEST_F( GameRun, SnowFallsAcrossTheScreen )
