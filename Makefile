@@ -87,7 +87,7 @@ run: build-game
 screenshot: build-game
 	saves=$$(mktemp -d) && trap 'rm -rf "$$saves"' EXIT && \
 	XDG_DATA_HOME=$$saves ALSOFT_DRIVERS=null $(BUILD)/source/qo-game --headless --replay content/replays/level1.replay \
-	  --frames 285 --screenshot docs/screenshot.png
+	  --frames 250 --screenshot docs/screenshot.png
 
 clean:
 	rm -rf $(BUILD) $(SANBUILD) $(CLANGBUILD) build-fuzz

@@ -22,12 +22,20 @@ import zlib
 # One physics unit is drawn as 20 scene units; block sprites are made at that size.
 UNIT = 20
 
+# Gutter around the tiles of the theme layers, in pixels: enough for filtered sampling
+# at the scales the game draws them.
+TILE_PAD = 2
+
 
 class Canvas:
     def __init__(self, width, height):
         self.width = width
         self.height = height
         self.pixels = bytearray(width * height * 4)
+
+    def get(self, x, y):
+        i = (y * self.width + x) * 4
+        return tuple(self.pixels[i:i + 4])
 
     def put(self, x, y, colour):
         if 0 <= x < self.width and 0 <= y < self.height:
@@ -84,17 +92,33 @@ class Sheet:
         self.sprites = []
         self.x = self.y = self.row = 0
 
-    def place(self, name, w, h, pivot=None):
-        if self.x + w > self.canvas.width:
+    def place(self, name, w, h, pivot=None, pad=0):
+        """Reserves a rectangle with a gutter of pad pixels on every side."""
+        if self.x + w + 2 * pad > self.canvas.width:
             self.x, self.y, self.row = 0, self.y + self.row + 1, 0
-        if self.y + h > self.canvas.height:
+        if self.y + h + 2 * pad > self.canvas.height:
             raise SystemExit('game_art.py: sheet %s is too small for %s' % (self.name, name))
-        x, y = self.x, self.y
-        self.x += w + 1
-        self.row = max(self.row, h)
+        x, y = self.x + pad, self.y + pad
+        self.x += w + 2 * pad + 1
+        self.row = max(self.row, h + 2 * pad)
         px, py = pivot if pivot is not None else (w // 2, h // 2)
         self.sprites.append((name, x, y, w, h, px, py))
         return x, y
+
+    def wrap_edges(self, x, y, w, h, pad):
+        """Fills the gutter of a tile that repeats sideways: the columns left of it
+        repeat its right edge and those right of it its left edge, the rows above and
+        below repeat its top and bottom row. A filtered sample at the tile's edge then
+        blends with what the next tile shows there, and the row of tiles has no seams."""
+        c = self.canvas
+        for yy in range(y, y + h):
+            for k in range(1, pad + 1):
+                c.put(x - k, yy, c.get(x + w - k, yy))
+                c.put(x + w - 1 + k, yy, c.get(x + k - 1, yy))
+        for xx in range(x - pad, x + w + pad):
+            for k in range(1, pad + 1):
+                c.put(xx, y - k, c.get(xx, y))
+                c.put(xx, y + h - 1 + k, c.get(xx, y + h - 1))
 
     def write(self, folder):
         with open(os.path.join(folder, self.name + '.png'), 'wb') as f:
@@ -153,10 +177,13 @@ def blocks_sheet():
     sheet.canvas.rect(x + 2, y + 4, 6, 24, rgba(110, 70, 30), rgba(60, 35, 10), 1)
     sheet.canvas.rect(x + 22, y + 4, 6, 24, rgba(110, 70, 30), rgba(60, 35, 10), 1)
     sheet.canvas.rect(x + 2, y + 22, 26, 6, rgba(110, 70, 30), rgba(60, 35, 10), 1)
-    # A stretch of ground, 10 units wide and 1 high; the ground is a row of them.
-    x, y = sheet.place('ground', 10 * UNIT, UNIT)
-    sheet.canvas.rect(x, y, 10 * UNIT, UNIT, rgba(120, 84, 50), rgba(80, 54, 30))
+    # A stretch of ground, 10 units wide and 1 high; the ground is a row of them, so its
+    # sides have no outline and its gutter continues it.
+    x, y = sheet.place('ground', 10 * UNIT, UNIT, None, TILE_PAD)
+    sheet.canvas.rect(x, y, 10 * UNIT, UNIT, rgba(120, 84, 50))
+    sheet.canvas.rect(x, y + UNIT - 2, 10 * UNIT, 2, rgba(80, 54, 30))
     sheet.canvas.rect(x, y, 10 * UNIT, 4, rgba(90, 160, 60))
+    sheet.wrap_edges(x, y, 10 * UNIT, UNIT, TILE_PAD)
     # The trajectory: a trail of dots in three sizes, and a puff where the shot hit.
     for i, r in enumerate((3, 2.5, 2)):
         x, y = sheet.place('TRAIL_WHITE_%d' % (i + 1), 6, 6)
@@ -185,14 +212,18 @@ def hills(canvas, x, y, w, h, colour, waves, phase):
 def themes_sheet():
     sheet = Sheet('themes', 1024, 1024)
     for theme, (far, near, front) in THEMES.items():
-        x, y = sheet.place('%s_far' % theme, 512, 160, (0, 160))
+        # the layers repeat sideways: their gutters continue them
+        x, y = sheet.place('%s_far' % theme, 512, 160, (0, 160), TILE_PAD)
         hills(sheet.canvas, x, y, 512, 160, far, 2, 0.0)
-        x, y = sheet.place('%s_near' % theme, 512, 120, (0, 120))
+        sheet.wrap_edges(x, y, 512, 160, TILE_PAD)
+        x, y = sheet.place('%s_near' % theme, 512, 120, (0, 120), TILE_PAD)
         hills(sheet.canvas, x, y, 512, 120, near, 3, 1.3)
-        x, y = sheet.place('%s_front' % theme, 256, 24, (0, 24))
+        sheet.wrap_edges(x, y, 512, 120, TILE_PAD)
+        x, y = sheet.place('%s_front' % theme, 256, 24, (0, 24), TILE_PAD)
         for i in range(0, 256, 16):
             sheet.canvas.polygon([(x + i, y + 24), (x + i + 8, y + 4 + (i * 7) % 12),
                                   (x + i + 16, y + 24)], front)
+        sheet.wrap_edges(x, y, 256, 24, TILE_PAD)
         x, y = sheet.place('%s_cloud' % theme, 96, 40)
         for cx, cy, r in ((24, 24, 14), (48, 18, 18), (72, 24, 14)):
             sheet.canvas.circle(x + cx, y + cy, r, rgba(255, 255, 255, 230))

@@ -1,6 +1,6 @@
 theme = "meadow"
 counts = { shots = 1 }
-castleCameraData = { left = 20, right = 40 }
+castleCameraData = { left = 29, right = 38 }
 world = {
 	pillarA = { name = "pillarA", definition = "wood_05x2", x = 30.25, y = -1, angle = 0 },
 	pillarB = { name = "pillarB", definition = "wood_05x2", x = 31.75, y = -1, angle = 0 },

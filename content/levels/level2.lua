@@ -1,10 +1,14 @@
 theme = "winter"
 counts = { shots = 3 }
 weather = { effect = "snow", rate = 12 }
-castleCameraData = { left = 22, right = 42 }
+castleCameraData = { left = 29, right = 41 }
+-- Joint points are in the body coordinates of their object (x1, y1 on end1, x2, y2 on end2):
+-- the gate hangs from the foot of its post, its hinge stiff enough (a motor held at rest)
+-- to stop it swinging for ever, and its weight is welded under it.
 joints = {
-	hinge = { name = "hinge", type = 3, end1 = "post", end2 = "gate", coordType = 0, x1 = 30, y1 = -4, limit = true, lowerLimit = -0.8, upperLimit = 0.8 },
-	weld = { name = "weld", type = 2, end1 = "gate", end2 = "gateWeight", coordType = 0, x1 = 30, y1 = -1.25, x2 = 30, y2 = -1.25 },
+	hinge = { name = "hinge", type = 3, end1 = "post", end2 = "gate", coordType = 0, x1 = 0, y1 = 1, limit = true, lowerLimit = -0.8, upperLimit = 0.8,
+		motor = true, motorSpeed = 0, maxTorque = 3 },
+	weld = { name = "weld", type = 2, end1 = "gate", end2 = "gateWeight", coordType = 0, x1 = 0, y1 = 1, x2 = 0, y2 = -0.5 },
 }
 world = {
 	post = { name = "post", definition = "base_05x2", x = 30, y = -5, angle = 0 },

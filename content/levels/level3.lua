@@ -1,6 +1,6 @@
 theme = "meadow"
 counts = { shots = 3 }
-castleCameraData = { left = 22, right = 44 }
+castleCameraData = { left = 31, right = 43 }
 joints = {
 	fuse = { name = "fuse", type = 5, end1 = "trigger", end2 = "boulder", destroyTimer = 1.5 },
 }

@@ -8,12 +8,15 @@
 _G.setmetatable( this, { __index = _G } )
 
 local UNITS = 20                 -- scene units per physics unit
-local LAUNCHER_X, LAUNCHER_Y = 4, -3
+local LAUNCHER_X, LAUNCHER_Y = 16, -3
+local FRAME_MARGIN = 3           -- physics units left of the launcher kept in view
 local MAX_PULL = 4               -- physics units
-local LAUNCH_POWER = 6           -- speed per unit of pull
+local LAUNCH_POWER = 5.5         -- speed per unit of pull
 local GRAVITY = 20
 local SHOT_TIME_LIMIT = 15       -- seconds before a shot ends even if things still move
 local GROUND_SCREEN_MARGIN = 90  -- pixels of ground below the scene's y = 0
+local MAX_SCALE = 2
+local STAR_DELAY = 0.4           -- seconds between the stars appearing on the result
 local LEVEL_COUNT = 3
 local TEXTS = "TEXTS_BASIC"
 local RAW = "RAW"                -- no text set of that name: strings are drawn as given
@@ -71,6 +74,14 @@ end
 local function playSound( key, volume )
 	if soundAvailable and settings.audioEnabled ~= false then
 		res.playAudio( key, volume or 1 )
+	end
+end
+
+-- The achievements file names each achievement with the id the game service knows it by.
+local function unlock( name )
+	local entry = type( achievements ) == "table" and achievements[name]
+	if type( entry ) == "table" and entry.id then
+		try( unlockAchievement, entry.id, "100" )
 	end
 end
 
@@ -178,6 +189,28 @@ local function best( key )
 	return 0, 0
 end
 
+-- A level can be played once the one before it has earned a star.
+local function unlocked( n )
+	if n < 1 or n > LEVEL_COUNT then
+		return false
+	end
+	if n == 1 then
+		return true
+	end
+	local _, stars = best( levelKey(n - 1) )
+	return stars > 0
+end
+
+local function allLevelsWon()
+	for n = 1, LEVEL_COUNT do
+		local _, stars = best( levelKey(n) )
+		if stars == 0 then
+			return false
+		end
+	end
+	return true
+end
+
 local function currentScore()
 	if not level then
 		return 0
@@ -221,6 +254,21 @@ local function createBlock( name, o )
 	end
 end
 
+-- The scale that shows the launcher and the castle across the screen; the play starts
+-- centred on them.
+local function frameLevel()
+	local left = LAUNCHER_X - FRAME_MARGIN
+	local width = (level.castle.right - left) * UNITS
+	zoomLevel = clamp( screenWidth / width, 0.5, MAX_SCALE )
+	level.frame = { left = left, right = level.castle.right }
+	camera.x = (left + level.castle.right) / 2
+	-- where a touch picks up the launcher, for those who write replays
+	local scale = zoomLevel
+	local sx = (LAUNCHER_X * UNITS - (camera.x * UNITS - screenWidth / scale / 2)) * scale
+	local sy = LAUNCHER_Y * UNITS * scale + screenHeight - GROUND_SCREEN_MARGIN
+	return sx, sy
+end
+
 local function buildLevel( n, data )
 	objects.world = {}
 	objects.joints = {}
@@ -254,14 +302,16 @@ local function buildLevel( n, data )
 		createJoint( joint )
 	end
 	setLevelLimits( -10, 0, 80, 0 )
-	camera.x = (level.castle.left + level.castle.right) / 2
+	local launcherX, launcherY = frameLevel()
 	setPhysicsEnabled( true )
 	settings.lastLevel = level.key
 	try( logAnalyticsEventWithParam, "Level started", "level", level.key )
-	log( "%s started: %d blocks, %d shots", level.key, level.blocksLeft, level.shots )
+	log( "%s started: %d blocks, %d shots, launcher on screen at %d %d", level.key, level.blocksLeft,
+		level.shots, math.floor(launcherX + 0.5), math.floor(launcherY + 0.5) )
 end
 
 local function clearLevel()
+	log( "%s left", level.key )
 	setPhysicsEnabled( false )
 	for _, name in ipairs( sortedKeys(objects.world) ) do
 		removeObject( name )
@@ -270,6 +320,7 @@ local function clearLevel()
 	objects.joints = {}
 	clearParticlesNative()
 	level = nil
+	zoomLevel = 1
 end
 
 local function startLevel( n )
@@ -350,18 +401,22 @@ local function finishLevel()
 		try( postHighscore, leaderboards and leaderboards[level.key] or level.key, score, false )
 	end
 	if won then
-		try( unlockAchievement, "firstWin", "100" )
+		unlock( "firstWin" )
 		if stars == 3 then
-			try( unlockAchievement, "threeStars", "100" )
+			unlock( "threeStars" )
+		end
+		if allLevelsWon() then
+			unlock( "allLevels" )
 		end
 		playSound( "won" )
 	else
 		playSound( "lost" )
 	end
 	try( logAnalyticsEventWithParam, won and "Level won" or "Level lost", "level", level.key )
-	level.result = { score = score, stars = stars, won = won, newBest = newBest }
-	log( "%s %s: score %d, stars %d, blocks broken %d, high score %d",
-		level.key, won and "won" or "lost", score, stars, level.blocksBroken, best(level.key) )
+	level.result = { score = score, stars = stars, won = won, newBest = newBest, starsShown = 0 }
+	log( "%s %s: score %d, stars %d, blocks broken %d, high score %d%s",
+		level.key, won and "won" or "lost", score, stars, level.blocksBroken, best(level.key),
+		newBest and " (new)" or "" )
 	setPhysicsEnabled( false )
 	enter( "result" )
 end
@@ -461,7 +516,7 @@ function removeBlocks()
 	table.sort( broken )
 	for _, name in ipairs( broken ) do
 		local t = objects.world[name]
-		particles.addParticles( "dust", 8, t.x * UNITS - 10, t.y * UNITS - 10, 20, 20, 0, false, false )
+		particles.addParticles( "dust", 8, t.x * UNITS, t.y * UNITS, 20, 20, 0, false, false )
 		level.breakScore = level.breakScore + (blockTable.breakScore[t.material] or 50)
 		level.blocksLeft = level.blocksLeft - 1
 		level.blocksBroken = level.blocksBroken + 1
@@ -551,7 +606,7 @@ local function menuBackdrop()
 	screenSpace()
 end
 
-local menuButtons, selectButtons, settingsButtons, resultButtons, playButtons
+local menuButtons, selectButtons, settingsButtons, resultButtons, nextButton, playButtons
 
 local function buildButtons()
 	local cx = screenWidth / 2
@@ -562,7 +617,11 @@ local function buildButtons()
 	}
 	selectButtons = {}
 	for n = 1, LEVEL_COUNT do
-		selectButtons[n] = button( "LEVEL_" .. n, cx + (n - 2) * 280, 330, function() startLevel( n ) end )
+		selectButtons[n] = button( "LEVEL_" .. n, cx + (n - 2) * 280, 330, function()
+			if unlocked( n ) then
+				startLevel( n )
+			end
+		end )
 	end
 	selectButtons[LEVEL_COUNT + 1] = button( "BACK", cx, 560, function() enter( "menu" ) end )
 	settingsButtons = {
@@ -586,11 +645,12 @@ local function buildButtons()
 	resultButtons = {
 		button( "RETRY", cx - 260, 520, function() startLevel( level.number ) end ),
 		button( "LEVELS", cx, 520, function() clearLevel() enter( "select" ) end ),
-		button( "NEXT", cx + 260, 520, function()
-			local n = level.number % LEVEL_COUNT + 1
-			startLevel( n )
-		end ),
 	}
+	nextButton = button( "NEXT", cx + 260, 520, function()
+		if unlocked( level.number + 1 ) then
+			startLevel( level.number + 1 )
+		end
+	end )
 	playButtons = {
 		button( "BACK", screenWidth - 80, 40, function() clearLevel() enter( "select" ) end, "button_small" ),
 	}
@@ -609,9 +669,16 @@ local function drawSelect()
 	drawButtons( selectButtons )
 	for n = 1, LEVEL_COUNT do
 		local b = selectButtons[n]
-		local score, stars = best( levelKey(n) )
-		drawStars( stars, b.x, b.y + 60 )
-		res.drawString( RAW, tostring(score), b.x, b.y + 100, "VCENTER", "HCENTER" )
+		if unlocked( n ) then
+			local score, stars = best( levelKey(n) )
+			drawStars( stars, b.x, b.y + 60 )
+			res.drawString( RAW, tostring(score), b.x, b.y + 100, "VCENTER", "HCENTER" )
+		else
+			-- locked until the level before earns a star: greyed out
+			local w, h = res.getSpriteBounds( b.sprite )
+			drawRect( 0.2, 0.2, 0.25, 0.6, b.x - w / 2, b.y - h / 2, b.x + w / 2, b.y + h / 2, false )
+			res.drawString( TEXTS, "LOCKED", b.x, b.y + 60, "VCENTER", "HCENTER" )
+		end
 	end
 	clickButtons( selectButtons )
 end
@@ -637,14 +704,24 @@ local function updateZoom()
 	end
 end
 
+-- At the framing scale the launcher and the castle fill the screen; zoomed in, the camera
+-- looks at the launcher while aiming, follows the ball and then looks at the castle,
+-- never beyond the frame.
 local function updateCamera( dt )
 	local focus = (level.castle.left + level.castle.right) / 2
 	if state == "aim" or state == "drag" then
-		focus = (LAUNCHER_X + level.castle.right) / 2
+		focus = LAUNCHER_X
 	end
 	local ball = ballTable()
 	if ball then
 		focus = ball.x
+	end
+	local half = screenWidth / camera.scale / 2 / UNITS
+	local lo, hi = level.frame.left + half, level.frame.right - half
+	if lo < hi then
+		focus = clamp( focus, lo, hi )
+	else
+		focus = (level.frame.left + level.frame.right) / 2
 	end
 	camera.x = camera.x + (focus - camera.x) * math.min( 1, dt * 4 )
 	local halfWidth = screenWidth / camera.scale / 2
@@ -670,9 +747,6 @@ local function drawAim()
 end
 
 local function updateAiming()
-	if clickButtons( playButtons ) then
-		return
-	end
 	if state == "aim" and keyPressed.LBUTTON then
 		local sx, sy = toScreen( LAUNCHER_X, LAUNCHER_Y )
 		if math.abs( cursor.x - sx ) < 120 and math.abs( cursor.y - sy ) < 120 then
@@ -697,8 +771,10 @@ local function spawnWeather( dt )
 	if level.weatherDebt >= 1 then
 		local count = math.floor( level.weatherDebt )
 		level.weatherDebt = level.weatherDebt - count
-		particles.addParticles( weather.effect, count, camera.left, camera.top - 20,
-			screenWidth / camera.scale, 10, 0, false, true )
+		-- the birth box is centred on the point given: a row just above the screen
+		local width = screenWidth / camera.scale
+		particles.addParticles( weather.effect, count, camera.left + width / 2, camera.top - 20,
+			width, 10, 0, false, true )
 	end
 end
 
@@ -717,12 +793,21 @@ local function drawHud()
 	end
 end
 
+-- The scene back to front: sky and hills, the ground with its grass, then the play
+-- objects, so that the grass hides none of them.
+local function drawScene()
+	drawBackgroundNative()
+	drawForegroundNative()
+	drawGameNative()
+end
+
 local function drawPlay( dt )
+	-- Back answers in every state of the play, a shot in flight included.
+	if clickButtons( playButtons ) then
+		return
+	end
 	if state == "aim" or state == "drag" then
 		updateAiming()
-		if not level then
-			return
-		end
 	elseif state == "flight" then
 		updateFlight( dt )
 	end
@@ -731,31 +816,45 @@ local function drawPlay( dt )
 	end
 	updateCamera( dt )
 	spawnWeather( dt )
-	drawBackgroundNative()
-	drawGameNative()
+	drawScene()
 	cameraSpace()
 	res.drawSprite( "launcher", LAUNCHER_X * UNITS, LAUNCHER_Y * UNITS )
 	if state == "drag" then
 		drawAim()
 	end
-	drawForegroundNative()
 	drawHud()
 end
 
+-- The stars of the result appear one after the other, each with its sound.
+local function revealStars( r )
+	local due = math.min( r.stars, math.floor(stateTime / STAR_DELAY) )
+	while r.starsShown < due do
+		r.starsShown = r.starsShown + 1
+		playSound( "star" )
+		log( "%s star %d of %d", level.key, r.starsShown, r.stars )
+	end
+end
+
 local function drawResult()
-	drawBackgroundNative()
-	drawGameNative()
-	drawForegroundNative()
+	drawScene()
 	screenSpace()
 	local cx, cy = screenWidth / 2, 330
 	res.drawSprite( "panel", cx, cy )
 	local r = level.result
+	revealStars( r )
 	res.drawString( TEXTS, r.won and "LEVEL_WON" or "LEVEL_LOST", cx, cy - 60, "VCENTER", "HCENTER" )
 	res.drawString( TEXTS, "SCORE", cx - 20, cy, "VCENTER", "RIGHT" )
 	res.drawString( RAW, tostring(r.score), cx + 20, cy, "VCENTER", "LEFT" )
-	drawStars( r.stars, cx, cy + 55 )
-	drawButtons( resultButtons )
-	clickButtons( resultButtons )
+	if r.newBest then
+		res.drawString( TEXTS, "NEW_RECORD", cx, cy + 30, "VCENTER", "HCENTER" )
+	end
+	drawStars( r.starsShown, cx, cy + 70 )
+	local buttons = resultButtons
+	if unlocked( level.number + 1 ) then
+		buttons = { resultButtons[1], resultButtons[2], nextButton }
+	end
+	drawButtons( buttons )
+	clickButtons( buttons )
 end
 
 function update( dt )

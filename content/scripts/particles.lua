@@ -20,7 +20,7 @@ particles = {
 		animation = "random",
 		randomizeBirthPosition = true,
 		minVelX = -15, maxVelX = 5,
-		minVelY = 30, maxVelY = 60,
+		minVelY = 50, maxVelY = 80,
 		minAngleVel = 0, maxAngleVel = 0,
 		minScaleBegin = 0.8, maxScaleBegin = 1.2,
 		minScaleEnd = 0.8, maxScaleEnd = 1.2,

@@ -1,4 +1,7 @@
--- Scores that earn one, two and three stars in each level.
-level1 = { 300, 700, 1200 }
-level2 = { 600, 1300, 2200 }
-level3 = { 800, 1700, 2800 }
+-- Scores that earn one, two and three stars in each level, set from measured play
+-- (tools/star_sweep.py: shots over a grid of angles and pulls, the best shot kept and the
+-- next one swept): three stars lie just below the best game found, two about where the
+-- better quarter of the final sweep ends, one where most sensible games end.
+level1 = { 200, 300, 430 }
+level2 = { 450, 650, 800 }
+level3 = { 500, 700, 950 }

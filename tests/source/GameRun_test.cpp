@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <stdio.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <algorithm>
 #include <filesystem>
@@ -25,16 +26,21 @@ namespace
 
 
 // The menu, level select and launcher positions of the demo game, in screen pixels.
+const char* const OPEN_LEVEL_1 =
+	"0.5 down 512 330\n"
+	"0.6 up 512 330\n"
+	"1.0 down 232 330\n"
+	"1.1 up 232 330\n";
+
 const char* const LAUNCH_LEVEL_1 =
 	"# open level 1 and launch once\n"
 	"0.5 down 512 330\n"
 	"0.6 up 512 330\n"
 	"1.0 down 232 330\n"
 	"1.1 up 232 330\n"
-	"3.0 down 152 618\n"
-	"3.2 move 120 640\n"
-	"3.4 move 92 666\n"
-	"3.6 up 92 666\n";
+	"3.0 down 132 558\n"
+	"3.1 move 40 635\n"
+	"3.2 up 40 635\n";
 
 const char* const QUIT_IN_LEVEL_1 =
 	"0.5 down 512 330\n"
@@ -45,6 +51,12 @@ const char* const QUIT_IN_LEVEL_1 =
 
 // The sky of the level's theme: the background colour the theme drawing clears to.
 const unsigned MEADOW_SKY[3] = {150, 200, 240};
+
+// Colours of the demo's art (tools/game_art.py): the meadow's front grass, the wood of
+// the blocks and the launcher.
+const unsigned MEADOW_GRASS[3] = {60, 120, 40};
+const unsigned WOOD[3] = {196, 140, 78};
+const unsigned LAUNCHER_WOOD[3] = {110, 70, 30};
 
 
 struct GameOutput
@@ -177,6 +189,21 @@ protected:
 		return std::string( reinterpret_cast<const char*>(out.begin()), out.size() );
 	}
 
+	/** Writes a save file enciphered with the data folder's save key. */
+	void writeSave( const std::string& name, const std::string& text )
+	{
+		std::string keys = readFileBytes( std::string(QO_GAME_DATA_PARENT) + "/data_ipad/gamekeys.bin" );
+		lang::Array<unsigned char> key, in, out;
+		for ( size_t i = 32 ; i < keys.size() ; ++i )
+			key.add( (unsigned char)keys[i] );
+		for ( char c : text )
+			in.add( (unsigned char)c );
+		ASSERT_TRUE( encrypt(key, in, out) );
+		mkdir( m_home.file("share").c_str(), 0700 );
+		mkdir( m_home.file("share/qo-game").c_str(), 0700 );
+		m_home.write( "share/qo-game/" + name, std::string(reinterpret_cast<const char*>(out.begin()), out.size()) );
+	}
+
 	static int number( const std::string& text, const std::string& pattern )
 	{
 		std::smatch match;
@@ -193,6 +220,23 @@ struct Picture
 	std::vector<uint8_t>	rgba;
 
 	const uint8_t* at( unsigned x, unsigned y ) const	{return &rgba[(size_t(y) * width + x) * 4];}
+
+	bool is( unsigned x, unsigned y, const unsigned (&colour)[3] ) const
+	{
+		const uint8_t* p = at( x, y );
+		return p[0] == colour[0] && p[1] == colour[1] && p[2] == colour[2];
+	}
+
+	/** How many pixels of a rectangle pass a test. */
+	template <class Test>
+	int count( unsigned left, unsigned top, unsigned right, unsigned bottom, Test test ) const
+	{
+		int n = 0;
+		for ( unsigned y = top ; y < bottom && y < height ; ++y )
+			for ( unsigned x = left ; x < right && x < width ; ++x )
+				n += test( at(x, y) ) ? 1 : 0;
+		return n;
+	}
 };
 
 Picture readPng( const std::string& file )
@@ -368,4 +412,133 @@ TEST_F( GameRun, ReplaysGiveTheSamePictureWhateverAudioDriverOpenALPicks )
 		differing += pictures[0].rgba.size() == pictures[1].rgba.size() &&
 			std::equal( &pictures[0].rgba[i], &pictures[0].rgba[i] + 4, &pictures[1].rgba[i] ) ? 0 : 1;
 	EXPECT_EQ( 0u, differing ) << "pixels that differ between the two runs";
+}
+
+TEST_F( GameRun, BackLeavesALevelWhileTheShotFlies )
+{
+	m_home.write( "back.replay", std::string(LAUNCH_LEVEL_1) + "3.5 down 944 40\n3.6 up 944 40\n" );
+	GameOutput back = run( {"--replay", m_home.file("back.replay"), "--frames", "400"} );
+	ASSERT_EQ( 0, back.status ) << back.output;
+	EXPECT_NE( std::string::npos, back.output.find("level1 shot 1:") ) << back.output;
+	EXPECT_NE( std::string::npos, back.output.find("level1 left") ) << back.output;
+	EXPECT_EQ( std::string::npos, back.output.find("shot 1 over") ) << back.output;
+}
+
+TEST_F( GameRun, LevelsOpenInOrderAndALostLevelOffersNoNext )
+{
+	// A shot too weak to reach the castle loses level 1; then the place of "Next", the
+	// level list and the locked level 2 are touched.
+	m_home.write( "lost.replay", std::string(OPEN_LEVEL_1) +
+		"3.0 down 132 558\n3.1 move 100 540\n3.2 up 100 540\n"
+		"19.0 down 772 520\n19.1 up 772 520\n"
+		"20.0 down 512 520\n20.1 up 512 520\n"
+		"21.0 down 512 330\n21.1 up 512 330\n" );
+	GameOutput lost = run( {"--replay", m_home.file("lost.replay"), "--frames", "1320"} );
+	ASSERT_EQ( 0, lost.status ) << lost.output;
+	EXPECT_NE( std::string::npos, lost.output.find("level1 lost") ) << lost.output;
+	EXPECT_EQ( std::string::npos, lost.output.find("level2 started") ) << lost.output;
+
+	// once level 1 has a star, level 2 opens from the list
+	writeSave( "highscores.lua", "level1 = { score = 300, stars = 1 }\n" );
+	m_home.write( "open2.replay", "0.5 down 512 330\n0.6 up 512 330\n1.0 down 512 330\n1.1 up 512 330\n" );
+	GameOutput open = run( {"--replay", m_home.file("open2.replay"), "--frames", "90"} );
+	EXPECT_NE( std::string::npos, open.output.find("level2 started") ) << open.output;
+}
+
+class ThreeStarRun :
+	public GameRun,
+	public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P( ThreeStarRun, TheLevelsReplayEarnsThreeStars )
+{
+	// The demo's replay of the level, played by one who has won the levels before it.
+	const int n = GetParam();
+	const std::string key = "level" + std::to_string( n );
+	std::string unlocked;
+	for ( int i = 1 ; i < n ; ++i )
+		unlocked += "level" + std::to_string(i) + " = { score = 1, stars = 1 }\n";
+	if ( !unlocked.empty() )
+		writeSave( "highscores.lua", unlocked );
+	std::string replay = std::string( QO_GAME_CONTENT ) + "/replays/" + key + "-three-stars.replay";
+	GameOutput played = run( {"--replay", replay, "--frames", "3600"} );
+	ASSERT_EQ( 0, played.status ) << played.output;
+
+	EXPECT_EQ( 3, number(played.output, key + " won: score \\d+, stars (\\d+)") ) << played.output;
+	// the result tells of the new best score, and its stars appear with their sound
+	EXPECT_NE( std::string::npos, played.output.find("(new)") ) << played.output;
+	EXPECT_NE( std::string::npos, played.output.find(key + " star 3 of 3") ) << played.output;
+
+	// the achievements reach the game service under their ids
+	std::string service = readFileBytes( appData("gameservice.txt") );
+	std::vector<std::string> ids = { "demo.first_win", "demo.three_stars" };
+	if ( n == 3 )
+		ids.push_back( "demo.all_levels" );
+	for ( const std::string& id : ids )
+		EXPECT_NE( std::string::npos, service.find("achievement\t" + id) ) << service;
+}
+
+INSTANTIATE_TEST_SUITE_P( DemoLevels, ThreeStarRun, ::testing::Values(1, 2, 3) );
+
+TEST_F( GameRun, TheLevelIsFramedAndNothingHidesTheBlocks )
+{
+	m_home.write( "open.replay", OPEN_LEVEL_1 );
+	std::string shot = m_home.file( "level.png" );
+	GameOutput open = run( {"--replay", m_home.file("open.replay"), "--frames", "180", "--screenshot", shot} );
+	ASSERT_EQ( 0, open.status ) << open.output;
+	Picture picture = readPng( shot );
+	ASSERT_EQ( 1024u, picture.width );
+
+	// the launcher on the left, the castle on the right, reaching up the screen
+	auto launcher = [&]( const uint8_t* p ) {return p[0] == LAUNCHER_WOOD[0] && p[1] == LAUNCHER_WOOD[1] && p[2] == LAUNCHER_WOOD[2];};
+	auto wood = [&]( const uint8_t* p ) {return p[0] == WOOD[0] && p[1] == WOOD[1] && p[2] == WOOD[2];};
+	auto grass = [&]( const uint8_t* p ) {return p[0] == MEADOW_GRASS[0] && p[1] == MEADOW_GRASS[1] && p[2] == MEADOW_GRASS[2];};
+	EXPECT_GT( picture.count(0, 0, 250, 768, launcher), 100 );
+	EXPECT_GT( picture.count(700, 0, 1024, 768, wood), 1000 );
+	EXPECT_GT( picture.count(0, 0, 1024, 600, wood), 200 );
+
+	// the grass stands behind the blocks: none of it on the wood stack at the ground
+	// (the lowest block of the stack at the right, x 35 and y -0.5, drawn 40 pixels wide)
+	EXPECT_GT( picture.count(878, 644, 904, 670, wood), 200 );
+	EXPECT_EQ( 0, picture.count(878, 644, 904, 670, grass) );
+}
+
+TEST_F( GameRun, SnowFallsAcrossTheScreen )
+{
+	writeSave( "highscores.lua", "level1 = { score = 300, stars = 1 }\n" );
+	m_home.write( "snow.replay", "0.5 down 512 330\n0.6 up 512 330\n1.0 down 512 330\n1.1 up 512 330\n" );
+	std::string shot = m_home.file( "snow.png" );
+	GameOutput snow = run( {"--replay", m_home.file("snow.replay"), "--frames", "480", "--screenshot", shot} );
+	ASSERT_EQ( 0, snow.status ) << snow.output;
+	ASSERT_NE( std::string::npos, snow.output.find("level2 started") ) << snow.output;
+	Picture picture = readPng( shot );
+	ASSERT_EQ( 1024u, picture.width );
+	// flakes: near white on the dark winter sky, in each quarter across, below the texts
+	auto flake = []( const uint8_t* p ) {return p[0] > 235 && p[1] > 235 && p[2] > 235;};
+	for ( unsigned left = 0 ; left < 1024 ; left += 256 )
+		EXPECT_GT( picture.count(left, 160, left + 256, 400, flake), 0 ) << "from x " << left;
+}
+
+TEST_F( GameRun, ThemeTilesContinueIntoTheirGutters )
+{
+	// A filtered sample at a tile's edge reads the gutter next to it: there the tile goes
+	// on as its next copy begins, or the row of tiles shows a seam.
+	std::string art = std::string( QO_GAME_DATA_PARENT ) + "/game-content-work/art/";
+	Picture sheet = readPng( art + "themes.png" );
+	ASSERT_GT( sheet.width, 0u );
+	std::string sprites = readFileBytes( art + "themes.sprites" );
+	std::regex row( "(\\w+_(?:far|near|front)) (\\d+) (\\d+) (\\d+) (\\d+)" );
+	int tiles = 0;
+	for ( std::sregex_iterator it(sprites.begin(), sprites.end(), row), end ; it != end ; ++it, ++tiles )
+	{
+		unsigned x = std::stoul( (*it)[2] ), y = std::stoul( (*it)[3] ), w = std::stoul( (*it)[4] ), h = std::stoul( (*it)[5] );
+		ASSERT_GT( x, 0u ) << (*it)[1];
+		for ( unsigned yy = y ; yy < y + h ; ++yy )
+		{
+			ASSERT_EQ( 0, memcmp(sheet.at(x - 1, yy), sheet.at(x + w - 1, yy), 4) ) << (*it)[1] << " row " << yy;
+			ASSERT_EQ( 0, memcmp(sheet.at(x + w, yy), sheet.at(x, yy), 4) ) << (*it)[1] << " row " << yy;
+		}
+	}
+	EXPECT_EQ( 6, tiles );
 }
