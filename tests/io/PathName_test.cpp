@@ -191,7 +191,8 @@ TEST( PathName, CopyAndAssignmentOwnTheirTexts )
 	expectParts( copy, want );
 	expectParts( assigned, want );
 
-	assigned = assigned;
+	const PathName& itself = assigned;
+	assigned = itself;
 	expectParts( assigned, want );
 }
 
