@@ -114,7 +114,8 @@ TEST_F( LuaTableTest, ReferencesKeepTheirTableAlive )
 {
 	LuaTable a( &state );
 	a.setNumber( "v", 1 );
-	a = a;
+	const LuaTable& itself = a;
+	a = itself;
 	LuaTable* b = new LuaTable( a );
 	LuaTable c;
 	c = *b;
