@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <lang/Thread.h>
+#include <net/CancelFlag.h>
 #include <stdio.h>
 #include <string.h>
 

@@ -1,6 +1,7 @@
 #include "GameLua.h"
 #include "GameApp.h"
 #include "GameCenter.h"
+#include "GameLuaRecords.h"
 #include <lang/Debug.h>
 #include <lua/LuaStackRestore.h>
 #include <lua/LuaState.h>
