@@ -6,7 +6,7 @@ BUILD    ?= build
 SANBUILD ?= build-sanitize
 CONFIG   ?= RelWithDebInfo
 
-.PHONY: all setup build build-game build-sanitize test test-plain test-sanitize fuzz run screenshot clean
+.PHONY: all setup build build-game build-sanitize test test-plain test-sanitize fuzz run screenshot clean check-declarations
 
 all: build
 
@@ -54,6 +54,10 @@ test-sanitize: build-sanitize
 test:
 	$(MAKE) test-plain
 	$(MAKE) test-sanitize
+
+# Declarations that name their parameters differently from the definition fail.
+check-declarations: build
+	JOBS=$(JOBS) bash tools/check-declarations.sh $(BUILD)
 
 # Every fuzz target for FUZZ_SECONDS (default 30) each, built with clang into build-fuzz/.
 fuzz: setup

@@ -60,7 +60,7 @@ private:
 
 	int		findScore( const lang::String& category ) const;
 	int		findAchievement( const lang::String& identifier ) const;
-	void	parseLine( const char* begin, const char* end );
+	void	parseLine( const char* p, const char* end );
 };
 
 
