@@ -328,7 +328,7 @@ int SdlShell::run( AppController& controller )
 			continue;
 		}
 		m_frame = frames;
-		playReplay( controller, frames );
+		playReplay( frames );
 		if ( m_fixedClock )
 			m_clockMicros += m_fixedPeriodMicros;
 		controller.update();
@@ -446,7 +446,7 @@ void SdlShell::handleEvent( AppController& controller, const void* data )
 
 // Events are due by the game's own time, frame by frame, so a replay gives the same game
 // however fast the machine runs it.
-void SdlShell::playReplay( AppController& controller, int frame )
+void SdlShell::playReplay( int frame )
 {
 	float time = float( double(frame) * double(m_fixedPeriodMicros) * 1e-6 );
 	App* app = App::get();
@@ -464,7 +464,6 @@ void SdlShell::playReplay( AppController& controller, int frame )
 		case Replay::EVENT_QUIT:		if ( app ) app->quit( 0 ); break;
 		}
 	}
-	(void)controller;
 }
 
 // The game's screen turned back to the device's own coordinates, which the view
@@ -496,7 +495,7 @@ void SdlShell::windowToDevice( float x, float y, float* deviceX, float* deviceY 
 
 int SdlShell::orientation() const
 {
-	return m_context ? int( m_context->orientation() ) : 0;
+	return int( m_context ? m_context->orientation() : gr::Context::ORIENTATION_NATIVE );
 }
 
 void SdlShell::waitForNextFrame()
