@@ -5,7 +5,6 @@
 #include <lang/Debug.h>
 #include <lua/LuaStackRestore.h>
 #include <lua/LuaState.h>
-#include <math.h>
 #include <string.h>
 
 

@@ -8,7 +8,6 @@
 #include <io/std/FileOutputStream.h>
 #include <lang/Debug.h>
 #include <lang/Exception.h>
-#include <lua/LuaException.h>
 #include <lua/LuaSandbox.h>
 #include <lua/LuaStackRestore.h>
 #include <lua/LuaState.h>
