@@ -10,7 +10,7 @@ CLANGBUILD ?= build-clang
 # code keeps its own flags. A build folder configured before is brought to the setting.
 WERROR   ?= OFF
 
-.PHONY: all setup build build-game build-sanitize build-clang test test-plain test-sanitize fuzz run screenshot clean
+.PHONY: all setup build build-game build-sanitize build-clang test test-plain test-sanitize fuzz run screenshot clean check-declarations
 
 all: build
 
@@ -74,6 +74,10 @@ test-sanitize: build-sanitize
 test:
 	$(MAKE) test-plain
 	$(MAKE) test-sanitize
+
+# Declarations that name their parameters differently from the definition fail.
+check-declarations: build
+	JOBS=$(JOBS) bash tools/check-declarations.sh $(BUILD)
 
 # Every fuzz target for FUZZ_SECONDS (default 30) each, built with clang into build-fuzz/.
 fuzz: setup

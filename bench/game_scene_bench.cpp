@@ -4,6 +4,7 @@
 // context at 1024x768. Prints frames per second of both and their ratio (scene / direct),
 // measured in one run.
 #include "FrameRate.h"
+#include <GameLuaRecords.h>
 #include <GameSceneBed.h>
 #include <Particles.h>
 #include <game/Sprite.h>

@@ -1,6 +1,7 @@
 #include "GameCenter.h"
 #include "GameCenterSessionDelegate.h"
 #include "GameLua.h"
+#include "GameLuaRecords.h"
 #include "reportFailure.h"
 #include <lang/Debug.h>
 #include <lang/Hashtable.h>

@@ -1,18 +1,22 @@
 #include "GameLua.h"
 #include "GameCallbacks.h"
 #include "GameKeys.h"
+#include "GameLuaRecords.h"
 #include "MaskedImage.h"
 #include "Particles.h"
 #include "RollingSound.h"
 #include "encrypt.h"
 #include "reportFailure.h"
+#include <box2d/box2d.h>
 #include <framework/App.h>
 #include <gr/Context.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
+#include <lang/Thread.h>
 #include <lang/throwError.h>
 #include <lua/LuaRawMethodDispatcher.h>
 #include <lua/LuaState.h>
+#include <net/CancelFlag.h>
 #include <pf/DeviceID.h>
 #include <pf/LocalNotifications.h>
 #include <pf/VideoPlayer.h>
@@ -29,21 +33,20 @@ GameLua::GameLua( framework::App* app, game::Resources* resources, lua::LuaState
 	m_cursor( lua ),
 	m_multitouchSweep( lua ),
 	m_multitouchZoom( lua ),
-	m_bgColor( -1 ),
+	m_editing( false ),
+	m_webView( lua ),
+	m_scriptsLoaded( false ),
+	m_levelLoading( false ),
 	m_world( nullptr ),
 	m_objects( lua ),
-	m_clippedText( lua ),
 	m_physicsEnabled( false ),
-	m_levelLoading( false ),
-	m_editing( false ),
-	m_scriptsLoaded( false ),
-	m_webView( lua ),
-	m_interpolationState( 0 ),
 	m_physicsSimulationScale( 1.0f ),
+	m_interpolationState( 0 ),
 	m_levelLimitMinX( 0 ),
-	m_levelLimitMaxX( 0 )
+	m_levelLimitMaxX( 0 ),
+	m_bgColor( -1 ),
+	m_clippedText( lua )
 {
-	static_assert( sizeof(m_rollingClips) / sizeof(m_rollingClips[0]) == ROLLING_SOUND_COUNT, "one clip slot per rolling sound" );
 	for ( int& clip : m_rollingClips )
 		clip = -1;
 	// The keys come first: the save files below are deciphered with the save key.

@@ -2,6 +2,8 @@
 #define _GAMELUA_H
 
 
+#include "FixedStepClock.h"
+#include "RollingSound.h"
 #include <lua/LuaObject.h>
 #include <lua/LuaTable.h>
 #include <lua/WebViewLuaInterface.h>
@@ -10,36 +12,36 @@
 #include <lang/Ptr.h>
 #include <lang/String.h>
 #include <lang/Mutex.h>
+#include <math/float2.h>
 #include <pf/LocalNotificationsListener.h>
 #include <pf/VideoPlayerObserver.h>
-#include <box2d/box2d.h>
-#include "FixedStepClock.h"
-#include <lang/Hashtable.h>
-#include <lang/Ptr.h>
-#include <math/float2.h>
-#include <exception>
-// Level download
-#include <lang/Thread.h>
-#include <net/CancelFlag.h>
+#include <box2d/b2_math.h>
+#include <box2d/b2_world_callbacks.h>
 #include <chrono>
+#include <exception>
 
+
+class b2Shape;
+class b2World;
 
 namespace framework {
 class App;}
-
-class MaskedImage;
-class Particles;
 
 namespace game {
 class Resources;
 class Sprite;}
 
 namespace gr {
-class Context;
-class Image;}
+class Context;}
+
+namespace lang {
+class Thread;}
 
 namespace lua {
 class LuaState;}
+
+namespace net {
+class CancelFlag;}
 
 namespace pf {
 class LocalNotifications;
@@ -48,6 +50,8 @@ class VideoPlayer;}
 class GameApp;
 class GameCenter;
 class LevelServiceReply;
+class MaskedImage;
+class Particles;
 
 
 /**
@@ -56,15 +60,19 @@ class LevelServiceReply;
  * its environment, so the script's own functions ("update", the collision handlers,
  * ...) live beside the native ones and native code finds them by name.
  *
- * The class is one, its implementation is spread over files by concern:
- * GameLua.cpp (construction, registration, destruction), GameLua_physics.cpp (objects),
- * GameLua_joints.cpp, GameLua_step.cpp (the frame's simulation step and read-back),
- * GameLua_contacts.cpp (collision filter and block damage), GameLua_files.cpp (script, table and save files),
- * GameLua_levels.cpp (levels), GameLua_download.cpp (level download),
+ * The class is one, its implementation is spread over files by concern, and this
+ * declaration follows them, one block per file (its script functions, then its helpers
+ * and members): GameLua.cpp (construction, registration, destruction),
+ * GameLua_services.cpp (application control, video, alerts, advertising),
+ * GameLua_analytics.cpp, GameLua_files.cpp (script, table and save files),
+ * GameLua_levels.cpp, GameLua_download.cpp (level download), GameLua_physics.cpp
+ * (objects), GameLua_joints.cpp, GameLua_step.cpp (the frame's simulation step and
+ * read-back), GameLua_contacts.cpp (collision filter and block damage),
  * GameLua_drawing.cpp (camera, scene and drawing primitives), GameLua_themes.cpp,
  * GameLua_trajectories.cpp, GameLua_text.cpp (text clipping), GameLua_gamecenter.cpp
- * (game service), GameLua_notifications.cpp, GameLua_services.cpp (application
- * control, video, alerts, advertising) and GameLua_analytics.cpp.
+ * (game service) and GameLua_notifications.cpp. The accessors only the tests use close
+ * the class. The records it keeps (objects, joints, scores, theme layers) are defined in
+ * GameLuaRecords.h.
  *
  * Each script function is a member taking lang::String, float and bool arguments by
  * position (or the interpreter, for the few that read the stack themselves).
@@ -77,8 +85,15 @@ class GameLua :
 	public pf::LocalNotificationsListener
 {
 public:
-	/** Size in bytes of each of the two cipher keys. */
-	static const int	KEY_SIZE = 32;
+	struct AchievementData;
+	struct ScoreData;
+	struct Pose;
+	struct RenderObjectData;
+	struct jointData;
+	struct ThemeSpriteData;
+	struct ThemeLayerData;
+
+	// --- Construction, registration, destruction (GameLua.cpp) ---
 
 	/**
 	 * Builds the complete game object: keys, the script functions, the script-visible
@@ -92,7 +107,38 @@ public:
 	GameLua( const GameLua& ) = delete;
 	GameLua& operator=( const GameLua& ) = delete;
 
-	// --- Application control, video, alerts (GameLua_services.cpp) ---
+	lua::LuaTable&	keyPressedTable()							{return m_keyPressed;}
+	lua::LuaTable&	keyReleasedTable()							{return m_keyReleased;}
+	lua::LuaTable&	keyHoldTable()								{return m_keyHold;}
+	lua::LuaTable&	cursorTable()								{return m_cursor;}
+
+private:
+	void	registerFunctions();
+	void	publishFields();
+	void	createWorld();
+	void	loadSaveFiles();
+	void	createServices();
+	void	saveSettingsAfterPlaytime();
+
+	/** Registers a typed method under its script name. */
+	template <class M> void	registerMethod( const char* name, M method );
+
+	gr::Context*		m_context;
+	framework::App*		m_app;
+	game::Resources*	m_resources;
+
+	lua::LuaTable		m_keyPressed;
+	lua::LuaTable		m_keyReleased;
+	lua::LuaTable		m_keyHold;
+	lua::LuaTable		m_cursor;
+	lua::LuaTable		m_multitouchSweep;
+	lua::LuaTable		m_multitouchZoom;
+
+	lang::Array<unsigned char>	m_saveKey;
+	lang::Array<unsigned char>	m_contentKey;
+
+public:
+	// --- Application control, video, alerts, advertising (GameLua_services.cpp) ---
 
 	void	requestExit();
 	void	captureMouse( bool capture );
@@ -130,6 +176,15 @@ public:
 	/** Closes the game service's loading indicator of the kind ("leaderboard" or "achievement"). */
 	void	stopMainMenuAnimation( lang::String kind );
 
+private:
+	/** The application as the game's application object; throws when the application is another kind. */
+	GameApp*	gameApp() const;
+
+	bool							m_editing;
+	lang::Ptr<pf::VideoPlayer>		m_videoPlayer;
+	lua::WebViewLuaInterface		m_webView;
+
+public:
 	// --- Analytics events (GameLua_analytics.cpp) ---
 
 	void	logAnalyticsEvent( lang::String name );
@@ -140,7 +195,7 @@ public:
 
 	void	print( lang::String text );
 	int		loadLuaFileToObject( lua::LuaState* lua );
-	void	saveLuaFile( lang::String fileName, lang::String tableName, bool appData );
+	void	saveLuaFile( lang::String fileName, lang::String tableName, bool enciphered );
 	void	createDirectory( lang::String path );
 	bool	checkDirectory( lang::String path );
 	bool	checkForLuaFile( lang::String fileName );
@@ -155,406 +210,7 @@ public:
 	/** Reads a save file of the application-data folder into a new table; empty when it cannot be read. */
 	lua::LuaTable	loadPersistentFile( const lang::String& fileName );
 
-	// --- Levels and level download (GameLua_levels.cpp, GameLua_download.cpp) ---
-
-	void	loadLevel( lang::String name );
-	void	loadLevelFile( lang::String name, lang::String folder );
-	void	loadLevelEditor( lang::String name );
-	void	saveLevel( lang::String name );
-	int		getLoadStatus( lua::LuaState* lua );
-
-	// --- Physics objects, joints, simulation and contacts (GameLua_physics.cpp, GameLua_joints.cpp, GameLua_step.cpp, GameLua_contacts.cpp) ---
-
-	void	createBoxLua( lang::String name, lang::String type, float x, float y, float width, float height, float angle, float density, float friction, bool isStatic, bool isSensor, float restitution );
-	void	createCircleLua( lang::String name, lang::String type, float x, float y, float radius, float angle, float density, float friction, bool isStatic, float restitution );
-	void	createPolygonLua( lang::String name, lang::String type, float x, float y, float width, float height, float angle, float density, float friction, bool isStatic, bool isSensor, float restitution );
-	int		createJointLua( lua::LuaState* lua );
-	int		setJointParameters( lua::LuaState* lua );
-	void	checkJointLimits( lang::String name );
-	void	destroyJointLua( lang::String name );
-	void	clearVertices();
-	void	addVertex( float x, float y );
-	void	applyImpulse( lang::String name, float ix, float iy, float px, float py );
-	void	applyForce( lang::String name, float fx, float fy, float px, float py );
-	void	setPosition( lang::String name, float x, float y );
-	void	setRotation( lang::String name, float angle );
-	void	setVelocity( lang::String name, float vx, float vy );
-	void	setAngularVelocity( lang::String name, float velocity );
-	void	setPhysicsSimulationScale( float scale );
-	void	setPhysicsEnabled( bool enabled );
-	bool	isPhysicsEnabled();
-	void	removeObject( lang::String name );
-	void	setSprite( lang::String name, lang::String sprite );
-	void	setMaterial( lang::String name, lang::String material );
-	void	setTexture( lang::String name, lang::String texture );
-	void	setSleeping( lang::String name, bool sleeping );
-	void	setObjectParameter( lang::String name, float parameter, float value );
-	void	setWorldGravity( float x, float y );
-	float	getAngle( lang::String name );
-	int		getWorldPoint( lua::LuaState* lua );
-	int		getLocalPoint( lua::LuaState* lua );
-	void	setMaxTranslation( float translation );
-
-	/** One game frame: screen and touches to the scripts, physics steps, read-back, the scripts' "update". */
-	void	update( float dt );
-
-	void	BeginContact( b2Contact* contact ) override;
-	void	EndContact( b2Contact* contact ) override;
-	void	PreSolve( b2Contact* contact, const b2Manifold* oldManifold ) override;
-	bool	ShouldCollide( b2Fixture* fixtureA, b2Fixture* fixtureB ) override;
-
-	// --- Camera, scene and drawing primitives (GameLua_drawing.cpp) ---
-
-	void	setBGColor( float red, float green, float blue );
-	void	enableSmoothZooming( bool enabled );
-	void	setTopLeft( float x, float y );
-	void	setMaxWorldScale( float scale );
-	void	setWorldScale( float scale );
-	void	drawRect( float red, float green, float blue, float alpha, float x1, float y1, float x2, float y2, bool keepState );
-	void	drawRectLines( float x1, float y1, float x2, float y2, float unused, float red, float green, float blue, float alpha );
-	void	drawTexturedRect( lang::String spriteName, float x1, float y1, float x2, float y2, bool unused );
-	int		setRenderState( lua::LuaState* lua );
-	void	drawGame();
-	void	drawParticles();
-	void	clearParticles();
-	void	drawLine2D( float x0, float y0, float x1, float y1, float width, float red, float green, float blue, float alpha );
-	void	setLevelLimits( float minX, float minY, float maxX, float maxY );
-
-	/** The background colour word 0x00RRGGBB; 0xFFFFFFFF until a script sets one. */
-	int		getBGColor() const									{return m_bgColor;}
-
-	// --- Themes (GameLua_themes.cpp) ---
-
-	void	createThemeSprite( lang::String name, lang::String spriteName, float x, float y, float scaleX, float scaleY, float angle, float velocity, float layer );
-	void	removeThemeSprite( lang::String name, float layer );
-	void	modifyThemeSprite( lang::String name, float x, float y, float scaleX, float scaleY, float angle, float layer );
-	void	updateThemeSprite( float dt );
-	void	drawBackground();
-	void	drawLayer( float layer );
-	void	setTheme( lang::String name );
-	void	drawForegroundNative();
-
-	// --- Launch trajectories (GameLua_trajectories.cpp) ---
-
-	void	startNewTrajectory();
-	void	addToTrajectory( float path, float x, float y );
-	void	addPuffToTrajectory( float path, float x, float y );
-
-	// --- Text clipping (GameLua_text.cpp) ---
-
-	void	clipText( lang::String textSet, lang::String id, float width );
-
-	// --- Game service (GameLua_gamecenter.cpp) ---
-
-	/** One achievement from the game service: a description or the player's progress. */
-	struct AchievementData
-	{
-		lang::String	identifier;
-		lang::String	title;
-		lang::String	achievedText;
-		bool			completed = false;
-		bool			hidden = false;
-		float			percentComplete = 0.0f;
-	};
-
-	/** One score of a leaderboard range; the service fills player, rank and score only. */
-	struct ScoreData
-	{
-		lang::String	playerID;
-		lang::String	alias;
-		int				rank = 0;
-		int				score = 0;
-		lang::String	formattedValue;
-		lang::String	category;
-	};
-
-	/** Leaderboard category identifier to its title. */
-	typedef lang::Hashtable<lang::String, lang::String, lang::Hash<lang::String> >	CategoryMap;
-
-	void	postHighscore( lang::String category, float score, bool skip );
-	void	unlockAchievement( lang::String id, lang::String unused );
-	void	initGameCenter();
-	void	getLeaderboardScoresForPlayers();
-	void	getLeaderboardScoresForRange( lang::String category, float location, float length );
-	void	showLeaderboards();
-	void	showAchievements();
-
-	// Receivers of the game-service client.
-	void	prepareGameCenter( GameCenter* client, lang::String playerID, lang::String alias );
-	void	hideLoadingInitGameCenter();
-	void	removeGameCenter();
-	void	removeSupport();
-	void	setLeaderboardCategories( CategoryMap& categories );
-	void	setLeaderboardScores( lang::Array<ScoreData> scores, lang::String category, int size, int localRank, int localScore );
-	void	highScoresPosted( lang::String category );
-	void	showAchievementPopUp( lang::String identifier );
-	void	setAchievementMetaData( lang::Array<AchievementData> descriptions );
-	void	setAchievements( lang::Array<AchievementData> achievements );
-
-	/** Requests of the game object itself, made by the receivers. */
-	void	getLeaderboardCategories();
-	void	getAchievements();
-
-	/** The client, once a player signed in; null before. */
-	GameCenter*	gameCenter() const									{return m_gameCenter;}
-
-	// --- Local notifications (GameLua_notifications.cpp) ---
-
-	bool	addNotificationAfter( lang::String eventName, float seconds, lang::String text );
-	bool	removeNotification( lang::String eventName );
-	void	removeAllNotifications();
-	void	setNotificationCallback( lang::String functionName );
-
-	/** A local notification reached the running game: calls the script function named by "setNotificationCallback". */
-	void	notificationReceived( const lang::String& eventName ) override;
-
-	// --- Shared state ---
-
-	/** The content key: deciphers scripts, tables and levels. Never changes after construction. */
-	const lang::Array<unsigned char>&	contentKey() const		{return m_contentKey;}
-
-	/** The save key: enciphers and deciphers the save files. */
-	const lang::Array<unsigned char>&	saveKey() const			{return m_saveKey;}
-
-	/** True once the main game script has been compiled and run. */
-	bool	scriptsLoaded() const								{return m_scriptsLoaded;}
-
-	lua::LuaTable&	keyPressedTable()							{return m_keyPressed;}
-	lua::LuaTable&	keyReleasedTable()							{return m_keyReleased;}
-	lua::LuaTable&	keyHoldTable()								{return m_keyHold;}
-	lua::LuaTable&	cursorTable()								{return m_cursor;}
-
-	// --- Physics records and world (GameLua_physics.cpp, GameLua_joints.cpp, GameLua_step.cpp, GameLua_contacts.cpp) ---
-
-	/** A recorded physics pose: position and an angle in [-pi, pi]. */
-	struct Pose
-	{
-		float	x;
-		float	y;
-		float	angle;
-	};
-
-	/** One named physics object: its body, its script table and how it is shown. */
-	struct RenderObjectData
-	{
-		/** The last two recorded poses; the interpolation state index names the newer one. */
-		Pose			poses[2] = {};
-		/** 0 none, 1 wood, 2 rock, 3 light, 7 snow: selects the rolling sound. */
-		int				material = 0;
-		/** The object's entry in objects.world. */
-		lua::LuaTable	table;
-		/** Imposed on the body after the next step while hasPendingVelocity is set. */
-		float			pendingVelocityX = 0.f;
-		float			pendingVelocityY = 0.f;
-		lang::String	name;
-		lang::String	spriteName;
-		b2Body*			body = nullptr;
-		game::Sprite*	sprite = nullptr;
-		gr::Image*		texture = nullptr;
-		/** The circle's radius; -1 for boxes and polygons. */
-		float			radius = -1.f;
-		float			renderX = 0.f;
-		float			renderY = 0.f;
-		float			renderAngle = 0.f;
-		float			zOrder = 0.f;
-		bool			hasPendingVelocity = false;
-		bool			wasAwake = false;
-		bool			collides = true;
-		bool			isProjectile = false;
-		bool			isCircle = false;
-		bool			drawsLate = false;
-		/** Drawn at twice its sprite's size; never collides with immovable objects. */
-		bool			isDoubleSize = false;
-		bool			destroyTimerRuns = false;
-		float			destroyTimer = 0.f;
-	};
-
-	/** One joint or destroy link. */
-	struct jointData
-	{
-		lang::String	name;
-		lang::String	end1;
-		lang::String	end2;
-		/** Null for a destroy link. */
-		b2Joint*		joint = nullptr;
-		int				coordType = 0;
-	};
-
-	typedef lang::Hashtable<lang::String, RenderObjectData*, lang::Hash<lang::String> >	ObjectRegistry;
-
-	/** The named object's body; null when no object has the name. */
-	b2Body*		getBody( const lang::String& name );
-
-	/** Body builders: the record, the name (unused), position, size, density, friction, restitution. */
-	b2Body*		createBox( RenderObjectData* record, lang::String name, float x, float y, float width, float height, float density, float friction, float restitution );
-	b2Body*		createPolygon( RenderObjectData* record, lang::String name, float x, float y, float width, float height, float density, float friction, float restitution );
-	b2Body*		createCircle( RenderObjectData* record, lang::String name, float x, float y, float radius, float density, float friction, float restitution );
-
-	ObjectRegistry&						objectRegistry()			{return m_objectRegistry;}
-	const lang::Array<jointData>&		joints() const				{return m_joints;}
-	const lang::Array<jointData>&		destroyLinks() const		{return m_destroyLinks;}
-	b2World*							world() const				{return m_world;}
-	float		physicsSimulationScale() const						{return m_physicsSimulationScale;}
-
-	/**
-	 * Level loading: destroys every object and joint, empties the registry and
-	 * both joint lists, sets the translation limit back to 2 and the step clock to 0.
-	 * The tables in objects.world and objects.joints stay for the scripts.
-	 */
-	void		clearPhysics();
-
-	/** While a level loads, contacts reach no script. */
-	void		setLevelLoading( bool loading )						{m_levelLoading = loading;}
-
-	/** The level's side limits, whole numbers; objects read back beyond them are frozen. */
-	void		setLevelLimitsX( int minX, int maxX )				{m_levelLimitMinX = minX; m_levelLimitMaxX = maxX;}
-
-	// --- Content, save and level files: shared state (GameLua_files.cpp, GameLua_levels.cpp) ---
-
-	/** How far "loadLevelFile" got: 0 searching, 1 data folder, 2 application-data copy, 3 downloaded, -1 failed. */
-	int					loadStatus();
-
-	/** True while "loadLevel" runs: contacts then reach no script. */
-	bool				levelLoading() const					{return m_levelLoading;}
-
-	/** A copy of the level text that "loadLevel" runs next. */
-	lang::Array<char>	levelText();
-
 private:
-	// Construction steps.
-	void	registerFunctions();
-	void	publishFields();
-	void	createWorld();
-	void	loadSaveFiles();
-	void	createServices();
-	void	saveSettingsAfterPlaytime();
-
-	/** Registers a typed method under its script name. */
-	template <class M> void	registerMethod( const char* name, M method );
-
-	/** The application as the game's application object; null when the application is another kind. */
-	GameApp*	gameApp() const;
-
-	gr::Context*		m_context;
-	framework::App*		m_app;
-	game::Resources*	m_resources;
-
-	lua::LuaTable		m_keyPressed;
-	lua::LuaTable		m_keyReleased;
-	lua::LuaTable		m_keyHold;
-	lua::LuaTable		m_cursor;
-	lua::LuaTable		m_multitouchSweep;
-	lua::LuaTable		m_multitouchZoom;
-
-	int					m_bgColor;
-
-	b2World*			m_world;
-
-	lua::LuaTable		m_objects;
-	lua::LuaTable		m_clippedText;
-
-	bool				m_physicsEnabled;
-	bool				m_levelLoading;
-	bool				m_editing;
-	bool				m_scriptsLoaded;
-
-	lang::Array<unsigned char>	m_saveKey;
-	lang::Array<unsigned char>	m_contentKey;
-
-	// Game service: the client, not owned, set by the first sign-in.
-	GameCenter*			m_gameCenter = nullptr;
-
-	lua::LuaTable	gameCenterTable() const;
-	lua::LuaTable	leaderboardsTable() const;
-	lua::LuaTable	achievementsTable() const;
-	void			giveIcon( lua::LuaTable& entry, const lang::String& identifier );
-
-	lang::Ptr<pf::LocalNotifications>	m_notifications;
-	lang::String		m_notificationCallback;
-	lang::Ptr<pf::VideoPlayer>			m_videoPlayer;
-	lua::WebViewLuaInterface			m_webView;
-
-	// --- Physics (GameLua_physics.cpp, GameLua_joints.cpp, GameLua_step.cpp, GameLua_contacts.cpp) ---
-
-	enum ObjectKind {OBJECT_BOX, OBJECT_POLYGON, OBJECT_CIRCLE};
-
-	/** The arguments every creation function shares. */
-	struct ObjectSpec
-	{
-		ObjectKind		kind;
-		lang::String	name;
-		lang::String	spriteName;
-		float			x, y, width, height, radius;
-		float			density, friction, restitution;
-		bool			collides, isProjectile;
-		float			zOrder;
-	};
-
-	void				createObject( const ObjectSpec& spec );
-	lua::LuaTable		newObjectTable( const ObjectSpec& spec, b2Body* body );
-	b2Body*				createBody( RenderObjectData* record, float x, float y, float density, const b2Shape& shape, float friction, float restitution );
-	void				destroyRecord( RenderObjectData* record );
-	void				dropJointsNaming( const lang::String& name );
-	void				dropDestroyLinksNaming( const lang::String& name );
-	void				checkPolygonVertices() const;
-	void				requireUnlockedWorld( const char* function ) const;
-	RenderObjectData*	findObject( const lang::String& name );
-	RenderObjectData&	requireObject( const lang::String& name );
-	void				setTransformOf( RenderObjectData& record, float x, float y, float angle );
-	game::Sprite*		findSprite( const lang::String& name ) const;
-
-	void				createJoint( lua::LuaState* lua, const lua::LuaTable& description );
-	jointData*			findJoint( const lang::String& name );
-
-	void				stepWorld();
-	void				applyPendingVelocities();
-	void				recordPoses();
-	void				interpolate( float dt );
-	void				readBack( float* rollingVolumes );
-	void				readBackJoints();
-	void				playRollingSounds( const float* rollingVolumes );
-	void				restartAudio( GameApp* app );
-	void				publishScreen();
-	void				followZoom( GameApp* app );
-	void				publishTouches();
-
-	void				projectileHitsBlock( RenderObjectData* projectile, RenderObjectData* block, b2Contact* contact );
-	void				projectilesMeet( RenderObjectData* a, RenderObjectData* b );
-	void				blocksMeet( RenderObjectData* a, RenderObjectData* b );
-
-	ObjectRegistry				m_objectRegistry;
-	lang::Array<b2Vec2>			m_vertices;
-	lang::Array<jointData>		m_joints;
-	lang::Array<jointData>		m_destroyLinks;
-	FixedStepClock				m_stepClock;
-	int							m_interpolationState;
-	int							m_rollingClips[4];
-	float						m_physicsSimulationScale;
-	int							m_levelLimitMinX;
-	int							m_levelLimitMaxX;
-	/** A script error raised inside a step's callback; raised again once the step is over. */
-	std::exception_ptr			m_contactError;
-
-	// --- Content, save and level files (GameLua_files.cpp, GameLua_levels.cpp) ---
-	// The level text and the load status are shared with the level download, which
-	// writes them on its own thread: every access holds m_downloadLock.
-
-	lang::Mutex			m_downloadLock;
-	lang::Array<char>	m_levelText;
-	int					m_loadStatus = 0;
-
-	/** Holds the download lock for its lifetime. */
-	class DownloadLock
-	{
-	public:
-		explicit DownloadLock( lang::Mutex& mutex ) : m_mutex( mutex )	{m_mutex.lock();}
-		~DownloadLock()													{m_mutex.unlock();}
-		DownloadLock( const DownloadLock& ) = delete;
-		DownloadLock& operator=( const DownloadLock& ) = delete;
-	private:
-		lang::Mutex&	m_mutex;
-	};
-
 	/** The data-folder path of a name from a script; names that lead out of the folder are refused. */
 	lang::String	dataFilePath( const lang::String& name ) const;
 
@@ -565,6 +221,28 @@ private:
 	void			reportLoadFailed( const lang::String& fileName, const lang::String& reason );
 	void			reportMainScriptFailed( const lang::String& reason );
 
+	bool				m_scriptsLoaded;
+
+public:
+	// --- Levels (GameLua_levels.cpp) ---
+	// The level text and the load status are shared with the level download, which
+	// writes them on its own thread: every access holds m_downloadLock.
+
+	void	loadLevel( lang::String name );
+	void	loadLevelFile( lang::String name, lang::String date );
+	void	loadLevelEditor( lang::String name );
+	void	saveLevel( lang::String name );
+
+	/** How far "loadLevelFile" got: 0 searching, 1 data folder, 2 application-data copy, 3 downloaded, -1 failed. */
+	int					loadStatus();
+
+	/** A copy of the level text that "loadLevel" runs next. */
+	lang::Array<char>	levelText();
+
+	/** While a level loads, contacts reach no script. */
+	void		setLevelLoading( bool loading )						{m_levelLoading = loading;}
+
+private:
 	/**
 	 * Stage 1 and 2 of "loadLevelFile": true when the level text was found and checked;
 	 * otherwise stage 1 tells why, for the level's author.
@@ -578,18 +256,22 @@ private:
 	 */
 	void			takeCheckedLevelText( const lang::Array<char>& text, int status, const lang::String& chunkName );
 
-	/** Stage 3 of "loadLevelFile" (GameLua_download.cpp): starts the level download; throws when it cannot. */
-	void			startLevelDownload( const lang::String& date );
-
 	/** Fills a level table from objects as the level-editor file holds it. */
 	lua::LuaTable	levelTableFromObjects();
 
+	bool				m_levelLoading;
+	lang::Mutex			m_downloadLock;
+	lang::Array<char>	m_levelText;
+	int					m_loadStatus = 0;
+
+public:
 	// --- Level download (GameLua_download.cpp) ---
 	// One download at a time, on a joinable worker: a new one and the destructor cancel
 	// and join the one before. The members below are shared with the worker under
 	// m_downloadLock; a cancelled worker writes none of them.
 
-public:
+	int		getLoadStatus( lua::LuaState* lua );
+
 	/** Largest level-service reply and level file taken, in bytes. */
 	static constexpr int	MAX_REPLY_BYTES = 4 << 10;
 	static constexpr int	MAX_LEVEL_BYTES = 1 << 20;
@@ -619,11 +301,11 @@ public:
 	/** Cancels the running download, if any, and waits for its thread to end. */
 	void	stopLevelDownload();
 
-	/** True from the start of a download until stopLevelDownload; the worker may have ended already. */
-	bool	levelDownloadRunning() const;
-
 private:
 	typedef std::chrono::steady_clock::time_point	Deadline;
+
+	/** Stage 3 of "loadLevelFile": starts the level download; throws when it cannot. */
+	void			startLevelDownload( const lang::String& date );
 
 	lang::String	uidQueryPart();
 	lang::Array<unsigned char>	fetch( const lang::String& url, int maxBytes, Deadline deadline );
@@ -643,50 +325,328 @@ private:
 	lang::Ptr<net::CancelFlag>	m_downloadCancel;
 	lang::Ptr<lang::Thread>		m_downloadThread;
 
-	// --- Presentation: camera, themes, trajectories, particles, masked images
-	//     (GameLua_drawing.cpp, GameLua_themes.cpp, GameLua_trajectories.cpp, GameLua_text.cpp) ---
 public:
-	/** One theme sprite: placed by the scripts on a layer, drifting on background layers. */
-	struct ThemeSpriteData
-	{
-		/** Null when the name named no sheet sprite; such a sprite is neither drawn nor moved. */
-		game::Sprite*	sprite = nullptr;
-		float			x = 0.f;
-		float			y = 0.f;
-		float			scaleX = 1.f;
-		float			scaleY = 1.f;
-		float			angle = 0.f;
-		/** Horizontal drift in x units a second. */
-		float			velocity = 0.f;
-		lang::String	name;
-	};
+	// --- Physics objects (GameLua_physics.cpp) ---
 
-	/** One theme layer: a sprite tiled horizontally with parallax, and its theme sprites. */
-	struct ThemeLayerData
+	void	createBoxLua( lang::String name, lang::String sprite, float x, float y, float width, float height, float density, float friction, float restitution, bool collides, bool isProjectile, float zOrder );
+	void	createCircleLua( lang::String name, lang::String sprite, float x, float y, float radius, float density, float friction, float restitution, bool isProjectile, float zOrder );
+	void	createPolygonLua( lang::String name, lang::String sprite, float x, float y, float width, float height, float density, float friction, float restitution, bool collides, bool isProjectile, float zOrder );
+	void	clearVertices();
+	void	addVertex( float x, float y );
+	void	applyImpulse( lang::String name, float ix, float iy, float px, float py );
+	void	applyForce( lang::String name, float fx, float fy, float px, float py );
+	void	setPosition( lang::String name, float x, float y );
+	void	setRotation( lang::String name, float angle );
+	void	setVelocity( lang::String name, float vx, float vy );
+	void	setAngularVelocity( lang::String name, float velocity );
+	void	setPhysicsSimulationScale( float scale );
+	void	setPhysicsEnabled( bool enabled );
+	bool	isPhysicsEnabled();
+	void	removeObject( lang::String name );
+	void	setSprite( lang::String name, lang::String sprite );
+	void	setMaterial( lang::String name, lang::String material );
+	void	setTexture( lang::String name, lang::String sheet );
+	void	setSleeping( lang::String name, bool sleeping );
+	void	setObjectParameter( lang::String name, float parameter, float value );
+	void	setWorldGravity( float x, float y );
+	float	getAngle( lang::String name );
+	int		getWorldPoint( lua::LuaState* lua );
+	int		getLocalPoint( lua::LuaState* lua );
+	void	setMaxTranslation( float translation );
+
+	typedef lang::Hashtable<lang::String, RenderObjectData*, lang::Hash<lang::String> >	ObjectRegistry;
+
+	/** The named object's body; null when no object has the name. */
+	b2Body*		getBody( const lang::String& name );
+
+	/** Body builders: the record, the name (unused), position, size, density, friction, restitution. */
+	b2Body*		createBox( RenderObjectData* record, lang::String name, float x, float y, float width, float height, float density, float friction, float restitution );
+	b2Body*		createPolygon( RenderObjectData* record, lang::String name, float x, float y, float width, float height, float density, float friction, float restitution );
+	b2Body*		createCircle( RenderObjectData* record, lang::String name, float x, float y, float radius, float density, float friction, float restitution );
+
+	b2World*	world() const										{return m_world;}
+
+	/**
+	 * Level loading: destroys every object and joint, empties the registry and
+	 * both joint lists, sets the translation limit back to 2 and the step clock to 0.
+	 * The tables in objects.world and objects.joints stay for the scripts.
+	 */
+	void		clearPhysics();
+
+private:
+	enum ObjectKind {OBJECT_BOX, OBJECT_POLYGON, OBJECT_CIRCLE};
+
+	/** The arguments every creation function shares. */
+	struct ObjectSpec
 	{
+		ObjectKind		kind;
 		lang::String	name;
 		lang::String	spriteName;
-		float			height = 0.f;
-		float			width = 0.f;
-		float			pivotX = 0.f;
-		float			pivotY = 0.f;
-		float			parallax = 1.f;
-		float			scale = 1.f;
-		bool			repeat = true;
-		float			xOrigin = 4.f;
-		lang::Array<ThemeSpriteData>	sprites;
+		float			x, y, width, height, radius;
+		float			density, friction, restitution;
+		bool			collides, isProjectile;
+		float			zOrder;
 	};
 
-	/** Number of launch trajectory slots: two shots of three paths. */
-	static const int	TRAJECTORY_SLOTS = 6;
+	void				createObject( const ObjectSpec& spec );
+	lua::LuaTable		newObjectTable( const ObjectSpec& spec, b2Body* body );
+	b2Body*				createBody( RenderObjectData* record, float x, float y, float density, const b2Shape& shape, float friction, float restitution );
+	void				destroyRecord( RenderObjectData* record );
+	void				dropJointsNaming( const lang::String& name );
+	void				dropDestroyLinksNaming( const lang::String& name );
+	void				checkPolygonVertices() const;
+	void				requireUnlockedWorld( const char* action ) const;
+	RenderObjectData*	findObject( const lang::String& name );
+	RenderObjectData&	requireObject( const lang::String& name );
+	void				setTransformOf( RenderObjectData& record, float x, float y, float angle );
+	game::Sprite*		findSprite( const lang::String& name ) const;
+
+	b2World*					m_world;
+	lua::LuaTable				m_objects;
+	bool						m_physicsEnabled;
+	ObjectRegistry				m_objectRegistry;
+	lang::Array<b2Vec2>			m_vertices;
+	float						m_physicsSimulationScale;
+
+public:
+	// --- Joints (GameLua_joints.cpp) ---
+
+	int		createJointLua( lua::LuaState* lua );
+	int		setJointParameters( lua::LuaState* lua );
+	void	checkJointLimits( lang::String name );
+	void	destroyJointLua( lang::String name );
+
+private:
+	void				createJoint( lua::LuaState* lua, const lua::LuaTable& table );
+	jointData*			findJoint( const lang::String& name );
+
+	lang::Array<jointData>		m_joints;
+	lang::Array<jointData>		m_destroyLinks;
+
+public:
+	// --- Simulation step and read-back (GameLua_step.cpp) ---
+
+	/** One game frame: screen and touches to the scripts, physics steps, read-back, the scripts' "update". */
+	void	update( float dt );
+
+	/** The level's side limits, whole numbers; objects read back beyond them are frozen. */
+	void		setLevelLimitsX( int minX, int maxX )				{m_levelLimitMinX = minX; m_levelLimitMaxX = maxX;}
+
+private:
+	void				stepWorld();
+	void				applyPendingVelocities();
+	void				recordPoses();
+	void				interpolate( float dt );
+	void				readBack( float* rollingVolumes );
+	void				readBackJoints();
+	void				playRollingSounds( const float* rollingVolumes );
+	void				restartAudio( GameApp* app );
+	void				publishScreen();
+	void				followZoom( GameApp* app );
+	void				publishTouches();
+
+	FixedStepClock				m_stepClock;
+	int							m_interpolationState;
+	int							m_rollingClips[ROLLING_SOUND_COUNT];
+	int							m_levelLimitMinX;
+	int							m_levelLimitMaxX;
+
+public:
+	// --- Collision filter, contacts and block damage (GameLua_contacts.cpp) ---
+
+	void	BeginContact( b2Contact* contact ) override;
+	void	EndContact( b2Contact* contact ) override;
+	void	PreSolve( b2Contact* contact, const b2Manifold* oldManifold ) override;
+	bool	ShouldCollide( b2Fixture* fixtureA, b2Fixture* fixtureB ) override;
+
+private:
+	void				projectileHitsBlock( RenderObjectData* projectile, RenderObjectData* block, b2Contact* contact );
+	void				projectilesMeet( RenderObjectData* a, RenderObjectData* b );
+	void				blocksMeet( RenderObjectData* a, RenderObjectData* b );
+
+	/** A script error raised inside a step's callback; raised again once the step is over. */
+	std::exception_ptr			m_contactError;
+
+public:
+	// --- Camera, scene, particles and drawing primitives (GameLua_drawing.cpp) ---
+
+	void	setBGColor( float red, float green, float blue );
+	void	enableSmoothZooming( bool enabled );
+	void	setTopLeft( float x, float y );
+	void	setMaxWorldScale( float scale );
+	void	setWorldScale( float scale );
+	void	drawRect( float red, float green, float blue, float alpha, float x1, float y1, float x2, float y2, bool keepState );
+	void	drawRectLines( float x1, float y1, float x2, float y2, float unused, float red, float green, float blue, float alpha );
+	void	drawTexturedRect( lang::String spriteName, float x1, float y1, float x2, float y2, bool unused );
+	int		setRenderState( lua::LuaState* lua );
+	void	drawGame();
+	void	drawParticles();
+	void	clearParticles();
+	void	drawLine2D( float x0, float y0, float x1, float y1, float width, float red, float green, float blue, float alpha );
+	void	setLevelLimits( float minX, float minY, float maxX, float maxY );
 
 	/** Scene units drawn for one physics unit. */
 	static constexpr float	SCENE_UNITS_PER_PHYSICS_UNIT = 20.f;
+
+	/** The background colour word 0x00RRGGBB; 0xFFFFFFFF until a script sets one. */
+	int			getBGColor() const									{return m_bgColor;}
 
 	float		cameraLeft() const									{return m_cameraLeft;}
 	float		cameraTop() const									{return m_cameraTop;}
 	/** Screen pixels per scene unit of the scene drawing. */
 	float		sceneWorldScale() const								{return m_sceneWorldScale;}
+
+	/** End of a frame: particles advance while physics runs, and again while "enableMenuParticles" is set. */
+	void		advanceParticles( float dt );
+
+private:
+	void		createPresentation();
+	bool		menuParticlesEnabled();
+	void		installDefaultRenderState();
+	void		rotatedDraw( RenderObjectData* object, float x, float y );
+
+	int								m_bgColor;
+	float							m_cameraLeft = 0.f;
+	float							m_cameraTop = 0.f;
+	float							m_sceneWorldScale = 1.f;
+	float							m_minWorldScale = 0.f;
+	lang::Ptr<MaskedImage>			m_maskedImages;
+	lang::Ptr<Particles>			m_particles;
+
+public:
+	// --- Themes (GameLua_themes.cpp) ---
+
+	void	createThemeSprite( lang::String name, lang::String spriteName, float x, float y, float scaleX, float scaleY, float angle, float velocity, float layer );
+	void	removeThemeSprite( lang::String name, float layer );
+	void	modifyThemeSprite( lang::String name, float x, float y, float scaleX, float scaleY, float angle, float layer );
+	void	updateThemeSprite( float dt );
+	void	drawBackground();
+	void	drawLayer( float index );
+	void	setTheme( lang::String name );
+	void	drawForegroundNative();
+
+private:
+	ThemeLayerData*	themeLayer( float index );
+	ThemeLayerData	readLayer( const lua::LuaTable& row, bool background );
+	void		setBGColorFromTheme();
+	bool		tileLayer( const ThemeLayerData& layer, double phase, bool keepFraction );
+	void		drawThemeSprites( const ThemeLayerData& layer, float horizontalFactor );
+	void		drawGroundFill();
+
+	lang::Array<ThemeLayerData>		m_bgLayers;
+	lang::Array<ThemeLayerData>		m_fgLayers;
+	float							m_themeColor[3] = {0.f, 0.f, 0.f};
+	float							m_groundColor[3] = {0.f, 0.f, 0.f};
+
+public:
+	// --- Launch trajectories (GameLua_trajectories.cpp) ---
+
+	void	startNewTrajectory();
+	void	addToTrajectory( float path, float x, float y );
+	void	addPuffToTrajectory( float path, float x, float y );
+
+	/** Number of launch trajectory slots: two shots of three paths. */
+	static const int	TRAJECTORY_SLOTS = 6;
+
+	/** Level loading: empties the points and puffs of all six slots; the current group stays. */
+	void		clearTrajectories();
+
+private:
+	void		drawTrajectories();
+	int			trajectorySlot( float path ) const;
+
+	lang::Array<math::float2>		m_trajectoryPoints[TRAJECTORY_SLOTS];
+	lang::Array<math::float2>		m_trajectoryPuffs[TRAJECTORY_SLOTS];
+	int								m_trajectoryGroup = 0;
+
+public:
+	// --- Text clipping (GameLua_text.cpp) ---
+
+	void	clipText( lang::String textSet, lang::String id, float width );
+
+private:
+	lua::LuaTable		m_clippedText;
+
+public:
+	// --- Game service (GameLua_gamecenter.cpp) ---
+
+	/** Leaderboard category identifier to its title. */
+	typedef lang::Hashtable<lang::String, lang::String, lang::Hash<lang::String> >	CategoryMap;
+
+	void	postHighscore( lang::String category, float score, bool skip );
+	void	unlockAchievement( lang::String id, lang::String unused );
+	void	initGameCenter();
+	void	getLeaderboardScoresForPlayers();
+	void	getLeaderboardScoresForRange( lang::String category, float location, float length );
+	void	showLeaderboards();
+	void	showAchievements();
+
+	// Receivers of the game-service client.
+	void	prepareGameCenter( GameCenter* client, lang::String playerID, lang::String alias );
+	void	hideLoadingInitGameCenter();
+	void	removeGameCenter();
+	void	removeSupport();
+	void	setLeaderboardCategories( CategoryMap& categories );
+	void	setLeaderboardScores( lang::Array<ScoreData> scores, lang::String category, int size, int localRank, int localScore );
+	void	highScoresPosted( lang::String category );
+	void	showAchievementPopUp( lang::String identifier );
+	void	setAchievementMetaData( lang::Array<AchievementData> descriptions );
+	void	setAchievements( lang::Array<AchievementData> progress );
+
+	/** Requests of the game object itself, made by the receivers. */
+	void	getLeaderboardCategories();
+	void	getAchievements();
+
+	/** The client, once a player signed in; null before. */
+	GameCenter*	gameCenter() const									{return m_gameCenter;}
+
+private:
+	lua::LuaTable	gameCenterTable() const;
+	lua::LuaTable	leaderboardsTable() const;
+	lua::LuaTable	achievementsTable() const;
+	void			giveIcon( lua::LuaTable& entry, const lang::String& identifier );
+
+	/** The client, not owned, set by the first sign-in. */
+	GameCenter*			m_gameCenter = nullptr;
+
+public:
+	// --- Local notifications (GameLua_notifications.cpp) ---
+
+	bool	addNotificationAfter( lang::String eventName, float seconds, lang::String text );
+	bool	removeNotification( lang::String eventName );
+	void	removeAllNotifications();
+	void	setNotificationCallback( lang::String functionName );
+
+	/** A local notification reached the running game: calls the script function named by "setNotificationCallback". */
+	void	notificationReceived( const lang::String& eventName ) override;
+
+private:
+	lang::Ptr<pf::LocalNotifications>	m_notifications;
+	lang::String						m_notificationCallback;
+
+public:
+	// --- Read by the tests only ---
+
+	/** The content key: deciphers scripts, tables and levels. Never changes after construction. */
+	const lang::Array<unsigned char>&	contentKey() const		{return m_contentKey;}
+
+	/** The save key: enciphers and deciphers the save files. */
+	const lang::Array<unsigned char>&	saveKey() const			{return m_saveKey;}
+
+	/** True once the main game script has been compiled and run. */
+	bool	scriptsLoaded() const								{return m_scriptsLoaded;}
+
+	/** True while "loadLevel" runs: contacts then reach no script. */
+	bool	levelLoading() const								{return m_levelLoading;}
+
+	/** True from the start of a download until stopLevelDownload; the worker may have ended already. */
+	bool	levelDownloadRunning() const;
+
+	ObjectRegistry&						objectRegistry()			{return m_objectRegistry;}
+	const lang::Array<jointData>&		joints() const				{return m_joints;}
+	const lang::Array<jointData>&		destroyLinks() const		{return m_destroyLinks;}
+	float		physicsSimulationScale() const						{return m_physicsSimulationScale;}
+
 	float		minWorldScale() const								{return m_minWorldScale;}
 
 	/** The particle effects; the frame advances them, level loading clears and resets them. */
@@ -700,40 +660,6 @@ public:
 	int			trajectoryGroup() const								{return m_trajectoryGroup;}
 	const lang::Array<math::float2>&	trajectoryPoints( int slot ) const	{return m_trajectoryPoints[slot];}
 	const lang::Array<math::float2>&	trajectoryPuffs( int slot ) const	{return m_trajectoryPuffs[slot];}
-
-	/** Level loading: empties the points and puffs of all six slots; the current group stays. */
-	void		clearTrajectories();
-
-	/** End of a frame: particles advance while physics runs, and again while "enableMenuParticles" is set. */
-	void		advanceParticles( float dt );
-
-private:
-	void		createPresentation();
-	bool		menuParticlesEnabled();
-	void		installDefaultRenderState();
-	void		rotatedDraw( RenderObjectData* object, float x, float y );
-	void		drawTrajectories();
-	int			trajectorySlot( float path ) const;
-	ThemeLayerData*	themeLayer( float index );
-	ThemeLayerData	readLayer( const lua::LuaTable& row, bool background );
-	void		setBGColorFromTheme();
-	bool		tileLayer( const ThemeLayerData& layer, double phase, bool keepFraction );
-	void		drawThemeSprites( const ThemeLayerData& layer, float horizontalFactor );
-	void		drawGroundFill();
-
-	float							m_cameraLeft = 0.f;
-	float							m_cameraTop = 0.f;
-	float							m_sceneWorldScale = 1.f;
-	float							m_minWorldScale = 0.f;
-	lang::Array<ThemeLayerData>		m_bgLayers;
-	lang::Array<ThemeLayerData>		m_fgLayers;
-	float							m_themeColor[3] = {0.f, 0.f, 0.f};
-	float							m_groundColor[3] = {0.f, 0.f, 0.f};
-	lang::Array<math::float2>		m_trajectoryPoints[TRAJECTORY_SLOTS];
-	lang::Array<math::float2>		m_trajectoryPuffs[TRAJECTORY_SLOTS];
-	int								m_trajectoryGroup = 0;
-	lang::Ptr<MaskedImage>			m_maskedImages;
-	lang::Ptr<Particles>			m_particles;
 };
 
 

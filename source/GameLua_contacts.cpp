@@ -1,6 +1,8 @@
 #include "GameLua.h"
 #include "BlockDamage.h"
 #include "CollisionRule.h"
+#include "GameLuaRecords.h"
+#include <box2d/box2d.h>
 #include <cmath>
 
 

@@ -4,6 +4,7 @@
 #include <io/ByteArrayInputStream.h>
 #include <io/IOException.h>
 #include <io/std/AppDataOutputStream.h>
+#include <lang/MutexLock.h>
 #include <lang/Debug.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
@@ -17,6 +18,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <lang/Thread.h>
+#include <net/CancelFlag.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -114,7 +117,7 @@ lang::String uidNumberText( double value )
 
 int GameLua::getLoadStatus( lua::LuaState* lua )
 {
-	DownloadLock lock( m_downloadLock );
+	lang::MutexLock lock( m_downloadLock );
 	lua_State* state = lua->handle();
 	lua_newtable( state );
 	const struct {const char* key; int value;} numbers[] =
@@ -217,7 +220,7 @@ void GameLua::loadLevelFileOnline( lang::String address, lang::String copyName )
 		const lang::Array<char> text = content.text();
 		checkDownloadedLevel( text, m_downloadCancel );
 		{
-			DownloadLock lock( m_downloadLock );
+			lang::MutexLock lock( m_downloadLock );
 			if ( m_downloadCancel->cancelled() )
 				return;
 			m_levelText = text;
@@ -282,7 +285,7 @@ lang::String GameLua::textOf( const lang::Array<unsigned char>& bytes )
 
 lang::String GameLua::takeReply( const LevelServiceReply& reply )
 {
-	DownloadLock lock( m_downloadLock );
+	lang::MutexLock lock( m_downloadLock );
 	if ( m_downloadCancel->cancelled() )
 		fail( lang::Format("Connection cancelled") );
 	m_levelText.resize( 0 );
@@ -330,7 +333,7 @@ void GameLua::keepLevelCopy( const lang::String& copyName, const lang::Array<uns
 
 void GameLua::setDownloadOutcome( int status )
 {
-	DownloadLock lock( m_downloadLock );
+	lang::MutexLock lock( m_downloadLock );
 	if ( !m_downloadCancel->cancelled() )
 		m_loadStatus = status;
 }

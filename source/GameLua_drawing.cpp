@@ -1,8 +1,10 @@
 #include "GameLua.h"
 #include "GameApp.h"
 #include "GameDrawing.h"
+#include "GameLuaRecords.h"
 #include "MaskedImage.h"
 #include "Particles.h"
+#include <box2d/box2d.h>
 #include <game/Anchor.h>
 #include <game/Resources.h>
 #include <game/Sprite.h>

@@ -1,10 +1,10 @@
 #include "GameLua.h"
 #include "GameApp.h"
 #include "GameCenter.h"
+#include "GameLuaRecords.h"
 #include <lang/Debug.h>
 #include <lua/LuaStackRestore.h>
 #include <lua/LuaState.h>
-#include <math.h>
 #include <string.h>
 
 

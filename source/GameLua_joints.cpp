@@ -1,5 +1,7 @@
 #include "GameLua.h"
+#include "GameLuaRecords.h"
 #include "JointDescription.h"
+#include <box2d/box2d.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
 #include <lang/throwError.h>

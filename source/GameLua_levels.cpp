@@ -7,9 +7,9 @@
 #include <io/std/AppDataInputStream.h>
 #include <io/std/FileInputStream.h>
 #include <io/std/FileOutputStream.h>
+#include <lang/MutexLock.h>
 #include <lang/Debug.h>
 #include <lang/Exception.h>
-#include <lua/LuaException.h>
 #include <lua/LuaSandbox.h>
 #include <lua/LuaStackRestore.h>
 #include <lua/LuaState.h>
@@ -127,13 +127,13 @@ lua::LuaTable editorObject( const lua::LuaTable& object )
 
 int GameLua::loadStatus()
 {
-	DownloadLock lock( m_downloadLock );
+	lang::MutexLock lock( m_downloadLock );
 	return m_loadStatus;
 }
 
 lang::Array<char> GameLua::levelText()
 {
-	DownloadLock lock( m_downloadLock );
+	lang::MutexLock lock( m_downloadLock );
 	return m_levelText;
 }
 
@@ -158,7 +158,7 @@ void GameLua::loadLevel( lang::String )
 
 		lang::Debug::printf( "Loading level from file...\n" );
 		{
-			DownloadLock lock( m_downloadLock );
+			lang::MutexLock lock( m_downloadLock );
 			try
 			{
 				lua::LuaTable level( luaState() );
@@ -188,7 +188,7 @@ void GameLua::loadLevelFile( lang::String name, lang::String date )
 	// A download still running would overwrite what this call finds.
 	stopLevelDownload();
 	{
-		DownloadLock lock( m_downloadLock );
+		lang::MutexLock lock( m_downloadLock );
 		m_loadStatus = 0;
 	}
 	lang::String dataFolderProblem;
@@ -206,7 +206,7 @@ void GameLua::loadLevelFile( lang::String name, lang::String date )
 	{
 		lang::Debug::printf( "Unable to read level online, failing...\n" );
 		{
-			DownloadLock lock( m_downloadLock );
+			lang::MutexLock lock( m_downloadLock );
 			m_loadStatus = -1;
 		}
 		// The level's author needs the reason, which the status alone does not give;
@@ -253,7 +253,7 @@ bool GameLua::loadLevelFromAppData( const lang::String& date )
 
 void GameLua::takeCheckedLevelText( const lang::Array<char>& text, int status, const lang::String& chunkName )
 {
-	DownloadLock lock( m_downloadLock );
+	lang::MutexLock lock( m_downloadLock );
 	m_levelText = text;
 	lua::LuaTable check( luaState() );
 	lua::LuaSandbox( luaState() ).run( m_levelText.begin(), m_levelText.size(), chunkName, &check );
@@ -267,7 +267,7 @@ void GameLua::loadLevelEditor( lang::String name )
 		io::PathName path( dataFilePath(name + ".lua") );
 		io::FileInputStream in( path.toString() );
 		lang::Array<char> text = charsOf( ContentFile::readAll(in) );
-		DownloadLock lock( m_downloadLock );
+		lang::MutexLock lock( m_downloadLock );
 		m_levelText = text;
 	}
 	catch ( const lang::Throwable& )

@@ -1,5 +1,7 @@
 #include "GameLua.h"
+#include "GameLuaRecords.h"
 #include "MotionRules.h"
+#include <box2d/box2d.h>
 #include <game/Resources.h>
 #include <game/SpriteSheet.h>
 #include <lang/Debug.h>

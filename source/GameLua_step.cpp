@@ -1,13 +1,14 @@
 #include "GameLua.h"
 #include "GameApp.h"
+#include "GameLuaRecords.h"
 #include "JointDescription.h"
 #include "MotionRules.h"
 #include "RollingSound.h"
 #include <audio/AudioOutput.h>
+#include <box2d/box2d.h>
 #include <framework/App.h>
 #include <game/Resources.h>
 #include <gr/Context.h>
-#include <lang/Math.h>
 #include <lua/LuaState.h>
 #include <stdio.h>
 

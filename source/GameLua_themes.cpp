@@ -1,5 +1,6 @@
 #include "GameLua.h"
 #include "GameDrawing.h"
+#include "GameLuaRecords.h"
 #include <game/Anchor.h>
 #include <game/Resources.h>
 #include <game/Sprite.h>

@@ -65,7 +65,7 @@ private:
 
 	int		findScore( const lang::String& category ) const;
 	int		findAchievement( const lang::String& identifier ) const;
-	bool	parseLine( const char* begin, const char* end );
+	bool	parseLine( const char* p, const char* end );
 };
 
 

@@ -1,6 +1,7 @@
 #include <GameCenter.h>
 #include <GameCenterSessionDelegate.h>
 #include <GameLua.h>
+#include <GameLuaRecords.h>
 #include <gtest/gtest.h>
 #include <lang/Math.h>
 #include <math.h>

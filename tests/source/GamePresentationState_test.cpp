@@ -1,5 +1,6 @@
 #include "ErrorText.h"
 #include "GameTestBed.h"
+#include <GameLuaRecords.h>
 #include <gr/RenderState2D.h>
 #include <lua/LuaException.h>
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 
 #include "ErrorText.h"
 #include "GameTestBed.h"
+#include <GameLuaRecords.h>
 #include <lua/LuaException.h>
 #include <string>
 

@@ -51,7 +51,7 @@ private:
 	ZipStreamState		m_state;
 
 	int		goToEntry( int index );
-	int		readCurrentEntry( lang::Array<char>& out );
+	int		readCurrentEntry( lang::Array<char>& bytes );
 	void	throwIfStreamFailed();
 
 	ZipFileInfoZip( const ZipFileInfoZip& ) = delete;

@@ -46,7 +46,7 @@ public:
 	 * n is taken as unsigned; it is declared int so that a call with any
 	 * integer count picks this overload over the String one.
 	 */
-	String&		assign( const char* p, int n );
+	String&		assign( const char* p, int count );
 
 	/** Appends bytes pos .. pos+n of s; s may be this string. */
 	String&		append( const String& s, int pos = 0, unsigned int n = NPOS );

@@ -169,7 +169,7 @@ private:
 	static lang::String	keyOf( const lang::String& file );
 	lang::String		pathOf( const lang::String& file ) const;
 	const SpriteEntry&	entryOf( const lang::String& name ) const;
-	const IFont&		currentFont( const char* action ) const;
+	const IFont&		currentFont( const char* message ) const;
 	void				forgetFont( IFont* font );
 	audio::AudioOutput&	outputFor( const char* message ) const;
 

@@ -93,7 +93,7 @@ public:
 	/** Appends the trace of the running script's levels 1 to 10 to text (capacity bytes). */
 	static void		appendStackTrace( char* text, int capacity, lua_State* lua );
 	/** @exception LuaException unless the value at index has exactly the type. */
-	void			checkType( int index, Type type );
+	void			checkType( int index, Type expected );
 	static const char*	toString( Type type );
 
 	int				top() const;

@@ -48,7 +48,7 @@ public:
 
 	void	onUrlLoadCompleted( bool ok, const lang::String& title, pf::WebView* webView ) override;
 	int		onLinkClicked( const lang::String& url, pf::WebView* webView ) override;
-	void	callLuaFunction( const lang::String& call ) override;
+	void	callLuaFunction( const lang::String& text ) override;
 
 	/** The dotted path of the table whose functions the page may call; empty refuses every call. */
 	void				setAllowedPath( const lang::String& path )	{m_path = path;}

@@ -26,7 +26,7 @@ public:
 	 * lines, '#' starting a comment line; "true" (in any case) and "1" are
 	 * true; the last line of the key counts. False when no line has the key.
 	 */
-	static bool	findBoolean( const char* text, int length, const lang::String& key );
+	static bool	findBoolean( const char* data, int length, const lang::String& key );
 };
 
 

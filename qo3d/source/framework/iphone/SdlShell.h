@@ -117,9 +117,9 @@ private:
 	static void		presentCallback();
 
 	bool			handleEvents( AppController& controller );
-	void			handleEvent( AppController& controller, const void* event );
+	void			handleEvent( AppController& controller, const void* data );
 	void			waitForNextFrame();
-	void			playReplay( AppController& controller, int frame );
+	void			playReplay( int frame );
 	void			screenToDevice( float x, float y, float* deviceX, float* deviceY ) const;
 	void			windowToDevice( float x, float y, float* deviceX, float* deviceY ) const;
 	int				orientation() const;

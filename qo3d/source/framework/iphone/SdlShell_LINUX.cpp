@@ -351,7 +351,7 @@ int SdlShell::run( AppController& controller )
 			SDL_WaitEventTimeout( nullptr, servicesBusy ? SERVICE_PASS_MS : 100 );
 			continue;
 		}
-		playReplay( controller, frames );
+		playReplay( frames );
 		if ( m_fixedClock )
 			m_clockMicros += m_fixedPeriodMicros;
 		controller.update();
@@ -486,7 +486,7 @@ void SdlShell::handleEvent( AppController& controller, const void* data )
 
 // Events are due by the game's own time, frame by frame, so a replay gives the same game
 // however fast the machine runs it.
-void SdlShell::playReplay( AppController& controller, int frame )
+void SdlShell::playReplay( int frame )
 {
 	float time = float( double(frame) * double(m_fixedPeriodMicros) * 1e-6 );
 	App* app = App::get();
@@ -504,7 +504,6 @@ void SdlShell::playReplay( AppController& controller, int frame )
 		case Replay::EVENT_QUIT:		if ( app ) app->quit( 0 ); break;
 		}
 	}
-	(void)controller;
 }
 
 // A key goes down or up once, as the game's held flag of it changes.
@@ -563,7 +562,7 @@ void SdlShell::windowToDevice( float x, float y, float* deviceX, float* deviceY 
 
 int SdlShell::orientation() const
 {
-	return m_context ? int( m_context->orientation() ) : 0;
+	return int( m_context ? m_context->orientation() : gr::Context::ORIENTATION_NATIVE );
 }
 
 void SdlShell::waitForNextFrame()

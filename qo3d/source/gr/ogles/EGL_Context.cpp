@@ -101,7 +101,7 @@ const math::float3x4& EGL_Context::customModelTransform() const	{return m_custom
 bool EGL_Context::customModelTransformEnabled() const	{return m_customModelTmEnabled;}
 const math::float4x4& EGL_Context::projectionTransform() const	{return m_projTm;}
 const math::float2& EGL_Context::getFovScaleBias() const	{return m_fovScaleBias;}
-Context::PlatformType EGL_Context::platform() const		{return PlatformType(1);}
+Context::PlatformType EGL_Context::platform() const		{return PLATFORM_OPENGL_ES;}
 Context::OrientationType EGL_Context::orientation() const	{return m_orientation;}
 bool EGL_Context::ready() const							{return true;}
 const lang::String& EGL_Context::shaderPath() const		{return m_shaderPath;}

@@ -146,7 +146,7 @@ public:
 	void	applyViewMatrix();
 
 	/** Loads view x world, scaled by v.x and offset by (v.y, v.z, v.w) first, as GL's model-view matrix. */
-	void	applyModelViewMatrix( const math::float4& scaleBias );
+	void	applyModelViewMatrix( const math::float4& v );
 
 	/** Registers a shader template; createShader hands out clones of it. */
 	void	addShaderTemplate( Shader* shader );
