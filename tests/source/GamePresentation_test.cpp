@@ -1,5 +1,6 @@
 #include "ErrorText.h"
 #include "GameSceneBed.h"
+#include <GameLuaRecords.h>
 #include <MaskedImage.h>
 #include <game/Sprite.h>
 #include <game/SpriteSheet.h>
