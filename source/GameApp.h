@@ -132,7 +132,7 @@ private:
 	void	publishPaths();
 	void	loadContentTables();
 	void	runMainScript();
-	void	requireReadable( const lang::String& path, const char* what );
+	void	requireReadable( const lang::String& file, const char* what );
 	void	clearKeyTables();
 	void	setStartVolume();
 	void	startServices();
