@@ -31,8 +31,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev p7zip-full xvfb xauth python3 openssl sox lame
   # content tools: AES for packing content files without putting the key on a command line
   python3-cryptography
-  # fuzzing: libFuzzer and the sanitizers of clang
-  clang libclang-rt-14-dev
+  # fuzzing: libFuzzer and the sanitizers of clang; clang-tidy for CI's declaration check
+  clang libclang-rt-14-dev clang-tidy
   # the demo game's content: a font to rasterise, and the rasteriser
   fonts-dejavu-core python3-pil
   # fetching and unpacking the third-party source packages
