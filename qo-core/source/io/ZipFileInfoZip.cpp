@@ -194,13 +194,8 @@ int ZipFileInfoZip::readHeader( lang::Array<lang::String>& names )
 
 int ZipFileInfoZip::extract( int index, lang::Array<char>& out )
 {
-	int err = goToEntry( index );
-	if ( err < 0 )
-		return err;
-
 	unz_file_info file;
-	err = unzGetCurrentFileInfo( m_zip, &file, nullptr, 0, nullptr, 0, nullptr, 0 );
-	throwIfStreamFailed();
+	int err = entryInfo( index, &file );
 	if ( err < 0 )
 		return err;
 	if ( file.uncompressed_size > MAX_ENTRY_SIZE )
@@ -221,17 +216,22 @@ int ZipFileInfoZip::extract( int index, lang::Array<char>& out )
 
 int ZipFileInfoZip::decodedSize( int index, unsigned long long* size )
 {
-	int err = goToEntry( index );
-	if ( err < 0 )
-		return err;
-
 	unz_file_info file;
-	err = unzGetCurrentFileInfo( m_zip, &file, nullptr, 0, nullptr, 0, nullptr, 0 );
-	throwIfStreamFailed();
+	int err = entryInfo( index, &file );
 	if ( err < 0 )
 		return err;
 	*size = file.uncompressed_size;
 	return UNZ_OK;
+}
+
+int ZipFileInfoZip::entryInfo( int index, unz_file_info* file )
+{
+	int err = goToEntry( index );
+	if ( err < 0 )
+		return err;
+	err = unzGetCurrentFileInfo( m_zip, file, nullptr, 0, nullptr, 0, nullptr, 0 );
+	throwIfStreamFailed();
+	return err;
 }
 
 /** Makes entry index the current one; index 0 or below is the first entry. */

@@ -51,6 +51,8 @@ private:
 	ZipStreamState		m_state;
 
 	int		goToEntry( int index );
+	/** Moves to entry index and reads its header into file. */
+	int		entryInfo( int index, unz_file_info* file );
 	int		readCurrentEntry( lang::Array<char>& bytes );
 	void	throwIfStreamFailed();
 
