@@ -25,6 +25,6 @@ target_link_options(qo3d INTERFACE -rdynamic)
 
 # The sanitizers' check of an object's dynamic type needs the type information of the class
 # it calls through; a web view's lives in its service library, which no program links.
-if(QO_SANITIZE)
+if(QO_SANITIZE OR QO_FUZZ)
   set_property(SOURCE ${CMAKE_SOURCE_DIR}/qo3d/source/pf/WebView.cpp APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=vptr)
 endif()
