@@ -55,6 +55,10 @@ test-plain: build
 # The leak checker stops the process's threads to read them, which ptrace restrictions
 # (a sandbox, a debugger or tracer) forbid; it then aborts every program at exit. One test
 # program is run first to find out, and leaks are checked wherever that works.
+# Libraries opened at run time (Mesa's driver, the browser engine) bring dynamic thread-local
+# memory, whose blocks GCC 12's checker sizes by a guess that can read garbage and crash it
+# at exit; so thread-local memory is left out of its roots, and tools/lsan.supp names what
+# only thread-local pointers hold.
 LEAK_PROBE = $(firstword $(wildcard $(SANBUILD)/tests/*_test))
 
 test-sanitize: build-sanitize
@@ -67,6 +71,7 @@ test-sanitize: build-sanitize
 	  echo "test-sanitize: leak detection on"; \
 	fi; \
 	ASAN_OPTIONS=detect_leaks=$$leaks:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  LSAN_OPTIONS=use_tls=0:suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
 	  ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS)
 
 # One after the other, even under make -j: the sanitized run only starts once the plain

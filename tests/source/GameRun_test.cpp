@@ -402,7 +402,7 @@ TEST_F( GameRun, ReplaysGiveTheSamePictureWhateverAudioDriverOpenALPicks )
 	for ( const char* name : {"first.png", "second.png"} )
 	{
 		GameOutput game = run( {"--replay", m_home.file("launch.replay"), "--frames", "330", "--screenshot", m_home.file(name)}, {}, OWN_AUDIO_DRIVER );
-		ASSERT_EQ( 0, game.status ) << game.output;
+		ASSERT_EQ( 0, game.status ) << game.output << game.errors;
 		EXPECT_NE( std::string::npos, game.output.find("level1 shot 1") ) << game.output;
 		pictures.push_back( readPng(m_home.file(name)) );
 	}
