@@ -107,6 +107,15 @@ TEST_F( TextTables, MisuseMessages )
 		thrownMessage<lang::Exception>([&]{set.getTextGroup("en_EN");}) );
 }
 
+TEST_F( TextTables, ALocaleNamedAllInTheFileIsLoadedOnceAsALocale )
+{
+	game::TextGroupSet set( writeFile(container(textChunk(ldat({"ALL", "de_DE"}) + lids({"A"})
+		+ txgp({"all"}) + txgp({"de"})))).c_str() );
+	set.loadLocaleCodes();
+	EXPECT_EQ( "all", text(set.loadTextGroup("ALL"), "A") ) << "the first listed locale's group";
+	EXPECT_EQ( "de", text(set.getTextGroup("de_DE"), "A") );
+}
+
 TEST_F( TextTables, SubChunkRules )
 {
 	struct Case

@@ -95,7 +95,11 @@ TextGroup* TextGroupSet::loadTextGroup( const lang::String& locale )
 {
 	if ( locale == ALL_LOCALES )
 		return loadAll();
+	return loadLocale( locale );
+}
 
+TextGroup* TextGroupSet::loadLocale( const lang::String& locale )
+{
 	const int index = localeIndex( locale );
 	if ( index < 0 )
 		lang::throwError( lang::Exception( lang::Format("Trying to load TextGroup for language not present in data file. Language: \"{0}\"", locale) ) );
@@ -108,10 +112,11 @@ TextGroup* TextGroupSet::loadTextGroup( const lang::String& locale )
 
 TextGroup* TextGroupSet::loadAll()
 {
-	// the list is copied: it must not change under the walk
+	// the list is copied: it must not change under the walk. A file may list a
+	// locale named "ALL" too; it is loaded as a locale, not as every locale again.
 	const lang::Array<lang::String> codes = m_localeCodes;
 	for ( int i = 0 ; i < codes.size() ; ++i )
-		loadTextGroup( codes[i] );
+		loadLocale( codes[i] );
 
 	if ( codes.size() == 0 )
 		return nullptr;

@@ -72,6 +72,7 @@ private:
 
 	int			localeIndex( const lang::String& locale ) const;
 	TextGroup*	loadAll();
+	TextGroup*	loadLocale( const lang::String& locale );
 	TextGroup*	readChunkedGroup( ContainerReader& reader, int index );
 	TextGroup*	readHeaderlessGroup( ContainerReader& reader, int index );
 	void		readChunkedCodes( ContainerReader& reader );
