@@ -41,8 +41,11 @@ for program in "$BUILD"/fuzz/*_fuzz; do
   [ ! -f "fuzz/seeds/$name.sh" ] || bash "fuzz/seeds/$name.sh" "$TOP/$corpus"
   [ ! -d "fuzz/regressions/$name" ] || cp -n fuzz/regressions/"$name"/* "$corpus"/ 2>/dev/null || true
   echo "fuzz: $name for ${SECONDS_EACH}s"
+  # An input is given 60 s before it counts as a hang: the largest image the readers
+  # accept (a 256 MB surface, declared by a 51-byte file) takes several seconds to fill
+  # under the sanitizers, more on a loaded machine.
   if ! ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 "$program" -max_total_time="$SECONDS_EACH" \
-       -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+       -rss_limit_mb=2048 -timeout=60 -print_final_stats=1 \
        -artifact_prefix="$BUILD/crashes/$name-" "$corpus" >"$BUILD/$name.log" 2>&1; then
     tail -n 40 "$BUILD/$name.log"
     failed+=("$name")
