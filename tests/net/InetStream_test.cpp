@@ -1,14 +1,17 @@
 // Sockets against a server on the loopback address inside the test; no name server is asked.
+#include <net/CancelFlag.h>
 #include <net/InetSocket.h>
 #include <net/InetStream.h>
 #include <lang/Exception.h>
 #include <gtest/gtest.h>
 #include <ErrorText.h>
 #include <LoopbackServer.h>
+#include <SilentResolver.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 
@@ -133,6 +136,35 @@ TEST( InetSocket, ADeadlineEndsAWaitThatEachTimeOutWouldAllow )
 	EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(2) );
 	EXPECT_EQ( "Receive failed, error: 110", thrownMessage<lang::Exception>( [&]{ socket.recv( &c, 1 ); } ) );
 	EXPECT_EQ( "Send failed, error: 110", thrownMessage<lang::Exception>( [&]{ socket.send( &c, 1 ); } ) );
+}
+
+
+TEST( InetSocket, ALookupThatNeverAnswersEndsAtTheDeadlineOrTheStop )
+{
+	// a blocked lookup returns only when the resolver goes, after the checks, or after 90 s
+	SilentResolver resolver;
+	{
+		net::InetSocket socket;
+		const auto before = std::chrono::steady_clock::now();
+		socket.setDeadline( before + std::chrono::seconds(1) );
+		EXPECT_EQ( "Timed out resolving address for silent.test",
+			thrownMessage<lang::Exception>( [&]{ socket.connect( "silent.test", 80 ); } ) );
+		const auto waited = std::chrono::steady_clock::now() - before;
+		EXPECT_GE( waited, std::chrono::seconds(1) );
+		EXPECT_LT( waited, std::chrono::seconds(30) );
+	}
+
+	// without a deadline the socket would wait 10 s: the stop ends it first, and says so
+	lang::Ptr<net::CancelFlag> cancel = new net::CancelFlag;
+	std::thread stopper( [&]()
+	{
+		if ( resolver.waitForLookups( 2 ) )
+			cancel->cancel();
+	} );
+	net::InetSocket socket;
+	socket.setCancelFlag( cancel );
+	EXPECT_EQ( "Connection cancelled", thrownMessage<lang::Exception>( [&]{ socket.connect( "silent.test", 80 ); } ) );
+	stopper.join();
 }
 
 

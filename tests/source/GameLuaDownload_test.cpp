@@ -1,5 +1,6 @@
 #include "ContentTestBed.h"
 #include "LoopbackServer.h"
+#include "SilentResolver.h"
 #include "TempFolder.h"
 #include "TestCertificate.h"
 #include <net/HttpFileInputStream.h>
@@ -480,4 +481,26 @@ TEST( GameLuaDownloadTest, ATricklingServerCannotHoldTheDownloadPastItsTimeLimit
 		EXPECT_EQ( -1, bed.outcome() ) << c.name;
 		EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(3) ) << c.name;
 	}
+}
+
+TEST( GameLuaDownloadTest, ANameServerThatNeverAnswersHoldsNeitherTheDownloadNorTheQuit )
+{
+	// the service's host is looked up by a resolver that does not answer for 90 s
+	SilentResolver resolver;
+	{
+		DownloadBed bed;
+		bed.game->setDownloadTimeLimit( std::chrono::seconds(1) );
+		const auto before = std::chrono::steady_clock::now();
+		bed.start( "http://silent.test/q?" );
+		EXPECT_EQ( -1, bed.outcome() );
+		EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(30) );
+	}
+
+	// the game goes while the lookup of its download is still blocked
+	DownloadBed bed;
+	bed.start( "http://silent.test/q?" );
+	ASSERT_TRUE( resolver.waitForLookups(2) );
+	const auto before = std::chrono::steady_clock::now();
+	bed.game = nullptr;
+	EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(30) );
 }

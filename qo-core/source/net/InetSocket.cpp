@@ -5,14 +5,12 @@
 #include <algorithm>
 #include <errno.h>
 #include <fcntl.h>
-#include <netdb.h>
 #include <poll.h>
 #include <stdio.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/types.h>
 #include <unistd.h>
-#include <memory>
 
 
 namespace net
@@ -54,23 +52,10 @@ void InetSocket::close()
 
 std::vector<InetSocket::Address> InetSocket::resolve( const lang::String& host, unsigned short port ) const
 {
-	char service[16];
-	snprintf( service, sizeof(service), "%d", (int)port );
-
-	addrinfo hints = {};
-	hints.ai_socktype = SOCK_STREAM;
-	addrinfo* found = nullptr;
-	if ( getaddrinfo(host.c_str(), service, &hints, &found) != 0 || !found )
-		lang::throwError( lang::Exception( lang::Format("Failed to resolve address for {0}", host) ) );
-	std::unique_ptr<addrinfo, void (*)(addrinfo*)> list( found, freeaddrinfo );
-
-	std::vector<Address> addresses;
-	for ( const addrinfo* addr = list.get() ; addr ; addr = addr->ai_next )
-	{
-		const unsigned char* bytes = reinterpret_cast<const unsigned char*>( addr->ai_addr );
-		addresses.push_back( Address{ addr->ai_family, std::vector<unsigned char>(bytes, bytes + addr->ai_addrlen) } );
-	}
-	return addresses;
+	NameLookup::Deadline deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds( TIMEOUT_MS );
+	if ( m_hasDeadline )
+		deadline = std::min( deadline, m_deadline );
+	return NameLookup::resolve( host.c_str(), port, deadline, m_cancel );
 }
 
 void InetSocket::connect( const lang::String& host, unsigned short port )

@@ -5,6 +5,7 @@
 #include <lang/Object.h>
 #include <lang/Ptr.h>
 #include <lang/String.h>
+#include <net/NameLookup.h>
 #include <chrono>
 #include <vector>
 
@@ -16,9 +17,9 @@ namespace net
 class CancelFlag;
 
 /**
- * Blocking TCP client socket. Connecting, receiving and sending each give
- * up after 10 seconds without progress, and none of them waits past the
- * deadline, when one is set.
+ * Blocking TCP client socket. Looking the host up, connecting, receiving and
+ * sending each give up after 10 seconds without progress, and none of them
+ * waits past the deadline, when one is set.
  */
 class InetSocket :
 	public lang::Object
@@ -26,12 +27,7 @@ class InetSocket :
 public:
 	typedef std::chrono::steady_clock::time_point	Deadline;
 
-	/** One address to try: its family and the bytes of its socket address. */
-	struct Address
-	{
-		int							family;
-		std::vector<unsigned char>	bytes;
-	};
+	typedef SocketAddress	Address;
 
 	/** Unconnected; the descriptor is made by connect, one for each address tried. */
 	InetSocket();
@@ -74,8 +70,10 @@ public:
 
 protected:
 	/**
-	 * The addresses of host, in the order to try them.
-	 * @exception lang::Exception "Failed to resolve address for {0}".
+	 * The addresses of host, in the order to try them; the lookup ends at the deadline
+	 * and at a cancel, like any other wait of the socket.
+	 * @exception lang::Exception "Failed to resolve address for {0}", "Timed out resolving
+	 * address for {0}", "Connection cancelled".
 	 */
 	virtual std::vector<Address>	resolve( const lang::String& host, unsigned short port ) const;
 
