@@ -5,6 +5,7 @@
 #include <io/std/FileInputStream.h>
 #include <lang/Ptr.h>
 #include <lang/String.h>
+#include <DebugTraceCapture.h>
 #include <ErrorText.h>
 #include <TempFolder.h>
 #include <gtest/gtest.h>
@@ -201,39 +202,77 @@ TEST_F( Mp3Files, TruncatedFilesEndEarly )
 	}
 }
 
-TEST_F( Mp3Files, CorruptFramesAreQuietAndABrokenStreamFailsOnce )
+TEST_F( Mp3Files, CorruptFramesAreQuietAndABrokenStreamEndsShortOnce )
 {
-	// bad frames the decoder resyncs over, and noise it gives up on
+	// bad frames the decoder resyncs over, and noise it gives up on: after the
+	// first 2000 bytes, or between them and the last 2000 bytes
 	make( "tone.mp3", "0.5", 2, 44100 );
-	std::string flipped = m_folder.read( "tone.mp3" );
-	std::string noise = flipped;
-	for ( size_t i = 800 ; i < flipped.size() ; ++i )
+	const std::string tone = m_folder.read( "tone.mp3" );
+	const size_t NOISE_FROM = 2000;
+	const size_t NOISE_TO = tone.size() - 2000;
+	std::string flipped = tone;
+	std::string noise = tone;
+	for ( size_t i = NOISE_FROM ; i < tone.size() ; ++i )
 	{
 		if ( i % 7 == 0 )
 			flipped[i] ^= 0x5a;
 		noise[i] = char( (i * 2654435761u) >> 24 );
 	}
+	std::string middle = tone.substr( 0, NOISE_FROM ) + noise.substr( NOISE_FROM, NOISE_TO - NOISE_FROM ) + tone.substr( NOISE_TO );
 	m_folder.write( "flipped.mp3", flipped );
 	m_folder.write( "noise.mp3", noise );
+	m_folder.write( "middle.mp3", middle );
 
-	struct Case { const char* name; bool fails; };
-	const Case cases[] = { { "flipped.mp3", false }, { "noise.mp3", true } };
+	// what the good frames before the noise decode to on their own
+	io::FileInputStream goodIn( truncated(m_folder.file("tone.mp3"), "good.mp3", NOISE_FROM).c_str() );
+	audio::AudioReader goodReader( &goodIn, io::FILEFORMAT_MP3 );
+	const int goodBytes = decodeAll( goodReader );
+	ASSERT_GT( goodBytes, 0 );
+
+	struct Case { const char* name; bool breaks; };
+	const Case cases[] = { { "flipped.mp3", false }, { "noise.mp3", true }, { "middle.mp3", true } };
 	for ( const Case& c : cases )
 	{
 		const std::string path = m_folder.file( c.name );
 		io::FileInputStream in( path.c_str() );
+		debugTrace().clear();
 		testing::internal::CaptureStderr();
 		std::string error;
+		int bytes = 0;
 		{
 			audio::AudioReader reader( &in, io::FILEFORMAT_MP3 );
-			error = thrownMessage<io::IOException>( [&]{ decodeAll(reader); } );
+			error = thrownMessage<io::IOException>( [&]{ bytes = decodeAll(reader); } );
+			// reading again from the start decodes up to the break again, and traces nothing more
+			if ( c.breaks )
+			{
+				EXPECT_EQ( bytes, decodeAll(reader) ) << c.name;
+			}
 		}
 		EXPECT_EQ( "", testing::internal::GetCapturedStderr() ) << c.name;
-		if ( c.fails )
-			EXPECT_EQ( 0u, error.find("Failed to decode MP3 while reading " + path + ": ") ) << error;
+		EXPECT_EQ( "(no exception)", error ) << c.name;
+		EXPECT_GE( bytes, goodBytes ) << c.name;
+		const std::string trace = debugTrace();
+		if ( c.breaks )
+		{
+			EXPECT_EQ( 0u, trace.find("MP3 stream " + path + " ends early at sample ") ) << trace;
+			EXPECT_EQ( 1, std::count(trace.begin(), trace.end(), '\n') ) << trace;
+		}
 		else
-			EXPECT_EQ( "(no exception)", error ) << c.name;
+		{
+			EXPECT_EQ( "", trace ) << c.name;
+		}
 	}
+
+	// a looping clip with noise in its middle plays its good frames again and again
+	lang::Ptr<audio::AudioClip> clip = new audio::AudioClip( nullptr, m_folder.file("middle.mp3").c_str() );
+	audio::AudioClipInstance inst;
+	inst.m_clip = clip;
+	inst.m_cursor = new audio::AudioClipCursor;
+	inst.m_loop = true;
+	std::vector<char> block( goodBytes );
+	for ( int i = 0 ; i < 6 ; ++i )
+		ASSERT_EQ( goodBytes, inst.fetchData(block.data(), goodBytes) ) << i;
+	EXPECT_FALSE( inst.ended() );
 }
 
 TEST_F( Mp3Files, StreamedClipLoops )

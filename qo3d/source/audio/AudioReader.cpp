@@ -17,7 +17,9 @@ static const AudioConfiguration NO_CONFIGURATION = {0, 0, 0};
 AudioReader::AudioReader( io::InputStream* stream, io::FileFormat format ) :
 	m_stream( nullptr ),
 	m_fileFormat( io::FILEFORMAT_UNKNOWN ),
-	m_mp3( nullptr )
+	m_mp3( nullptr ),
+	m_mp3BrokenAt( -1 ),
+	m_mp3BreakTraced( false )
 {
 	reset( stream, format, NO_CONFIGURATION );
 }
@@ -25,7 +27,9 @@ AudioReader::AudioReader( io::InputStream* stream, io::FileFormat format ) :
 AudioReader::AudioReader( io::InputStream* stream, const AudioConfiguration& config ) :
 	m_stream( nullptr ),
 	m_fileFormat( io::FILEFORMAT_UNKNOWN ),
-	m_mp3( nullptr )
+	m_mp3( nullptr ),
+	m_mp3BrokenAt( -1 ),
+	m_mp3BreakTraced( false )
 {
 	reset( stream, io::FILEFORMAT_UNKNOWN, config );
 }

@@ -78,6 +78,10 @@ private:
 	int						m_dataSize;
 	int						m_dataOffset;
 	mpg123_handle_struct*	m_mp3;
+	/** The decoded sample at which the MP3 stream broke off; -1 while it has not. */
+	long long				m_mp3BrokenAt;
+	/** True once the break of the MP3 stream has been traced, so a looping clip traces it once. */
+	bool					m_mp3BreakTraced;
 
 	void			readHeader_wav();
 	void			readFormatChunk_wav( int size );
@@ -90,6 +94,7 @@ private:
 	void			readHeader_mp3();
 	bool			seek_mp3( long long sample );
 	int				readData_mp3( void* data, int position, int n );
+	void			breakOff_mp3( long long sample );
 	void			deinit_mp3();
 
 	[[noreturn]] void	throwUnsupportedFormat() const;

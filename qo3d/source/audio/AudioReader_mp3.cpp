@@ -1,6 +1,7 @@
 #include <audio/AudioReader.h>
 #include <io/IOException.h>
 #include <io/InputStream.h>
+#include <lang/Debug.h>
 #include <lang/Format.h>
 #include <lang/throwError.h>
 #include <mpg123.h>
@@ -37,8 +38,8 @@ void AudioReader::readHeader_mp3()
 	m_mp3 = mpg123_new( nullptr, &error );
 	if ( !m_mp3 || error != MPG123_OK )
 		throwMp3Error( "Failed to allocate MPG123 while reading {0}", m_stream );
-	// the library would print a line for every bad frame of a corrupt file; its
-	// failures reach the caller as this reader's errors instead
+	// the library would print a line for every bad frame of a corrupt file; a
+	// stream it cannot decode further ends there, traced once (see readData_mp3)
 	if ( mpg123_param(m_mp3, MPG123_ADD_FLAGS, MPG123_QUIET, 0) != MPG123_OK )
 		throwMp3Error( "Failed to allocate MPG123 while reading {0}", m_stream );
 	if ( mpg123_open_feed(m_mp3) != MPG123_OK )
@@ -73,6 +74,8 @@ void AudioReader::readHeader_mp3()
 	else
 		throwMp3Error( "Invalid bits per sample while reading {0}", m_stream );
 	m_dataSize = -1;
+	m_mp3BrokenAt = -1;
+	m_mp3BreakTraced = false;
 }
 
 /**
@@ -119,7 +122,11 @@ int AudioReader::readData_mp3( void* data, int position, int n )
 	if ( position < 0 || n <= 0 || frameBytes <= 0 )
 		return 0;
 
+	// past a break the stream has ended; a read from before it (a loop's
+	// rewind) starts a fresh feed, which decodes up to the break again
 	const long long target = position / frameBytes;
+	if ( m_mp3BrokenAt >= 0 && target >= m_mp3BrokenAt )
+		return 0;
 	if ( mpg123_tell(m_mp3) != target && !seek_mp3(target) )
 		return 0;
 
@@ -137,10 +144,21 @@ int AudioReader::readData_mp3( void* data, int position, int n )
 		rc = mpg123_decode( m_mp3, block, k, out + got, n - got, &done );
 		got += static_cast<int>( done );
 	}
+	// what was decoded before the error is good: the read ends short with it
 	if ( rc == MPG123_ERR )
-		lang::throwError( io::IOException(lang::Format("Failed to decode MP3 while reading {0}: {1}",
-			m_stream->toString(), mpg123_strerror(m_mp3))) );
+		breakOff_mp3( target + got / frameBytes );
 	return got;
+}
+
+/** Ends the stream at the decoded sample where the decoder gave up on it. */
+void AudioReader::breakOff_mp3( long long sample )
+{
+	m_mp3BrokenAt = sample;
+	if ( m_mp3BreakTraced )
+		return;
+	m_mp3BreakTraced = true;
+	lang::Debug::printf( "MP3 stream %s ends early at sample %lld: %s\n",
+		m_stream->toString().c_str(), sample, mpg123_strerror(m_mp3) );
 }
 
 void AudioReader::deinit_mp3()
