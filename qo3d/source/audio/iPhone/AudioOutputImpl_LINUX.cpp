@@ -8,6 +8,9 @@
 #include <lang/throwError.h>
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <dlfcn.h>
+#include <stdlib.h>
+#include <mutex>
 
 
 namespace audio
@@ -54,6 +57,36 @@ static void setThreadContext( ALCcontext* context )
 	SetThreadContext set = reinterpret_cast<SetThreadContext>( alcGetProcAddress(nullptr, "alcSetThreadContext") );
 	if ( set )
 		set( context );
+}
+
+/** Takes the sound library's error lines and drops them. */
+static void ignoreAlsaError( const char*, int, const char*, int, const char*, ... )
+{
+}
+
+/**
+ * Keeps the sound libraries from printing on their own. Without a sound device the
+ * library behind OpenAL's ALSA back end prints eight lines and OpenAL one more before
+ * the open fails, and that failure already reaches the caller. OpenAL reads its log
+ * level at its first call, so the level is set before it, unless the user has set one;
+ * the ALSA library is quietened only when OpenAL has mapped it, never loaded for this.
+ */
+static void quietenSoundLibraries()
+{
+	static std::once_flag s_once;
+	std::call_once( s_once, []()
+	{
+		setenv( "ALSOFT_LOGLEVEL", "0", 0 );
+		void* alsa = dlopen( "libasound.so.2", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD );
+		if ( !alsa )
+			return;
+		typedef void (*ErrorHandler)( const char*, int, const char*, int, const char*, ... );
+		typedef int (*SetErrorHandler)( ErrorHandler );
+		SetErrorHandler set = reinterpret_cast<SetErrorHandler>( dlsym(alsa, "snd_lib_error_set_handler") );
+		if ( set )
+			set( &ignoreAlsaError );
+		dlclose( alsa );
+	} );
 }
 
 static bool isSupportedRate( int rate )
@@ -111,6 +144,7 @@ AudioOutputImpl::AudioOutputImpl( const AudioConfiguration& config ) :
 
 void AudioOutputImpl::openDevice()
 {
+	quietenSoundLibraries();
 	m_device = alcOpenDevice( nullptr );
 	if ( !m_device )
 		throwOutputError( "Failed to open the audio device" );
