@@ -2,11 +2,14 @@
 #include <pf/VideoPlayer.h>
 #include <lang/Exception.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <vector>
 #include <string>
 #include "ErrorText.h"
+#include "TempFolder.h"
 
 
 namespace
@@ -67,6 +70,63 @@ TEST( ServiceLibraryTest, FailuresToLoadNameTheServiceTheReasonAndThePackage )
 			EXPECT_NE( std::string::npos, message.find(part) ) << c.name << ": " << message;
 	}
 	EXPECT_FALSE( absent.isLoaded() );
+}
+
+
+TEST( ServiceLibraryTest, ALibraryOthersCouldHaveWrittenIsRefusedBeforeItRuns )
+{
+	// a library planted where the game looks: its constructor leaves a mark when it runs
+	const std::string planted = readFileBytes( QO_TEST_PLANTED_LIBRARY );
+	ASSERT_FALSE( planted.empty() );
+	struct Case
+	{
+		const char*	name;
+		mode_t		folderMode;
+		mode_t		fileMode;
+		bool		otherOwner;
+		const char*	refusal;	// nullptr when the library loads
+	};
+	const Case cases[] = {
+		{ "folder anyone can write", 0777, 0755, false, "/plant can be written by others" },
+		{ "folder the group can write", 0775, 0755, false, "/plant can be written by others" },
+		{ "library anyone can write", 0755, 0666, false, "/libqo3d-plant.so can be written by others" },
+		{ "library of another user", 0755, 0755, true, "/libqo3d-plant.so belongs to another user" },
+		{ "the user's own library", 0755, 0755, false, nullptr },
+	};
+	for ( const Case& c : cases )
+	{
+		TempFolder folder;
+		const std::string plant = folder.file( "plant" );
+		ASSERT_EQ( 0, mkdir(plant.c_str(), 0700) ) << c.name;
+		folder.write( "plant/libqo3d-plant.so", planted );
+		const std::string library = plant + "/libqo3d-plant.so";
+		ASSERT_EQ( 0, chmod(library.c_str(), c.fileMode) ) << c.name;
+		ASSERT_EQ( 0, chmod(plant.c_str(), c.folderMode) ) << c.name;
+		// only root can give a file away; others cannot make this case
+		if ( c.otherOwner && (geteuid() != 0 || chown(library.c_str(), 65534, 65534) != 0) )
+			continue;
+		const std::string marker = folder.file( "loaded" );
+		setenv( "QO_PLANTED_MARKER", marker.c_str(), 1 );
+
+		pf::ServiceLibrary service( "libqo3d-plant.so", "the planted service", "qo-plant", {folder.path() + "/nowhere", plant} );
+		const std::string message = thrownMessage<lang::Exception>( [&service]() { service.function("anything"); } );
+		if ( c.refusal )
+		{
+			EXPECT_NE( std::string::npos, message.find("refused " + library + ": ") ) << c.name << ": " << message;
+			EXPECT_NE( std::string::npos, message.find(c.refusal) ) << c.name << ": " << message;
+			EXPECT_FALSE( service.isLoaded() ) << c.name;
+			EXPECT_NE( 0, access(marker.c_str(), F_OK) ) << c.name << ": the planted library ran";
+		}
+		else
+		{
+			// the library is trusted and loads: only the function is missing
+			EXPECT_NE( std::string::npos, message.find("libqo3d-plant.so lacks anything") ) << c.name << ": " << message;
+			EXPECT_TRUE( service.isLoaded() ) << c.name;
+			EXPECT_EQ( 0, access(marker.c_str(), F_OK) ) << c.name << ": the library did not run";
+		}
+		chmod( plant.c_str(), 0700 );
+		unsetenv( "QO_PLANTED_MARKER" );
+	}
 }
 
 

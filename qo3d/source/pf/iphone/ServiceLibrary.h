@@ -2,6 +2,9 @@
 #define _PF_SERVICELIBRARY_H
 
 
+#include <string>
+#include <vector>
+
 namespace pf
 {
 
@@ -12,9 +15,14 @@ namespace pf
  * behind those services are large and slow to map, so each is loaded the
  * first time a game uses its service, never at start-up.
  *
- * The library is looked for beside the running program, then in the build's
- * library folder. It calls back into the engine, whose symbols the program
- * exports; it is never unloaded.
+ * The library is looked for beside the running program, then in the folder
+ * lib beside the program's folder (an installed bin/ and lib/, or a build
+ * folder's programs and its lib/); never at a path fixed when the program was
+ * built. Loading a library runs its code, so a library that anyone but the
+ * user or root could have put or changed there is refused: one owned by
+ * somebody else, or writable by group or others, or in a folder that is.
+ * The library calls back into the engine, which the program exports for it;
+ * it is never unloaded.
  */
 class ServiceLibrary
 {
@@ -26,9 +34,13 @@ public:
 	 */
 	ServiceLibrary( const char* fileName, const char* service, const char* package );
 
+	/** A library looked for in the given folders, in order, instead of the program's. */
+	ServiceLibrary( const char* fileName, const char* service, const char* package, const std::vector<std::string>& folders );
+
 	/**
 	 * The address of one of the library's functions; loads the library on first use.
-	 * @exception lang::Exception "Failed to load {0}: {1} (install the Debian package {2})"
+	 * @exception lang::Exception "Failed to load {0}: {1} (install the Debian package {2})",
+	 * also when the library found is refused.
 	 */
 	void*	function( const char* name );
 
@@ -52,6 +64,7 @@ private:
 	const char*		m_service;
 	const char*		m_package;
 	void*			m_handle;
+	std::vector<std::string>	m_folders;
 
 	void	load();
 };
