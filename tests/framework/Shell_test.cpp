@@ -168,8 +168,6 @@ public:
 			if ( probe.clickThroughServer )
 				quit( 0 );
 		}
-		if ( probe.frames == 3 && probe.coverAndPause )
-			coverAndLoseFocus();
 		if ( probe.frames == probe.endFrame )
 		{
 			if ( probe.ending == Probe::QUIT_WITH_7 )
@@ -183,6 +181,9 @@ public:
 		if ( probe.cornerMark )
 			context->fillRect2D( CORNER_COLOUR, context->width() - 16, context->height() - 8, 16, 8 );
 		context->present();
+		// once the frame is shown
+		if ( probe.frames == 3 && probe.coverAndPause )
+			coverAndLoseFocus();
 	}
 
 	static std::string touchesNow()
