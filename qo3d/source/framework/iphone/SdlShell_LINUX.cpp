@@ -55,8 +55,8 @@ static int keepDriverLoaded( struct dl_phdr_info* info, size_t, void* )
 }
 
 // Asks the current window surface to keep its back buffer's pixels through a swap, so that
-// the frame can be shown again without drawing it; true when they are kept. Drivers that
-// render on the CPU keep them anyway and say so; others may refuse.
+// the last frame can be shown again without drawing it; true when they are kept. A driver
+// that cannot keep them refuses, and then nothing is shown again.
 static bool keepBackBufferAfterSwaps()
 {
 	EGLDisplay display = eglGetCurrentDisplay();
