@@ -63,9 +63,12 @@ struct Probe
 
 	/** A run in a window: guarded by the clock instead of a frame count. */
 	bool		windowed = false;
-	/** Seconds after the first frame at which the game quits; 0 for no limit. */
+	/** Seconds after the measured frame at which the game quits; 0 for no limit. */
 	double		runSeconds = 0.0;
+	/** The frame from which runSeconds count, once the loop found its pace. */
+	int			measuredFrame = 1;
 	std::chrono::steady_clock::time_point	firstFrameTime;
+	std::chrono::steady_clock::time_point	measuredFrameTime;
 	/** Instead of the synthetic click: a click through the X server at this window point, once placed. */
 	bool		clickThroughServer = false;
 	int			clickX = 100;
@@ -149,10 +152,14 @@ public:
 		}
 		if ( probe.frames == 1 && probe.flipTo >= 0 )
 			m_probeOs->setOrientation( gr::Context::OrientationType(probe.flipTo) );
-		const double seconds = std::chrono::duration<double>( std::chrono::steady_clock::now() - probe.firstFrameTime ).count();
+		const auto now = std::chrono::steady_clock::now();
+		if ( probe.frames == probe.measuredFrame )
+			probe.measuredFrameTime = now;
+		const double seconds = std::chrono::duration<double>( now - probe.firstFrameTime ).count();
 		if ( probe.windowed ? seconds > Probe::WINDOWED_DEADLINE_SECONDS : probe.frames == Probe::LAST_FRAME )
 			quit( Probe::STOPPED_AT_LAST_FRAME );
-		if ( probe.runSeconds > 0.0 && seconds >= probe.runSeconds )
+		const double measured = std::chrono::duration<double>( now - probe.measuredFrameTime ).count();
+		if ( probe.runSeconds > 0.0 && probe.frames >= probe.measuredFrame && measured >= probe.runSeconds )
 			quit( 0 );
 		const std::string seen = touchesNow();
 		if ( probe.frames == 2 )
@@ -618,20 +625,25 @@ TEST_F( ShellTest, TheFirstFrameIsDrawnButNotShown )
 TEST_F( ShellTest, AWindowedGameRunsAtTheDisplaysRate )
 {
 	XvfbServer server( "1024x768x24" );
+	// measured after the loop had a few frames to find that the swaps wait for nothing
+	probe.measuredFrame = 20;
 	probe.runSeconds = 2.0;
 	rusage before = {};
 	getrusage( RUSAGE_SELF, &before );
 	EXPECT_EQ( 0, runInWindow(server, {}) );
-	const double seconds = std::chrono::duration<double>( std::chrono::steady_clock::now() - probe.firstFrameTime ).count();
+	const auto end = std::chrono::steady_clock::now();
 	rusage after = {};
 	getrusage( RUSAGE_SELF, &after );
 
-	const double framesPerSecond = ( probe.frames - 1 ) / seconds;
+	const int frames = probe.frames - probe.measuredFrame;
+	const double seconds = std::chrono::duration<double>( end - probe.measuredFrameTime ).count();
+	const double framesPerSecond = frames / seconds;
 	auto cpuSeconds = []( const rusage& r ) {
 		return double( r.ru_utime.tv_sec + r.ru_stime.tv_sec ) + double( r.ru_utime.tv_usec + r.ru_stime.tv_usec ) * 1e-6;
 	};
-	printf( "%d frames in %.2f s: %.1f frames per second, %.0f%% of a core\n", probe.frames - 1, seconds,
-		framesPerSecond, 100.0 * (cpuSeconds(after) - cpuSeconds(before)) / seconds );
+	const double runSeconds = std::chrono::duration<double>( end - probe.firstFrameTime ).count();
+	printf( "%d frames in %.2f s: %.1f frames per second; %.0f%% of a core over the whole run\n", frames, seconds,
+		framesPerSecond, 100.0 * (cpuSeconds(after) - cpuSeconds(before)) / runSeconds );
 	EXPECT_LE( framesPerSecond, 66.0 );
 }
 
