@@ -157,11 +157,14 @@ TEST( EGL_Context_pixels, AScaledFrameBufferTakesTheWholePictureScaled )
 	c->getRenderState2D().clipRect = Rect( -32000, -32000, 32000, 32000 );
 	c->fillRect2D( GREEN, 52, 36, 4, 4 );
 	c->present();
-	EXPECT_EQ( RED, t.pixel(1, 1) );
-	EXPECT_EQ( RED, t.pixel(26, 8) );
-	EXPECT_EQ( BLACK, t.pixel(26, 12) ) << "below the scaled clip";
-	EXPECT_EQ( GREEN, t.pixel(27, 19) ) << "the screen's corner in the scaled frame's";
-	EXPECT_EQ( BLACK, t.pixel(40, 30) ) << "outside the scaled frame";
+	// the test's frame buffer keeps its full size: the scaled one is its lower left quarter,
+	// where GL counts rows from
+	EXPECT_EQ( RED, t.pixel(1, 21) );
+	EXPECT_EQ( RED, t.pixel(26, 28) );
+	EXPECT_EQ( BLACK, t.pixel(26, 32) ) << "below the scaled clip";
+	EXPECT_EQ( GREEN, t.pixel(27, 39) ) << "the screen's corner in the scaled frame's";
+	EXPECT_EQ( BLACK, t.pixel(40, 10) ) << "outside the scaled frame";
+	EXPECT_EQ( BLACK, t.pixel(30, 30) ) << "outside the scaled frame";
 }
 
 TEST( EGL_Context_pixels, SpriteShadersBlendByAlpha )
