@@ -80,6 +80,7 @@ float distance( const framework::TouchEvent& a, const framework::TouchEvent& b )
 
 void framework::configure( framework::App::Configuration& config, framework::OSInterface& )
 {
+	config.name = "Block Breaker";
 	config.orientation = 3;
 	config.fullscreen = true;
 	GameApp::s_datapath = "data_ipad";

@@ -14,9 +14,18 @@
 #include <SDL.h>
 #include <png.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 #include <TempFolder.h>
+#include <XvfbDisplay.h>
+// last: the X headers define short names (None, Status) that other headers use for their own
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 
 namespace
@@ -30,11 +39,13 @@ struct Probe
 	/** A run that nothing else ends stops here, so a test fails instead of hanging. */
 	static const int LAST_FRAME = 600;
 	static const int STOPPED_AT_LAST_FRAME = 99;
+	/** The same guard for runs in a window, whose frames follow the clock: seconds. */
+	static constexpr double WINDOWED_DEADLINE_SECONDS = 90.0;
 
 	Ending		ending = RUN_ON;
 	int			orientation = 3;
-	/** The landscape side the game turns to on its first frame; 0 for none. */
-	int			flipTo = 0;
+	/** The orientation the game turns to on its first frame; -1 for none. */
+	int			flipTo = -1;
 	/** The frame that quits or throws. */
 	int			endFrame = 2;
 	int			frames = 0;
@@ -49,12 +60,46 @@ struct Probe
 	std::string	input;
 	/** SDL events pushed before the first frame's end, as the window system would deliver them. */
 	std::vector<SDL_Event>	events;
+
+	/** A run in a window: guarded by the clock instead of a frame count. */
+	bool		windowed = false;
+	/** Seconds after the measured frame at which the game quits; 0 for no limit. */
+	double		runSeconds = 0.0;
+	/** The frame from which runSeconds count, once the loop found its pace. */
+	int			measuredFrame = 1;
+	std::chrono::steady_clock::time_point	firstFrameTime;
+	std::chrono::steady_clock::time_point	measuredFrameTime;
+	/** Instead of the synthetic click: a click through the X server at this window point, once placed. */
+	bool		clickThroughServer = false;
+	int			clickX = 100;
+	int			clickY = 200;
+	/** The touches of the first frame that had any; the game quits then when a click was sent. */
+	std::string	firstTouches;
+	/** Draws a second mark in the screen's bottom right corner. */
+	bool		cornerMark = false;
+	/** On the third frame the window is covered and uncovered, and the game loses the focus. */
+	bool		coverAndPause = false;
+	std::string	windowTitle;
+	int			windowWidth = 0;
+	int			windowHeight = 0;
 };
 
 Probe probe;
 
+/** What a test's own thread reads while the shell runs. */
+struct WindowSeen
+{
+	std::atomic<int>	x{ 0 };
+	std::atomic<int>	y{ 0 };
+	/** Set once the window was covered and uncovered. */
+	std::atomic<bool>	covered{ false };
+};
+
+WindowSeen window;
+
 const unsigned CLEAR_COLOUR = 0xFF336699;
 const unsigned MARK_COLOUR = 0xFFFF0000;
+const unsigned CORNER_COLOUR = 0xFF00FF00;
 
 
 class ProbeApp :
@@ -96,21 +141,39 @@ public:
 		++probe.frames;
 		if ( probe.frames == 1 )
 		{
-			pressMouse( 100, 200 );
+			probe.firstFrameTime = std::chrono::steady_clock::now();
+			recordWindow();
+			if ( probe.clickThroughServer )
+				clickThroughServer( window.x + probe.clickX, window.y + probe.clickY );
+			else
+				pressMouse( probe.clickX, probe.clickY );
 			for ( SDL_Event& event : probe.events )
 				SDL_PushEvent( &event );
 		}
-		if ( probe.frames == 1 && probe.flipTo != 0 )
+		if ( probe.frames == 1 && probe.flipTo >= 0 )
 			m_probeOs->setOrientation( gr::Context::OrientationType(probe.flipTo) );
-		if ( probe.frames == Probe::LAST_FRAME )
+		const auto now = std::chrono::steady_clock::now();
+		if ( probe.frames == probe.measuredFrame )
+			probe.measuredFrameTime = now;
+		const double seconds = std::chrono::duration<double>( now - probe.firstFrameTime ).count();
+		if ( probe.windowed ? seconds > Probe::WINDOWED_DEADLINE_SECONDS : probe.frames == Probe::LAST_FRAME )
 			quit( Probe::STOPPED_AT_LAST_FRAME );
+		const double measured = std::chrono::duration<double>( now - probe.measuredFrameTime ).count();
+		if ( probe.runSeconds > 0.0 && probe.frames >= probe.measuredFrame && measured >= probe.runSeconds )
+			quit( 0 );
+		const std::string seen = touchesNow();
 		if ( probe.frames == 2 )
 		{
 			probe.keyDownSeen = isKeyDown( KEY_LBUTTON );
-			for ( const framework::TouchEvent& t : touches() )
-				probe.touchesSeen += std::to_string(t.id) + ":" + std::to_string(t.x) + "," + std::to_string(t.y);
+			probe.touchesSeen = seen;
 			probe.contextWidth = context->width();
 			probe.contextHeight = context->height();
+		}
+		if ( probe.firstTouches.empty() && !seen.empty() )
+		{
+			probe.firstTouches = seen;
+			if ( probe.clickThroughServer )
+				quit( 0 );
 		}
 		if ( probe.frames == probe.endFrame )
 		{
@@ -122,7 +185,76 @@ public:
 		context->clear( CLEAR_COLOUR, true, false, false );
 		// a mark wider than tall in the screen's top left corner shows which way the picture is turned
 		context->fillRect2D( MARK_COLOUR, 0, 0, 16, 8 );
+		if ( probe.cornerMark )
+			context->fillRect2D( CORNER_COLOUR, context->width() - 16, context->height() - 8, 16, 8 );
 		context->present();
+		// once the frame is shown
+		if ( probe.frames == 3 && probe.coverAndPause )
+			coverAndLoseFocus();
+	}
+
+	static std::string touchesNow()
+	{
+		std::string seen;
+		for ( const framework::TouchEvent& t : App::get()->touches() )
+			seen += std::to_string(t.id) + ":" + std::to_string(t.x) + "," + std::to_string(t.y);
+		return seen;
+	}
+
+	static void recordWindow()
+	{
+		SDL_Window* shown = SDL_GL_GetCurrentWindow();
+		if ( !shown )
+			return;
+		probe.windowTitle = SDL_GetWindowTitle( shown );
+		int x = 0;
+		int y = 0;
+		SDL_GetWindowPosition( shown, &x, &y );
+		window.x = x;
+		window.y = y;
+		SDL_GetWindowSize( shown, &probe.windowWidth, &probe.windowHeight );
+	}
+
+	/** Moves the pointer to the screen point and presses the left button, as a user would. */
+	static void clickThroughServer( int x, int y )
+	{
+		Display* display = XOpenDisplay( nullptr );
+		if ( !display )
+			return;
+		XTestFakeMotionEvent( display, DefaultScreen(display), x, y, CurrentTime );
+		XTestFakeButtonEvent( display, 1, True, CurrentTime );
+		XSync( display, False );
+		XCloseDisplay( display );
+	}
+
+	/**
+	 * Lays a white window over the game's window and takes it away again, which leaves
+	 * the game's window to be repainted, and tells the game it lost the focus.
+	 */
+	static void coverAndLoseFocus()
+	{
+		Display* display = XOpenDisplay( nullptr );
+		if ( !display )
+			return;
+		XSetWindowAttributes attributes = {};
+		attributes.override_redirect = True;
+		attributes.background_pixel = WhitePixel( display, DefaultScreen(display) );
+		Window cover = XCreateWindow( display, DefaultRootWindow(display), window.x, window.y,
+			unsigned(probe.windowWidth), unsigned(probe.windowHeight), 0, CopyFromParent, InputOutput,
+			CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes );
+		XMapRaised( display, cover );
+		XSync( display, False );
+		XUnmapWindow( display, cover );
+		XDestroyWindow( display, cover );
+		XSync( display, False );
+		XCloseDisplay( display );
+
+		SDL_Event event = {};
+		event.type = SDL_WINDOWEVENT;
+		event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+		event.window.windowID = SDL_GetWindowID( SDL_GL_GetCurrentWindow() );
+		SDL_PushEvent( &event );
+		window.covered = true;
 	}
 
 	/** Puts a left-button press into SDL's queue, as a user's click would arrive. */
@@ -153,6 +285,9 @@ protected:
 	void SetUp() override
 	{
 		probe = Probe();
+		window.x = 0;
+		window.y = 0;
+		window.covered = false;
 		setenv( "XDG_DATA_HOME", home.path().c_str(), 1 );
 		freshGLState();
 	}
@@ -178,6 +313,21 @@ protected:
 	}
 
 	std::string savedSettings() const	{return home.read( "shell-test/settings.lua" );}
+
+	/** Runs the shell in a window on the server's display. */
+	int runInWindow( const XvfbServer& server, const std::vector<std::string>& args )
+	{
+		const char* before = getenv( "DISPLAY" );
+		const std::string display = before ? before : "";
+		setenv( "DISPLAY", server.display().c_str(), 1 );
+		probe.windowed = true;
+		int status = run( args );
+		if ( display.empty() )
+			unsetenv( "DISPLAY" );
+		else
+			setenv( "DISPLAY", display.c_str(), 1 );
+		return status;
+	}
 };
 
 
@@ -204,6 +354,7 @@ unsigned pngPixel( const std::string& file, int x, int y, int* width, int* heigh
 
 void framework::configure( framework::App::Configuration& config, framework::OSInterface& )
 {
+	config.name = "Probe Game";
 	config.orientation = probe.orientation;
 	config.fullscreen = true;
 	config.bits = 32;
@@ -230,6 +381,7 @@ TEST_F( ShellTest, ThreeHeadlessFramesWithAClickAndAScreenshot )
 	EXPECT_TRUE( probe.keyDownSeen ) << "the click holds key 57";
 	// the landscape game has a landscape window: a window point is the same point on its screen
 	EXPECT_EQ( "-1:100,200", probe.touchesSeen );
+	EXPECT_EQ( "Probe Game", probe.windowTitle ) << "the window is titled with the game's name";
 	EXPECT_EQ( 1024, probe.contextWidth );
 	EXPECT_EQ( 768, probe.contextHeight );
 	EXPECT_EQ( "/srv/game/data_test/a.txt", probe.dataPath );
@@ -249,11 +401,30 @@ TEST_F( ShellTest, ThreeHeadlessFramesWithAClickAndAScreenshot )
 }
 
 // Either landscape side, and a flip from one to the other, shows the game upright in its
-// landscape window, and a click lands on the game's screen where it was made.
-TEST_F( ShellTest, LandscapeWindowShowsEitherSideUpright )
+// landscape window; a flip to an upright side shows it turned in the same window. Either
+// way a click lands on the game's screen where that point is drawn.
+TEST_F( ShellTest, LandscapeWindowShowsEitherSideAndClicksLandWhereDrawn )
 {
-	struct Case { int orientation, flipTo; };
-	const Case cases[] = { {3, 0}, {1, 0}, {3, 1}, {1, 3} };
+	struct Point { int x, y; };
+	struct Case
+	{
+		int			orientation, flipTo;
+		/** The window point (100, 200) on the game's screen. */
+		const char*	touch;
+		/** Window points inside the mark and just beside it, which its turn decides. */
+		Point		inMark, besideMark;
+	};
+	const Case cases[] = {
+		{ 3, -1, "-1:100,200", {14, 6}, {6, 14} },
+		{ 1, -1, "-1:100,200", {14, 6}, {6, 14} },
+		{ 3, 1, "-1:100,200", {14, 6}, {6, 14} },
+		{ 1, 3, "-1:100,200", {14, 6}, {6, 14} },
+		// the upright screen turned a quarter into the window one way or the other
+		{ 3, 0, "-1:200,924", {1022, 4}, {1012, 2} },
+		{ 1, 2, "-1:200,924", {1022, 4}, {1012, 2} },
+		{ 1, 0, "-1:568,100", {2, 764}, {12, 766} },
+		{ 3, 2, "-1:568,100", {2, 764}, {12, 766} },
+	};
 	for ( const Case& k : cases )
 	{
 		probe = Probe();
@@ -264,13 +435,12 @@ TEST_F( ShellTest, LandscapeWindowShowsEitherSideUpright )
 		ASSERT_EQ( 0, run({ "--headless", "--frames", "3", "--screenshot", shot }) );
 
 		const std::string which = std::to_string( k.orientation ) + " then " + std::to_string( k.flipTo );
-		EXPECT_EQ( "-1:100,200", probe.touchesSeen ) << which;
+		EXPECT_EQ( k.touch, probe.touchesSeen ) << which;
 		int width = 0;
 		int height = 0;
-		EXPECT_EQ( MARK_COLOUR, pngPixel(shot, 1, 1, &width, &height) ) << which;
-		EXPECT_EQ( MARK_COLOUR, pngPixel(shot, 14, 6, &width, &height) ) << which;
-		EXPECT_EQ( CLEAR_COLOUR, pngPixel(shot, 6, 14, &width, &height) ) << which;
-		EXPECT_EQ( CLEAR_COLOUR, pngPixel(shot, width - 2, height - 2, &width, &height) ) << which;
+		EXPECT_EQ( MARK_COLOUR, pngPixel(shot, k.inMark.x, k.inMark.y, &width, &height) ) << which;
+		EXPECT_EQ( CLEAR_COLOUR, pngPixel(shot, k.besideMark.x, k.besideMark.y, &width, &height) ) << which;
+		EXPECT_EQ( CLEAR_COLOUR, pngPixel(shot, width / 2, height / 2, &width, &height) ) << which;
 		EXPECT_EQ( 1024, width ) << which;
 		EXPECT_EQ( 768, height ) << which;
 	}
@@ -446,4 +616,104 @@ TEST_F( ShellTest, TheFirstFrameIsDrawnButNotShown )
 	bool written = true;
 	readFileBytes( shot, &written );
 	EXPECT_FALSE( written );
+}
+
+
+// Swaps that return at once (a software renderer on a virtual display has no refresh to
+// wait for) still give frames at the display's rate, not as fast as the machine can. Only
+// the upper bound is checked: a busy machine may give fewer frames, never more.
+TEST_F( ShellTest, AWindowedGameRunsAtTheDisplaysRate )
+{
+	XvfbServer server( "1024x768x24" );
+	// measured after the loop had a few frames to find that the swaps wait for nothing
+	probe.measuredFrame = 20;
+	probe.runSeconds = 2.0;
+	rusage before = {};
+	getrusage( RUSAGE_SELF, &before );
+	EXPECT_EQ( 0, runInWindow(server, {}) );
+	const auto end = std::chrono::steady_clock::now();
+	rusage after = {};
+	getrusage( RUSAGE_SELF, &after );
+
+	const int frames = probe.frames - probe.measuredFrame;
+	const double seconds = std::chrono::duration<double>( end - probe.measuredFrameTime ).count();
+	const double framesPerSecond = frames / seconds;
+	auto cpuSeconds = []( const rusage& r ) {
+		return double( r.ru_utime.tv_sec + r.ru_stime.tv_sec ) + double( r.ru_utime.tv_usec + r.ru_stime.tv_usec ) * 1e-6;
+	};
+	const double runSeconds = std::chrono::duration<double>( end - probe.firstFrameTime ).count();
+	printf( "%d frames in %.2f s: %.1f frames per second; %.0f%% of a core over the whole run\n", frames, seconds,
+		framesPerSecond, 100.0 * (cpuSeconds(after) - cpuSeconds(before)) / runSeconds );
+	EXPECT_LE( framesPerSecond, 66.0 );
+}
+
+// On a screen lower than the window, the window shrinks to fit it with the screen's aspect,
+// shows the game's whole screen scaled, and a click through the window system lands on
+// the game's screen where it was made.
+TEST_F( ShellTest, AWindowTooBigForTheScreenIsScaledToFitAndTakesClicks )
+{
+	XvfbServer server( "1024x600x24" );
+	probe.clickThroughServer = true;
+	probe.cornerMark = true;
+	const std::string shot = home.file( "small.png" );
+	ASSERT_EQ( 0, runInWindow(server, { "--screenshot", shot }) );
+
+	EXPECT_GE( window.x, 0 );
+	EXPECT_GE( window.y, 0 );
+	EXPECT_LE( window.x + probe.windowWidth, 1024 );
+	EXPECT_LE( window.y + probe.windowHeight, 600 );
+	EXPECT_GE( probe.windowHeight, 560 ) << "the window is made no smaller than it must";
+	EXPECT_NEAR( 4.0 / 3.0, double(probe.windowWidth) / probe.windowHeight, 0.01 );
+	EXPECT_EQ( 1024, probe.contextWidth ) << "the game still sees the device's screen";
+	EXPECT_EQ( 768, probe.contextHeight );
+
+	const int gameX = int( 100.0f * 1024.0f / float(probe.windowWidth) );
+	const int gameY = int( 200.0f * 768.0f / float(probe.windowHeight) );
+	EXPECT_EQ( "-1:" + std::to_string(gameX) + "," + std::to_string(gameY), probe.firstTouches );
+
+	// the screenshot is the window's pixels: the whole screen, corner to corner
+	int width = 0;
+	int height = 0;
+	EXPECT_EQ( MARK_COLOUR, pngPixel(shot, 1, 1, &width, &height) );
+	EXPECT_EQ( CORNER_COLOUR, pngPixel(shot, width - 2, height - 2, &width, &height) );
+	EXPECT_EQ( CLEAR_COLOUR, pngPixel(shot, width / 2, height / 2, &width, &height) );
+	EXPECT_EQ( probe.windowWidth, width );
+	EXPECT_EQ( probe.windowHeight, height );
+}
+
+// A game paused by the lost focus draws no frames, yet a window uncovered meanwhile shows
+// its last frame again instead of what covered it.
+TEST_F( ShellTest, APausedGameShowsItsLastFrameAgainWhenUncovered )
+{
+	XvfbServer server( "1024x768x24" );
+	probe.coverAndPause = true;
+	std::atomic<bool> repainted{ false };
+	std::thread watcher( [&]() {
+		Display* display = nullptr;
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds( 90 );
+		while ( !repainted && std::chrono::steady_clock::now() < deadline )
+		{
+			if ( window.covered && !display )
+				display = XOpenDisplay( server.display().c_str() );
+			if ( display )
+			{
+				XImage* image = XGetImage( display, DefaultRootWindow(display), window.x + 50, window.y + 50,
+					1, 1, AllPlanes, ZPixmap );
+				repainted = image && ( XGetPixel(image, 0, 0) & 0xFFFFFF ) == ( CLEAR_COLOUR & 0xFFFFFF );
+				if ( image )
+					XDestroyImage( image );
+			}
+			std::this_thread::sleep_for( std::chrono::milliseconds(20) );
+		}
+		if ( display )
+			XCloseDisplay( display );
+		SDL_Event quit = {};
+		quit.type = SDL_QUIT;
+		SDL_PushEvent( &quit );
+	} );
+	const int status = runInWindow( server, {} );
+	watcher.join();
+	EXPECT_EQ( 0, status );
+	EXPECT_TRUE( repainted );
+	EXPECT_EQ( 3, probe.frames ) << "the paused game ran no frame";
 }

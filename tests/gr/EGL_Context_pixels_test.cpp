@@ -144,6 +144,29 @@ TEST( EGL_Context_pixels, FrameBufferFollowingAFlipKeepsThePictureUpright )
 	EXPECT_EQ( BLACK, t.pixel(44, 34) ) << "not turned to the opposite corner";
 }
 
+// A frame buffer scaled to half, as in a window made smaller than the screen, takes the
+// whole screen's picture at half its size: rectangles and clip rectangles alike.
+TEST( EGL_Context_pixels, AScaledFrameBufferTakesTheWholePictureScaled )
+{
+	GrTestContext t( 40, 56, 3, 3 );
+	EGL_Context* c = static_cast<EGL_Context*>( t.context.ptr() );
+	c->setFrameBufferScale( 0.5f, 0.5f );
+	c->clear( BLACK, true, true, false );
+	c->getRenderState2D().clipRect = Rect( 0, 0, 56, 20 );
+	c->fillRect2D( RED, 0, 0, 56, 40 );
+	c->getRenderState2D().clipRect = Rect( -32000, -32000, 32000, 32000 );
+	c->fillRect2D( GREEN, 52, 36, 4, 4 );
+	c->present();
+	// the test's frame buffer keeps its full size: the scaled one is its lower left quarter,
+	// where GL counts rows from
+	EXPECT_EQ( RED, t.pixel(1, 21) );
+	EXPECT_EQ( RED, t.pixel(26, 28) );
+	EXPECT_EQ( BLACK, t.pixel(26, 32) ) << "below the scaled clip";
+	EXPECT_EQ( GREEN, t.pixel(27, 39) ) << "the screen's corner in the scaled frame's";
+	EXPECT_EQ( BLACK, t.pixel(40, 10) ) << "outside the scaled frame";
+	EXPECT_EQ( BLACK, t.pixel(30, 30) ) << "outside the scaled frame";
+}
+
 TEST( EGL_Context_pixels, SpriteShadersBlendByAlpha )
 {
 	GrTestContext t( 32, 32 );

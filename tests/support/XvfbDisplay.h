@@ -15,10 +15,68 @@
 
 
 /**
+ * Starts an X server of one screen of the given size ("1024x768x24"), which ends with the
+ * test program however that ends; returns its display name (":N") and sets its process id.
+ * The server picks a free display number itself and writes it to a pipe, so tests running
+ * side by side never collide.
+ */
+inline std::string startXvfb( const std::string& screen, pid_t* pid )
+{
+	int fds[2];
+	if ( pipe(fds) != 0 )
+		throw std::runtime_error( "no pipe for Xvfb" );
+	*pid = fork();
+	if ( *pid == 0 )
+	{
+		// the server ends with the test program, however that ends
+		prctl( PR_SET_PDEATHSIG, SIGTERM );
+		close( fds[0] );
+		int null = open( "/dev/null", O_RDWR );
+		dup2( null, 1 );
+		dup2( null, 2 );
+		std::string fd = std::to_string( fds[1] );
+		execlp( "Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", (char*)nullptr );
+		_exit( 127 );
+	}
+	close( fds[1] );
+	std::string number;
+	char c;
+	while ( read(fds[0], &c, 1) == 1 && c != '\n' )
+		number += c;
+	close( fds[0] );
+	if ( *pid < 0 || number.empty() )
+		throw std::runtime_error( "Xvfb did not start" );
+	return ":" + number;
+}
+
+/** An X server of its own for one test, with a screen of the size it needs; stopped when it goes. */
+class XvfbServer
+{
+public:
+	explicit XvfbServer( const std::string& screen ) : m_display( startXvfb(screen, &m_pid) ) {}
+
+	~XvfbServer()
+	{
+		kill( m_pid, SIGTERM );
+		int status;
+		waitpid( m_pid, &status, 0 );
+	}
+
+	/** The display name, as DISPLAY takes it. */
+	const std::string&	display() const	{return m_display;}
+
+	XvfbServer( const XvfbServer& ) = delete;
+	XvfbServer& operator=( const XvfbServer& ) = delete;
+
+private:
+	pid_t		m_pid = -1;
+	std::string	m_display;
+};
+
+
+/**
  * A virtual X display for tests of windows, started before the first test
- * when the test program finds none. The server picks a free display number itself and writes it
- * to a pipe, so tests running side by side never collide. It is stopped when
- * the program ends.
+ * when the test program finds none. It is stopped when the program ends.
  *
  *     static XvfbDisplay& display = XvfbDisplay::ensure();
  */
@@ -45,31 +103,7 @@ public:
 		if ( display && *display )
 			return;
 
-		int fds[2];
-		if ( pipe(fds) != 0 )
-			throw std::runtime_error( "no pipe for Xvfb" );
-		m_pid = fork();
-		if ( m_pid == 0 )
-		{
-			// the server ends with the test program, however that ends
-			prctl( PR_SET_PDEATHSIG, SIGTERM );
-			close( fds[0] );
-			int null = open( "/dev/null", O_RDWR );
-			dup2( null, 1 );
-			dup2( null, 2 );
-			std::string fd = std::to_string( fds[1] );
-			execlp( "Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", (char*)nullptr );
-			_exit( 127 );
-		}
-		close( fds[1] );
-		std::string number;
-		char c;
-		while ( read(fds[0], &c, 1) == 1 && c != '\n' )
-			number += c;
-		close( fds[0] );
-		if ( m_pid < 0 || number.empty() )
-			throw std::runtime_error( "Xvfb did not start" );
-		setenv( "DISPLAY", (":" + number).c_str(), 1 );
+		setenv( "DISPLAY", startXvfb( "1024x768x24", &m_pid ).c_str(), 1 );
 	}
 
 	void TearDown() override

@@ -26,7 +26,9 @@ class AppController;
  * with an OpenGL ES 1.1 context, its events turned into activation changes,
  * termination, touches and accelerometer samples, and the frame loop.
  * Frames follow the display's refresh when the driver has one (vsync), or a
- * plainly paced loop otherwise.
+ * plainly paced loop otherwise, and when swaps turn out to return sooner than a
+ * refresh. A window that would not fit the screen is made smaller, of the same
+ * aspect, and shows the whole picture scaled.
  */
 class SdlShell :
 	public ShellPlatform
@@ -41,6 +43,9 @@ public:
 
 	/** Touch id of the left mouse button, which plays one finger. */
 	static const intptr_t	MOUSE_TOUCH_ID = -1;
+
+	/** Frames over which the loop checks that swaps wait for the display's refresh. */
+	static const int		REFRESH_CHECK_FRAMES = 8;
 
 	/**
 	 * Starts SDL's video, events and sensors; the offscreen driver when asked
@@ -88,10 +93,18 @@ private:
 	bool					m_timerRunning;
 	/** Whether the game drew its first frame, which is not shown. */
 	bool					m_firstFrameDrawn;
+	/** Whether a frame was shown, which a paused game shows again when its window is uncovered. */
+	bool					m_frameShown;
+	/** Whether the window's back buffer keeps its pixels after a swap, so that a swap shows them again. */
+	bool					m_backBufferKept;
 	bool					m_active;
 	bool					m_mouseDown;
 	int64_t					m_framePeriodMicros;
 	int64_t					m_nextFrameMicros;
+	/** The display's refresh period while swaps are expected to wait for it; 0 once they are known not to. */
+	int64_t					m_refreshPeriodMicros;
+	int64_t					m_refreshCheckStartMicros;
+	int						m_refreshCheckFrames;
 	/** The last frame shown, when the command line asks for it as a picture. */
 	Screenshot				m_screenshot;
 	/** Accelerometer readings, sampled at the rate the game's filter expects. */
@@ -104,6 +117,9 @@ private:
 	 * and for a landscape one the landscape side the game is shown on, so it always shows upright.
 	 */
 	int						m_windowTurn;
+	/** The window's size in pixels when it shows the device's screen unscaled. */
+	int						m_fullWidth;
+	int						m_fullHeight;
 	/** Keeps the frames swapped but not yet drawn to one; made with the GL context. */
 	std::unique_ptr<FrameFence>	m_frameFence;
 	Replay					m_replay;
@@ -119,9 +135,15 @@ private:
 	bool			handleEvents( AppController& controller );
 	void			handleEvent( AppController& controller, const void* data );
 	void			waitForNextFrame();
+	void			watchRefresh();
+	void			fitWindowToDisplay();
+	void			scaleContextToWindow();
+	void			presentAgain();
 	void			playReplay( int frame );
 	void			screenToDevice( float x, float y, float* deviceX, float* deviceY ) const;
 	void			windowToDevice( float x, float y, float* deviceX, float* deviceY ) const;
+	void			frameBufferToScreen( float x, float y, float* screenX, float* screenY ) const;
+	void			windowSize( int* width, int* height ) const;
 	int				orientation() const;
 	void			captureFrame( std::vector<uint8_t>* pixels, int width, int height );
 	void			drawableSize( int* width, int* height ) const;

@@ -15,6 +15,7 @@
 #include <math/RandomUtil.h>
 #include <pf/PlatformLoop.h>
 #include <SDL.h>
+#include <EGL/egl.h>
 #include <dlfcn.h>
 #include <link.h>
 #include <string.h>
@@ -22,6 +23,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -35,6 +37,10 @@ SdlShell* SdlShell::sm_instance = nullptr;
 /** Longest wait between loop passes while a platform service is busy and frames are stopped. */
 static const int SERVICE_PASS_MS = 5;
 
+/** Room left for a window's title bar and edges when the window system does not tell their size. */
+static const int TITLE_BAR_MARGIN = 32;
+static const int EDGE_MARGIN = 8;
+
 
 // Mesa's drivers are loaded by the GL libraries and unloaded again when the display
 // goes. What they still hold then belongs to no loaded module, and the leak checker of the
@@ -46,6 +52,20 @@ static int keepDriverLoaded( struct dl_phdr_info* info, size_t, void* )
 	if ( name && (strstr(name, "/dri/") || strstr(name, "libgallium")) )
 		dlopen( name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE );
 	return 0;
+}
+
+// Asks the current window surface to keep its back buffer's pixels through a swap, so that
+// the last frame can be shown again without drawing it; true when they are kept. A driver
+// that cannot keep them refuses, and then nothing is shown again.
+static bool keepBackBufferAfterSwaps()
+{
+	EGLDisplay display = eglGetCurrentDisplay();
+	EGLSurface surface = eglGetCurrentSurface( EGL_DRAW );
+	if ( display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE )
+		return false;
+	eglSurfaceAttrib( display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED );
+	EGLint behaviour = EGL_BUFFER_DESTROYED;
+	return eglQuerySurface( display, surface, EGL_SWAP_BEHAVIOR, &behaviour ) && behaviour == EGL_BUFFER_PRESERVED;
 }
 
 static bool hasDisplay()
@@ -63,15 +83,22 @@ SdlShell::SdlShell( const ShellOptions& options ) :
 	m_offscreen( options.headless || !hasDisplay() ),
 	m_timerRunning( false ),
 	m_firstFrameDrawn( false ),
+	m_frameShown( false ),
+	m_backBufferKept( false ),
 	m_active( false ),
 	m_mouseDown( false ),
 	m_framePeriodMicros( 0 ),
 	m_nextFrameMicros( 0 ),
+	m_refreshPeriodMicros( 0 ),
+	m_refreshCheckStartMicros( 0 ),
+	m_refreshCheckFrames( 0 ),
 	m_screenshot( options.screenshot ),
 	m_accelerometer( SensorSampler::ACCELEROMETER_PERIOD_MICROS ),
 	m_context( nullptr ),
 	m_landscape( false ),
 	m_windowTurn( gr::Context::ORIENTATION_NATIVE ),
+	m_fullWidth( DEFAULT_WIDTH ),
+	m_fullHeight( DEFAULT_HEIGHT ),
 	m_fixedClock( options.headless || options.replay.length() > 0 ),
 	m_clockMicros( 0 ),
 	m_fixedPeriodMicros( 1000000 / 60 )
@@ -136,7 +163,11 @@ void SdlShell::getScreenSize( int* width, int* height )
 
 void SdlShell::getNativeSize( int* width, int* height )
 {
-	if ( m_window && !m_landscape )
+	int windowWidth = 0;
+	int windowHeight = 0;
+	windowSize( &windowWidth, &windowHeight );
+	// a window made smaller than the screen still shows the device's whole screen
+	if ( m_window && !m_landscape && windowWidth == m_fullWidth && windowHeight == m_fullHeight )
 		SDL_GL_GetDrawableSize( static_cast<SDL_Window*>(m_window), width, height );
 	else
 		getScreenSize( width, height );
@@ -193,12 +224,15 @@ void SdlShell::createView( const App::Configuration& config )
 	const bool landscape = config.orientation == gr::Context::ORIENTATION_90 ||
 		config.orientation == gr::Context::ORIENTATION_270;
 	const char* title = config.name.length() > 0 ? config.name.c_str() : m_options.program.c_str();
+	m_fullWidth = landscape ? config.height : config.width;
+	m_fullHeight = landscape ? config.width : config.height;
 	SDL_Window* window = SDL_CreateWindow( title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-		landscape ? config.height : config.width, landscape ? config.width : config.height,
-		SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN );
+		m_fullWidth, m_fullHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN );
 	if ( !window )
 		lang::throwError( lang::Exception( lang::Format("Failed to create the window: {0}", SDL_GetError()) ) );
 	m_window = window;
+	if ( !m_offscreen )
+		fitWindowToDisplay();
 
 	SDL_GLContext context = SDL_GL_CreateContext( window );
 	if ( !context || SDL_GL_MakeCurrent(window, context) != 0 )
@@ -208,6 +242,7 @@ void SdlShell::createView( const App::Configuration& config )
 		lang::throwError( lang::Exception( lang::Format("Failed to create the OpenGL ES context: {0}", error) ) );
 	}
 	m_glContext = context;
+	m_backBufferKept = !m_offscreen && keepBackBufferAfterSwaps();
 
 	// the window's own frame buffer is the one that shows on screen
 	EAGLBackbufferFrameBuffer = 0;
@@ -238,6 +273,49 @@ void SdlShell::setViewContext( gr::Context* context )
 {
 	m_context = context;
 	m_viewController.setQo3dContext( context );
+	scaleContextToWindow();
+}
+
+// On a screen too small for the window, the window keeps the device's aspect and shrinks
+// to the room the screen leaves beside its panels and the window's own frame.
+void SdlShell::fitWindowToDisplay()
+{
+	SDL_Window* window = static_cast<SDL_Window*>( m_window );
+	SDL_Rect usable;
+	const int display = SDL_GetWindowDisplayIndex( window );
+	if ( display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0 )
+		return;
+	int top = 0;
+	int left = 0;
+	int bottom = 0;
+	int right = 0;
+	if ( SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 )
+	{
+		top = TITLE_BAR_MARGIN;
+		left = right = bottom = EDGE_MARGIN;
+	}
+	const int roomWidth = usable.w - left - right;
+	const int roomHeight = usable.h - top - bottom;
+	if ( roomWidth <= 0 || roomHeight <= 0 || (m_fullWidth <= roomWidth && m_fullHeight <= roomHeight) )
+		return;
+	const double scale = std::min( double(roomWidth) / m_fullWidth, double(roomHeight) / m_fullHeight );
+	const int width = std::max( 1, int(m_fullWidth * scale) );
+	const int height = std::max( 1, int(m_fullHeight * scale) );
+	SDL_SetWindowSize( window, width, height );
+	SDL_SetWindowPosition( window, usable.x + left + (roomWidth - width) / 2, usable.y + top + (roomHeight - height) / 2 );
+}
+
+// The context draws the device's whole screen into whatever size the window has.
+void SdlShell::scaleContextToWindow()
+{
+	gr::EGL_Context* context = dynamic_cast<gr::EGL_Context*>( m_context );
+	if ( !context || !m_window )
+		return;
+	int width = 0;
+	int height = 0;
+	drawableSize( &width, &height );
+	if ( width > 0 && height > 0 )
+		context->setFrameBufferScale( float(width) / m_fullWidth, float(height) / m_fullHeight );
 }
 
 void SdlShell::resetTouches()
@@ -254,9 +332,19 @@ void SdlShell::startFrameTimer( int frameInterval )
 {
 	m_timerRunning = true;
 	m_framePeriodMicros = 0;
+	m_refreshPeriodMicros = 0;
 	m_fixedPeriodMicros = int64_t( frameInterval > 0 ? frameInterval : 1 ) * 1000000 / 60;
 	if ( hasDisplayLink() && SDL_GL_SetSwapInterval(frameInterval) == 0 )
+	{
+		// a driver may accept the interval and still swap at once (a software renderer, a
+		// display without vsync): the loop watches that swaps take their refresh
+		SDL_DisplayMode mode;
+		const bool rateKnown = SDL_GetWindowDisplayMode( static_cast<SDL_Window*>(m_window), &mode ) == 0 &&
+			mode.refresh_rate > 0;
+		m_refreshPeriodMicros = int64_t( frameInterval ) * 1000000 / ( rateKnown ? mode.refresh_rate : 60 );
+		m_refreshCheckFrames = 0;
 		return;
+	}
 
 	// no refresh to follow: a loop paced by the clock at the same rate; a run on the fixed
 	// clock has no one watching and goes as fast as it can
@@ -327,10 +415,19 @@ void SdlShell::present()
 	if ( shot )
 		captureFrame( shot, width, height );
 	SDL_GL_SwapWindow( static_cast<SDL_Window*>(m_window) );
+	m_frameShown = true;
 	if ( m_frameFence )
 		m_frameFence->frameSwapped();
 	if ( shot )
 		m_screenshot.kept();
+}
+
+// A paused game draws nothing, so a window uncovered meanwhile shows the last frame
+// again from the back buffer, which kept it.
+void SdlShell::presentAgain()
+{
+	if ( m_window && m_frameShown && m_backBufferKept && !m_timerRunning )
+		SDL_GL_SwapWindow( static_cast<SDL_Window*>(m_window) );
 }
 
 int SdlShell::run( AppController& controller )
@@ -403,6 +500,14 @@ void SdlShell::handleEvent( AppController& controller, const void* data )
 			m_active = false;
 			controller.resignActive();
 		}
+		else if ( event.window.event == SDL_WINDOWEVENT_EXPOSED )
+		{
+			presentAgain();
+		}
+		else if ( event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED )
+		{
+			scaleContextToWindow();
+		}
 		break;
 
 	case SDL_FINGERDOWN:
@@ -410,10 +515,9 @@ void SdlShell::handleEvent( AppController& controller, const void* data )
 	case SDL_FINGERUP:
 	{
 		// finger positions come normalised to the window
-		int width = DEFAULT_WIDTH;
-		int height = DEFAULT_HEIGHT;
-		if ( m_window )
-			SDL_GetWindowSize( static_cast<SDL_Window*>(m_window), &width, &height );
+		int width = 0;
+		int height = 0;
+		windowSize( &width, &height );
 		MyEAGLViewController::Touch touch = { intptr_t(event.tfinger.fingerId), 0.0f, 0.0f };
 		windowToDevice( event.tfinger.x * width, event.tfinger.y * height, &touch.x, &touch.y );
 		if ( event.type == SDL_FINGERDOWN )
@@ -548,16 +652,44 @@ void SdlShell::screenToDevice( float x, float y, float* deviceX, float* deviceY 
 	}
 }
 
-// A landscape window shows the game's screen as it is; an upright one shows the device.
+// A window point is scaled to the frame buffer's full size, turned back to the game's
+// screen the way the context turns drawing into the frame buffer, and from there to the
+// device's coordinates.
 void SdlShell::windowToDevice( float x, float y, float* deviceX, float* deviceY ) const
 {
-	if ( m_landscape )
+	int width = 0;
+	int height = 0;
+	windowSize( &width, &height );
+	const float frameBufferX = width > 0 ? x * float( m_fullWidth ) / float( width ) : x;
+	const float frameBufferY = height > 0 ? y * float( m_fullHeight ) / float( height ) : y;
+	float screenX = 0.0f;
+	float screenY = 0.0f;
+	frameBufferToScreen( frameBufferX, frameBufferY, &screenX, &screenY );
+	screenToDevice( screenX, screenY, deviceX, deviceY );
+}
+
+// The context turns the screen into the frame buffer by the display orientation less the
+// window's own turn; this is that turn undone.
+void SdlShell::frameBufferToScreen( float x, float y, float* screenX, float* screenY ) const
+{
+	const bool sideways = orientation() == gr::Context::ORIENTATION_90 || orientation() == gr::Context::ORIENTATION_270;
+	const float width = float( sideways ? DEFAULT_HEIGHT : DEFAULT_WIDTH );
+	const float height = float( sideways ? DEFAULT_WIDTH : DEFAULT_HEIGHT );
+	switch ( (orientation() - m_windowTurn + 4) % 4 )
 	{
-		screenToDevice( x, y, deviceX, deviceY );
-		return;
+	case gr::Context::ORIENTATION_90:	*screenX = y; *screenY = height - x; break;
+	case gr::Context::ORIENTATION_180:	*screenX = width - x; *screenY = height - y; break;
+	case gr::Context::ORIENTATION_270:	*screenX = width - y; *screenY = x; break;
+	default:							*screenX = x; *screenY = y; break;
 	}
-	*deviceX = x;
-	*deviceY = y;
+}
+
+void SdlShell::windowSize( int* width, int* height ) const
+{
+	*width = m_fullWidth;
+	*height = m_fullHeight;
+	if ( m_window )
+		SDL_GetWindowSize( static_cast<SDL_Window*>(m_window), width, height );
 }
 
 int SdlShell::orientation() const
@@ -565,8 +697,31 @@ int SdlShell::orientation() const
 	return int( m_context ? m_context->orientation() : gr::Context::ORIENTATION_NATIVE );
 }
 
+// Swaps that come well under a refresh apart over a few frames wait for no refresh:
+// from then on the loop is paced by the clock at the refresh's rate.
+void SdlShell::watchRefresh()
+{
+	const int64_t now = lang::System::currentTimeMicros();
+	if ( m_refreshCheckFrames == 0 )
+		m_refreshCheckStartMicros = now;
+	if ( ++m_refreshCheckFrames <= REFRESH_CHECK_FRAMES )
+		return;
+	const int64_t elapsed = now - m_refreshCheckStartMicros;
+	if ( elapsed < m_refreshPeriodMicros * REFRESH_CHECK_FRAMES * 3 / 4 )
+	{
+		m_framePeriodMicros = m_refreshPeriodMicros;
+		m_nextFrameMicros = now;
+		m_refreshPeriodMicros = 0;
+		return;
+	}
+	m_refreshCheckStartMicros = now;
+	m_refreshCheckFrames = 1;
+}
+
 void SdlShell::waitForNextFrame()
 {
+	if ( m_refreshPeriodMicros > 0 )
+		watchRefresh();
 	if ( m_framePeriodMicros <= 0 )
 		return;
 	m_nextFrameMicros += m_framePeriodMicros;

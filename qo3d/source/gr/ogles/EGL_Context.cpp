@@ -7,6 +7,7 @@
 #include <gr/GraphicsException.h>
 #include <lang/Math.h>
 #include <math/float3x3.h>
+#include <math.h>
 
 
 namespace gr
@@ -49,6 +50,8 @@ EGL_Context::EGL_Context( int width, int height, OrientationType orientation, vo
 	m_modelViewDirty( false ),
 	m_orientation( ORIENTATION_NATIVE ),
 	m_frameBufferOrientation( frameBufferOrientation ),
+	m_frameBufferScaleX( 1.f ),
+	m_frameBufferScaleY( 1.f ),
 	m_renderTarget( nullptr ),
 	m_time( 0.f ),
 	m_fovScaleBias( 1, 0 ),
@@ -146,6 +149,15 @@ void EGL_Context::setFrameBufferOrientation( OrientationType orientation )
 	setViewport( Rect(0, 0, width(), height()) );
 }
 
+void EGL_Context::setFrameBufferScale( float x, float y )
+{
+	if ( x == m_frameBufferScaleX && y == m_frameBufferScaleY )
+		return;
+	m_frameBufferScaleX = x;
+	m_frameBufferScaleY = y;
+	setViewport( Rect(0, 0, width(), height()) );
+}
+
 // The turn from the screen of the current orientation into the frame buffer: a
 // frame buffer that is itself turned like the display needs no turn at all.
 Context::OrientationType EGL_Context::turnIntoFrameBuffer() const
@@ -182,8 +194,15 @@ void EGL_Context::toTargetRect( const Rect& rect, int* x, int* y, int* w, int* h
 	case ORIENTATION_270:	left = t; top = W - r; right = b; bottom = W - l; break;
 	default: break;
 	}
+	// edges are scaled, not sizes, so that neighbouring boxes still meet without a gap
+	const float sx = m_frameBufferScaleX;
+	const float sy = m_frameBufferScaleY;
+	left = int( floorf(left * sx + .5f) );
+	right = int( floorf(right * sx + .5f) );
+	top = int( floorf(top * sy + .5f) );
+	bottom = int( floorf(bottom * sy + .5f) );
 	*x = left;
-	*y = frameBufferHeight() - bottom;
+	*y = int( floorf(frameBufferHeight() * sy + .5f) ) - bottom;
 	*w = right - left;
 	*h = bottom - top;
 }

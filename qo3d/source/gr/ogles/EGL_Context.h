@@ -131,6 +131,13 @@ public:
 	/** The turn of the frame buffer drawn into against the device. */
 	OrientationType	frameBufferOrientation() const	{return m_frameBufferOrientation;}
 
+	/**
+	 * Scales drawing into the frame buffer by x and y: a window smaller than the
+	 * device's screen shows the whole screen scaled into it. Render targets are
+	 * not scaled. Resets the viewport like setOrientation does.
+	 */
+	void	setFrameBufferScale( float x, float y );
+
 	/** The batcher that collects two-dimensional drawing. */
 	EGL_RenderBatcher&	getBatcher()					{return m_batcher;}
 
@@ -191,6 +198,8 @@ private:
 	bool										m_modelViewDirty;
 	OrientationType								m_orientation;
 	OrientationType								m_frameBufferOrientation;
+	float										m_frameBufferScaleX;
+	float										m_frameBufferScaleY;
 	// Held, so a target released while set cannot be drawn into after it is freed.
 	lang::Ptr<Texture>							m_renderTarget;
 	float										m_time;
