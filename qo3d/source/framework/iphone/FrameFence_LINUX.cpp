@@ -50,7 +50,7 @@ bool loadSyncFunctions()
 
 FrameFence::FrameFence() :
 	m_display( nullptr ),
-	m_pending( nullptr )
+	m_pending()
 {
 	// a window system reached through another interface than EGL has no current
 	// EGL display; its frames are finished one by one instead
@@ -61,28 +61,36 @@ FrameFence::FrameFence() :
 
 FrameFence::~FrameFence()
 {
-	waitForPending();
+	for ( int i = 0 ; i < FRAMES_IN_FLIGHT ; ++i )
+		waitForOldest();
 }
 
 void FrameFence::frameSwapped()
 {
 	EGLSyncKHR sync = m_display ? createSync( m_display, EGL_SYNC_FENCE_KHR, nullptr ) : EGL_NO_SYNC_KHR;
-	waitForPending();
+	if ( m_pending[FRAMES_IN_FLIGHT - 1] )
+		waitForOldest();
 	if ( sync == EGL_NO_SYNC_KHR )
 	{
 		glFinish();
 		return;
 	}
-	m_pending = sync;
+	int next = 0;
+	while ( m_pending[next] )
+		++next;
+	m_pending[next] = sync;
 }
 
-void FrameFence::waitForPending()
+void FrameFence::waitForOldest()
 {
-	if ( !m_pending )
+	void* oldest = m_pending[0];
+	if ( !oldest )
 		return;
-	clientWaitSync( m_display, m_pending, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR );
-	destroySync( m_display, m_pending );
-	m_pending = nullptr;
+	clientWaitSync( m_display, oldest, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR );
+	destroySync( m_display, oldest );
+	for ( int i = 1 ; i < FRAMES_IN_FLIGHT ; ++i )
+		m_pending[i - 1] = m_pending[i];
+	m_pending[FRAMES_IN_FLIGHT - 1] = nullptr;
 }
 
 
