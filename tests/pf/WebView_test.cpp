@@ -488,7 +488,7 @@ TEST_F( WebViewTest, ABusyPageThatReloadsItselfNeverHoldsTheGamesLoop )
 		"  location.reload(); }, 0); });"
 		"</script></body></html>" );
 	m_view->loadUrl( server.url("/busy").c_str() );
-	for ( int round = 1 ; round <= 3 ; ++round )
+	for ( int round = 1 ; round <= 5 ; ++round )
 	{
 		SCOPED_TRACE( round );
 		// the load is told while the page's script is busy, and the game's loop keeps
