@@ -240,6 +240,13 @@ public:
 	~SilentServer()							{close( m_socket );}
 	std::string url() const					{return "http://127.0.0.1:" + std::to_string( m_port ) + "/";}
 
+	/** Whether a client has connected (and waits for an answer that never comes). */
+	bool hasClient() const
+	{
+		pollfd pfd = { m_socket, POLLIN, 0 };
+		return poll( &pfd, 1, 0 ) == 1;
+	}
+
 private:
 	int		m_socket;
 	int		m_port;
@@ -343,10 +350,10 @@ TEST_F( WebViewTest, FailedAndCancelledLoadsAreFailures )
 	SilentServer server;
 	m_observer.loads.clear();
 	m_view->loadUrl( server.url().c_str() );
-	pumpFor( 300 );
+	ASSERT_TRUE( pumpUntil([&server]() { return server.hasClient(); }, EVENT_MS) );
 	EXPECT_TRUE( m_observer.loads.empty() );
 	m_view->loadUrl( url("two.html").c_str() );
-	ASSERT_TRUE( pumpUntil([this]() { return !m_observer.loads.empty() && m_observer.loads.back() == "ok:Two"; }, EVENT_MS) );
+	ASSERT_TRUE( pumpUntil([this]() { return m_observer.loads.size() == 2; }, EVENT_MS) );
 	EXPECT_EQ( (std::vector<std::string>{"failed:", "ok:Two"}), m_observer.loads );
 }
 

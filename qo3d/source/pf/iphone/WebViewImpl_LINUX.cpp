@@ -59,6 +59,11 @@ struct WebViewImpl::Platform
 	bool			loadToTell = false;
 	/** The question for the title that the page may answer first; cancelled once the title is told. */
 	GCancellable*	titleQuestion = nullptr;
+	/** A load the game asked for has been neither told nor failed yet. */
+	bool			loadAwaited = false;
+	/** Loads of the game's that a newer one replaced, to be told as failed from the loop. */
+	int				replacedLoads = 0;
+	guint			replacedSource = 0;
 };
 
 
@@ -261,6 +266,7 @@ struct WebViewSignals
 		if ( !p->loadToTell )
 			return;
 		p->loadToTell = false;
+		p->loadAwaited = false;
 		forgetTitleQuestion( p );
 		WebViewObserver* observer = impl->observer();
 		if ( observer )
@@ -343,18 +349,52 @@ struct WebViewSignals
 		}
 	}
 
-	// Every failure counts as one, a load cancelled by a newer one too: the
-	// page the caller asked for did not arrive.
+	// Every failure counts as one, a load replaced by a newer one too: the page
+	// the caller asked for did not arrive. The browser engine tells of a replaced
+	// load only at times, so the game's own loads are told as failed when replaced
+	// (see replaceAwaitedLoad), and its cancellations are passed over.
 	static gboolean loadFailed( WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data )
 	{
 		lang::Ptr<WebViewImpl> impl( implOf(data) );
-		platformOf( impl )->loadFailed = true;
+		WebViewImpl::Platform* p = platformOf( impl );
+		p->loadFailed = true;
+		if ( g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) )
+			return TRUE;
+		p->loadAwaited = false;
 		lang::Debug::printf( "WebView: %s: %s\n", uri ? uri : "", error ? error->message : "failed" );
 		WebViewObserver* observer = impl->observer();
 		if ( observer )
 			observer->onUrlLoadCompleted( false, "", observer->webView() );
 		// no error page: it would count as one more load
 		return TRUE;
+	}
+
+	/** Before the game starts a load: one of its own still on the way is told as failed, from the loop. */
+	static void replaceAwaitedLoad( WebViewImpl* impl )
+	{
+		WebViewImpl::Platform* p = platformOf( impl );
+		// a finished load whose title has not come yet is told when the newer one starts
+		if ( p->loadAwaited && !p->loadToTell )
+		{
+			++p->replacedLoads;
+			if ( !p->replacedSource )
+				p->replacedSource = g_idle_add( tellReplacedLoads, impl );
+		}
+		p->loadAwaited = true;
+	}
+
+	static gboolean tellReplacedLoads( gpointer data )
+	{
+		lang::Ptr<WebViewImpl> impl( implOf(data) );
+		WebViewImpl::Platform* p = platformOf( impl );
+		p->replacedSource = 0;
+		for ( ; p->replacedLoads > 0 ; --p->replacedLoads )
+		{
+			WebViewObserver* observer = impl->observer();
+			if ( observer )
+				observer->onUrlLoadCompleted( false, "", observer->webView() );
+		}
+		return G_SOURCE_REMOVE;
 	}
 
 	static WebViewImpl::Platform* platformOf( WebViewImpl* impl );
@@ -421,6 +461,8 @@ WebViewImpl::~WebViewImpl()
 	CurrentGL gl;
 	g_signal_handlers_disconnect_by_data( m_platform->view, this );
 	WebViewSignals::forgetTitleQuestion( m_platform );
+	if ( m_platform->replacedSource )
+		g_source_remove( m_platform->replacedSource );
 	// The window system may not run again (the pump stops with the last view), and
 	// the requests to take the window away would wait in the connection's buffer
 	// while the window stays over the game: they are sent and carried out here.
@@ -448,12 +490,14 @@ void WebViewImpl::loadUrl( const lang::String& url )
 {
 	m_platform->pageOrigin = originOf( url.c_str() );
 	m_platform->unresponsive = false;
+	WebViewSignals::replaceAwaitedLoad( this );
 	webkit_web_view_load_uri( m_platform->view, url.c_str() );
 }
 
 void WebViewImpl::reload()
 {
 	m_platform->unresponsive = false;
+	WebViewSignals::replaceAwaitedLoad( this );
 	webkit_web_view_reload( m_platform->view );
 }
 
