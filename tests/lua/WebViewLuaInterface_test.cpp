@@ -28,6 +28,12 @@ namespace
 
 XvfbDisplay& gDisplay = XvfbDisplay::ensure();
 
+/**
+ * How long a test waits for a page load or a script answer: only a hang takes this
+ * long, so a slow or busy machine never fails a test.
+ */
+const int EVENT_MS = 120000;
+
 class WebViewLuaTest : public ::testing::Test
 {
 protected:
@@ -87,11 +93,12 @@ TEST_F( WebViewLuaTest, TableConstantsAndHandleMethods )
 {
 	run( "record(WebView.DONT_LOAD_PAGE, WebView.LOAD_PAGE_INTO_WEBVIEW, WebView.LOAD_PAGE_INTO_EXTERNAL_BROWSER, "
 		"type(WebView.DONT_LOAD_PAGE))\n"
-		"w = WebView.new(0, 0, '100', {})\n"
-		"record(type(w), type(w.show), w:executeJavaScript('1 + 2'), w:executeJavaScript(nil))\n"
+		"w = WebView.new(0, 0, '100', {})\n" );
+	ASSERT_NE( nullptr, webViewOf("w") );
+	webViewOf( "w" )->impl()->setScriptTimeout( EVENT_MS );
+	run( "record(type(w), type(w.show), w:executeJavaScript('1 + 2'), w:executeJavaScript(nil))\n"
 		"w:show() w:hide() w:loadPage('about:blank') w:reloadPage()\n" );
 	EXPECT_EQ( "0,1,2,string|userdata,function,3,", recorded() );
-	ASSERT_NE( nullptr, webViewOf("w") );
 
 	// a second interface finds the types in place
 	WebViewLuaInterface again( &state );
@@ -133,7 +140,7 @@ TEST_F( WebViewLuaTest, ADroppedHandleKeepsItsWebViewUntilDelete )
 	pf::WebView* view = static_cast<pf::WebView*>( lua_touserdata(lua, -2) );
 	lua_setglobal( lua, "found" );
 	lua_pop( lua, 2 );
-	EXPECT_TRUE( pumpUntil([view]() { return view->impl()->alpha() == 1.f; }) );
+	EXPECT_TRUE( pumpUntil([view]() { return view->impl()->alpha() == 1.f; }, EVENT_MS) );
 	static_cast<WebViewLuaObserver*>( view->getObserver() )->callLuaFunction( "shown()" );
 	EXPECT_EQ( "called", recorded() );
 
@@ -286,11 +293,12 @@ TEST_F( WebViewLuaTest, LocalPageCallsScriptsAndReportsItsLoad )
 		"w:allowCallsFromJavaScript('shop')\n"
 		"w:setOnPageLoadedCallback(function(h, ok, title) record('loaded', ok, title) end)\n"
 		"w:loadPage('file://" + folder.file("page.html") + "')" );
-	ASSERT_TRUE( pumpUntil([this]() { return state.globals().getTable("log").getString(1).length() > 0; }) );
+	webViewOf( "w" )->impl()->setScriptTimeout( EVENT_MS );
+	ASSERT_TRUE( pumpUntil([this]() { return state.globals().getTable("log").getString(1).length() > 0; }, EVENT_MS) );
 	EXPECT_EQ( "loaded,true,Shop", recorded() );
 
 	run( "w:executeJavaScript(\"document.getElementById('buy').click()\")" );
-	ASSERT_TRUE( pumpUntil([this]() { return state.globals().getTable("log").getString(1).length() > 0; }) );
+	ASSERT_TRUE( pumpUntil([this]() { return state.globals().getTable("log").getString(1).length() > 0; }, EVENT_MS) );
 	EXPECT_EQ( "buy,1,gold", recorded() );
 	run( "w:delete()" );
 }
@@ -311,7 +319,7 @@ TEST_F( WebViewLuaTest, HandleDeletedFromItsOwnCallback )
 	run( "w = WebView.new(0, 0, 200, 100)\n"
 		"w:setOnPageLoadedCallback(function(h, ok, title) record(title) h:delete() end)\n"
 		"w:loadPage('file://" + folder.file("page.html") + "')" );
-	ASSERT_TRUE( pumpUntil([this]() { return state.globals().getTable("log").getString(1).length() > 0; }) );
+	ASSERT_TRUE( pumpUntil([this]() { return state.globals().getTable("log").getString(1).length() > 0; }, EVENT_MS) );
 	pumpUntil( []() { return false; }, 200 );
 	EXPECT_EQ( "Bye", recorded() );
 	EXPECT_EQ( before, pf::gWebViewOrientationDispatcher.size() );

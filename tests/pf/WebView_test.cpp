@@ -9,10 +9,17 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <poll.h>
 #include <unistd.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,10 +60,165 @@ struct RecordingObserver : pf::WebViewObserver
 	}
 };
 
+/**
+ * How long a test waits for a page load, a script answer or a window to change: only a
+ * hang takes this long, so a slow or busy machine never fails a test.
+ */
+const int EVENT_MS = 120000;
+
 void pumpFor( int ms )
 {
 	pumpUntil( []() { return false; }, ms );
 }
+
+/**
+ * A local web server for many connections: it serves the page it was given,
+ * counts requests for "/ran", and answers a request for "/hold" only once release is
+ * called, so a page's script that asks for it synchronously stays busy until then.
+ */
+class HoldingServer
+{
+public:
+	/** Serves the page at path. */
+	HoldingServer( const std::string& path, const std::string& page ) :
+		m_path( path ),
+		m_page( page )
+	{
+		m_listener = socket( AF_INET, SOCK_STREAM, 0 );
+		sockaddr_in addr = {};
+		addr.sin_family = AF_INET;
+		addr.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
+		socklen_t length = sizeof( addr );
+		if ( m_listener < 0 || bind(m_listener, (sockaddr*)&addr, sizeof(addr)) != 0 ||
+			listen(m_listener, 16) != 0 || getsockname(m_listener, (sockaddr*)&addr, &length) != 0 )
+			throw std::runtime_error( "no local server socket" );
+		m_port = ntohs( addr.sin_port );
+		m_acceptor = std::thread( [this]() { acceptAll(); } );
+	}
+
+	~HoldingServer()
+	{
+		{
+			std::lock_guard<std::mutex> lock( m_mutex );
+			m_stopping = true;
+		}
+		m_changed.notify_all();
+		m_acceptor.join();
+		for ( std::thread& t : m_connections )
+			t.join();
+		close( m_listener );
+	}
+
+	std::string url( const std::string& path ) const	{return "http://127.0.0.1:" + std::to_string( m_port ) + path;}
+
+	/** Requests for "/hold" that wait for release now. */
+	int holding()
+	{
+		std::lock_guard<std::mutex> lock( m_mutex );
+		return m_holding;
+	}
+
+	/** Answers every request for "/hold" that waits now. */
+	void release()
+	{
+		{
+			std::lock_guard<std::mutex> lock( m_mutex );
+			++m_releases;
+		}
+		m_changed.notify_all();
+	}
+
+	HoldingServer( const HoldingServer& ) = delete;
+	HoldingServer& operator=( const HoldingServer& ) = delete;
+
+	/** Requests for "/ran" so far. */
+	int ran()
+	{
+		std::lock_guard<std::mutex> lock( m_mutex );
+		return m_ran;
+	}
+
+private:
+	std::string					m_path;
+	std::string					m_page;
+	int							m_listener;
+	int							m_port;
+	std::thread					m_acceptor;
+	std::vector<std::thread>	m_connections;
+	std::mutex					m_mutex;
+	std::condition_variable		m_changed;
+	bool						m_stopping = false;
+	int							m_holding = 0;
+	int							m_releases = 0;
+	int							m_ran = 0;
+
+	bool stopping()
+	{
+		std::lock_guard<std::mutex> lock( m_mutex );
+		return m_stopping;
+	}
+
+	void acceptAll()
+	{
+		while ( !stopping() )
+		{
+			pollfd pfd = { m_listener, POLLIN, 0 };
+			if ( poll(&pfd, 1, 50) != 1 )
+				continue;
+			const int fd = accept( m_listener, nullptr, nullptr );
+			if ( fd >= 0 )
+				m_connections.emplace_back( [this, fd]() { serve( fd ); close( fd ); } );
+		}
+	}
+
+	/** The request's header; empty when the server stops first (a connection opened ahead of need sends none). */
+	std::string readRequest( int fd )
+	{
+		std::string request;
+		while ( request.find("\r\n\r\n") == std::string::npos && request.size() < 100000 && !stopping() )
+		{
+			pollfd pfd = { fd, POLLIN, 0 };
+			if ( poll(&pfd, 1, 50) != 1 )
+				continue;
+			char bytes[1024];
+			const ssize_t got = recv( fd, bytes, sizeof(bytes), 0 );
+			if ( got <= 0 )
+				break;
+			request.append( bytes, size_t(got) );
+		}
+		return request;
+	}
+
+	void serve( int fd )
+	{
+		const std::string request = readRequest( fd );
+		if ( request.find(' ') == std::string::npos )
+			return;
+		const size_t start = request.find( ' ' ) + 1;
+		const std::string path = request.substr( start, request.find(' ', start) - start );
+		std::string body = "ok";
+		if ( path == "/hold" )
+		{
+			std::unique_lock<std::mutex> lock( m_mutex );
+			const int ticket = m_releases;
+			++m_holding;
+			m_changed.wait( lock, [this, ticket]() { return m_stopping || m_releases != ticket; } );
+			--m_holding;
+		}
+		else if ( path == "/ran" )
+		{
+			std::lock_guard<std::mutex> lock( m_mutex );
+			++m_ran;
+		}
+		else if ( path == m_path )
+		{
+			body = m_page;
+		}
+		LoopbackServer::sendAll( fd, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nCache-Control: no-store\r\n"
+			"Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body );
+	}
+};
+
 
 /** A local server that takes connections and never answers them. */
 class SilentServer
@@ -77,6 +239,13 @@ public:
 
 	~SilentServer()							{close( m_socket );}
 	std::string url() const					{return "http://127.0.0.1:" + std::to_string( m_port ) + "/";}
+
+	/** Whether a client has connected (and waits for an answer that never comes). */
+	bool hasClient() const
+	{
+		pollfd pfd = { m_socket, POLLIN, 0 };
+		return poll( &pfd, 1, 0 ) == 1;
+	}
 
 private:
 	int		m_socket;
@@ -106,6 +275,7 @@ protected:
 		m_folder.write( "two.html", "<html><head><title>Two</title></head><body>two</body></html>" );
 		m_view = new pf::WebView( 10, 20, 320, 240 );
 		m_view->setObserver( &m_observer );
+		m_view->impl()->setScriptTimeout( EVENT_MS );
 	}
 
 	std::string url( const char* name ) const	{return "file://" + m_folder.file( name );}
@@ -114,7 +284,7 @@ protected:
 	{
 		m_observer.loads.clear();
 		m_view->loadUrl( url("one.html").c_str() );
-		ASSERT_TRUE( pumpUntil([this]() { return !m_observer.loads.empty(); }) );
+		ASSERT_TRUE( pumpUntil([this]() { return !m_observer.loads.empty(); }, EVENT_MS) );
 		ASSERT_EQ( "ok:One", m_observer.loads.back() );
 		m_observer.loads.clear();
 	}
@@ -136,10 +306,10 @@ TEST_F( WebViewTest, PageLoadsRunScriptsAndCallTheGameDecoded )
 
 	// the page's own function, then a link with escapes
 	script( *m_view, "callLuaFunction('x(1)'); 1" );
-	ASSERT_TRUE( pumpUntil([this]() { return m_observer.calls.size() == 1; }) );
+	ASSERT_TRUE( pumpUntil([this]() { return m_observer.calls.size() == 1; }, EVENT_MS) );
 	EXPECT_EQ( "x(1)", m_observer.calls[0] );
 	click( "call" );
-	ASSERT_TRUE( pumpUntil([this]() { return m_observer.calls.size() == 2; }) );
+	ASSERT_TRUE( pumpUntil([this]() { return m_observer.calls.size() == 2; }, EVENT_MS) );
 	EXPECT_EQ( "buy(1, 'gold')", m_observer.calls[1] );
 
 	pumpFor( 200 );
@@ -160,10 +330,10 @@ TEST_F( WebViewTest, LinkAnswersDecideWhereTheLinkOpens )
 		m_observer.links.clear();
 		m_observer.linkAnswer = c.answer;
 		click( "next" );
-		ASSERT_TRUE( pumpUntil([this]() { return !m_observer.links.empty(); }) );
+		ASSERT_TRUE( pumpUntil([this]() { return !m_observer.links.empty(); }, EVENT_MS) );
 		EXPECT_EQ( url("two.html"), m_observer.links[0] );
 		if ( std::string(c.page) == "two.html" )
-			ASSERT_TRUE( pumpUntil([this]() { return !m_observer.loads.empty(); }) );
+			ASSERT_TRUE( pumpUntil([this]() { return !m_observer.loads.empty(); }, EVENT_MS) );
 		else
 			pumpFor( 300 );
 		EXPECT_EQ( url(c.page), m_view->impl()->currentUrl().c_str() );
@@ -173,17 +343,17 @@ TEST_F( WebViewTest, LinkAnswersDecideWhereTheLinkOpens )
 TEST_F( WebViewTest, FailedAndCancelledLoadsAreFailures )
 {
 	m_view->loadUrl( url("missing.html").c_str() );
-	ASSERT_TRUE( pumpUntil([this]() { return !m_observer.loads.empty(); }) );
+	ASSERT_TRUE( pumpUntil([this]() { return !m_observer.loads.empty(); }, EVENT_MS) );
 	EXPECT_EQ( "failed:", m_observer.loads[0] );
 
 	// a newer load cancels one that waits for a server that never answers
 	SilentServer server;
 	m_observer.loads.clear();
 	m_view->loadUrl( server.url().c_str() );
-	pumpFor( 300 );
+	ASSERT_TRUE( pumpUntil([&server]() { return server.hasClient(); }, EVENT_MS) );
 	EXPECT_TRUE( m_observer.loads.empty() );
 	m_view->loadUrl( url("two.html").c_str() );
-	ASSERT_TRUE( pumpUntil([this]() { return !m_observer.loads.empty() && m_observer.loads.back() == "ok:Two"; }) );
+	ASSERT_TRUE( pumpUntil([this]() { return m_observer.loads.size() == 2; }, EVENT_MS) );
 	EXPECT_EQ( (std::vector<std::string>{"failed:", "ok:Two"}), m_observer.loads );
 }
 
@@ -191,19 +361,30 @@ TEST_F( WebViewTest, ShowFadesInAndHideIsImmediate )
 {
 	EXPECT_EQ( 0.f, m_view->impl()->alpha() );
 	m_view->show();
-	pumpFor( 100 );
-	float midway = m_view->impl()->alpha();
-	EXPECT_GT( midway, 0.f );
-	EXPECT_LT( midway, 1.f );
+	EXPECT_LT( m_view->impl()->alpha(), 1.f ) << "the fade has only begun";
 	m_view->hide();
 	EXPECT_EQ( 0.f, m_view->impl()->alpha() );
 	pumpFor( 600 );
 	EXPECT_EQ( 0.f, m_view->impl()->alpha() ) << "hide during the fade-in ends at 0";
 
+	// the fade climbs without a step back and ends at 1, also when shown again on the way
 	m_view->show();
-	pumpFor( 100 );
-	m_view->show();
-	ASSERT_TRUE( pumpUntil([this]() { return m_view->impl()->alpha() == 1.f; }, 2000) );
+	float last = 0;
+	bool climbing = true;
+	bool again = false;
+	ASSERT_TRUE( pumpUntil([this, &last, &climbing, &again]()
+	{
+		const float alpha = m_view->impl()->alpha();
+		climbing = climbing && alpha >= last;
+		last = alpha;
+		if ( alpha > 0 && alpha < 1 && !again )
+		{
+			m_view->show();
+			again = true;
+		}
+		return alpha == 1.f;
+	}, EVENT_MS) );
+	EXPECT_TRUE( climbing );
 }
 
 TEST_F( WebViewTest, ViewsTakeTheGameOrientationAndFollowItsTurns )
@@ -227,46 +408,106 @@ TEST_F( WebViewTest, ViewsTakeTheGameOrientationAndFollowItsTurns )
 	EXPECT_EQ( 3, m_view->impl()->orientation() );
 }
 
-TEST_F( WebViewTest, PagesTheGameDidNotLoadCannotCallIt )
+TEST_F( WebViewTest, OnlyPagesInTheFolderOfTheGamesPageCanCallIt )
 {
-	// a page of another origin, reached from the game's page by a link
-	const std::string elsewhere = "<html><head><title>Elsewhere</title></head><body>"
-		"<a id='call' href='js-call:buy(1)'>buy</a></body></html>";
-	LoopbackServer server( [&elsewhere]( int fd )
+	// pages reached from the game's page by a link: each has a call link
+	auto page = []( const std::string& name )
 	{
-		LoopbackServer::readRequest( fd );
-		LoopbackServer::sendAll( fd, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
-			std::to_string(elsewhere.size()) + "\r\nConnection: close\r\n\r\n" + elsewhere );
-	}, 30000 );
-	m_folder.write( "leave.html", "<html><head><title>Leave</title></head><body>"
-		"<a id='away' href='http://127.0.0.1:" + std::to_string(server.port()) + "/'>away</a></body></html>" );
-	m_view->loadUrl( url("leave.html").c_str() );
-	ASSERT_TRUE( pumpUntil([this]() { return !m_observer.loads.empty(); }) );
-	click( "away" );
-	ASSERT_TRUE( pumpUntil([this]() { return m_observer.loads.size() == 2; }, 30000) );
-	ASSERT_EQ( "ok:Elsewhere", m_observer.loads.back() );
+		return "<html><head><title>" + name + "</title></head><body>"
+			"<a id='call' href='js-call:from(" + name + ")'>call</a></body></html>";
+	};
+	HoldingServer server( "/elsewhere", page("Elsewhere") );
+	TempFolder other;
+	ASSERT_EQ( 0, mkdir(m_folder.file("sub").c_str(), 0700) );
+	m_folder.write( "near.html", page("Near") );
+	m_folder.write( "sub/below.html", page("Below") );
+	other.write( "beside.html", page("Beside") );
 
-	click( "call" );
-	script( *m_view, "callLuaFunction('buy(2)'); 1" );
-	pumpFor( 300 );
-	EXPECT_TRUE( m_observer.calls.empty() );
+	struct Case { std::string address; const char* title; bool calls; };
+	const Case cases[] =
+	{
+		{ url("near.html"), "Near", true },
+		{ url("sub/below.html"), "Below", false },
+		{ "file://" + other.file("beside.html"), "Beside", false },
+		{ server.url("/elsewhere"), "Elsewhere", false },
+	};
+	for ( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.address );
+		m_folder.write( "leave.html", "<html><head><title>Leave</title></head><body>"
+			"<a id='away' href='" + c.address + "'>away</a></body></html>" );
+		m_observer.loads.clear();
+		m_observer.calls.clear();
+		m_view->loadUrl( url("leave.html").c_str() );
+		ASSERT_TRUE( pumpUntil([this]() { return !m_observer.loads.empty(); }, EVENT_MS) );
+		click( "away" );
+		ASSERT_TRUE( pumpUntil([this]() { return m_observer.loads.size() == 2; }, EVENT_MS) );
+		ASSERT_EQ( std::string("ok:") + c.title, m_observer.loads.back() );
+		click( "call" );
+		script( *m_view, "callLuaFunction('script()'); 1" );
 
-	// the game's own pages call it again once it loads one
-	loadOne();
-	click( "call" );
-	ASSERT_TRUE( pumpUntil([this]() { return m_observer.calls.size() == 1; }) );
+		// the game's own page calls it next: what came before it has arrived by then
+		loadOne();
+		click( "call" );
+		ASSERT_TRUE( pumpUntil([this]() { return !m_observer.calls.empty() && m_observer.calls.back() == "buy(1, 'gold')"; },
+			EVENT_MS) );
+		const std::vector<std::string> expected = c.calls ?
+			std::vector<std::string>{ std::string("from(") + c.title + ")", "script()", "buy(1, 'gold')" } :
+			std::vector<std::string>{ "buy(1, 'gold')" };
+		EXPECT_EQ( expected, m_observer.calls );
+	}
 }
 
-TEST_F( WebViewTest, AScriptThatDoesNotAnswerInTimeIsGivenUp )
+TEST_F( WebViewTest, APageThatLetsAScriptTimeOutIsNotWaitedOnAgain )
 {
-	loadOne();
-	const auto before = std::chrono::steady_clock::now();
-	EXPECT_EQ( "(none)", script(*m_view, "var t = Date.now(); while (Date.now() - t < 6500) {} 1") );
-	EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::milliseconds(6000) );
+	HoldingServer server( "/still", "<html><head><title>Still</title></head><body>still</body></html>" );
+	m_view->loadUrl( server.url("/still").c_str() );
+	ASSERT_TRUE( pumpUntil([this]() { return !m_observer.loads.empty(); }, EVENT_MS) );
+	ASSERT_EQ( "ok:Still", m_observer.loads.back() );
 
-	// the late answer frees what the request left behind (the leak checker of the
-	// sanitized build sees it otherwise), and the view answers again
-	ASSERT_TRUE( pumpUntil([this]() { return script(*m_view, "document.title") == "One"; }, 5000) );
+	// the page's script stays busy until the server lets it go, long after the wait ends
+	m_view->impl()->setScriptTimeout( 1000 );
+	EXPECT_EQ( "(none)", script(*m_view, "var x = new XMLHttpRequest(); x.open('GET', '/hold', false); x.send(); 1") );
+	ASSERT_TRUE( pumpUntil([&server]() { return server.holding() == 1; }, EVENT_MS) );
+	// a later call fails at once: it never reaches the page, which is still busy
+	EXPECT_EQ( "(none)", script(*m_view, "var x = new XMLHttpRequest(); x.open('GET', '/ran', false); x.send(); 2") );
+	EXPECT_EQ( 1, server.holding() );
+	server.release();
+
+	// once the game loads a page itself, the view answers again; a call sent before
+	// the load would have run by then. The late answer of the first call arrives on
+	// the way and frees what the request left behind (the sanitized build's leak
+	// checker sees it otherwise).
+	m_view->impl()->setScriptTimeout( EVENT_MS );
+	m_observer.loads.clear();
+	m_view->loadUrl( server.url("/still").c_str() );
+	ASSERT_TRUE( pumpUntil([this]() { return !m_observer.loads.empty(); }, EVENT_MS) );
+	EXPECT_EQ( 0, server.ran() );
+	EXPECT_EQ( "Still", script(*m_view, "document.title") );
+}
+
+TEST_F( WebViewTest, ABusyPageThatReloadsItselfNeverHoldsTheGamesLoop )
+{
+	// after every load the page's script waits on the server, then reloads the page
+	HoldingServer server( "/busy", "<html><head><title>Busy</title></head><body><script>"
+		"addEventListener('load', function() { setTimeout(function() {"
+		"  var x = new XMLHttpRequest(); x.open('GET', '/hold', false); x.send();"
+		"  location.reload(); }, 0); });"
+		"</script></body></html>" );
+	m_view->loadUrl( server.url("/busy").c_str() );
+	for ( int round = 1 ; round <= 5 ; ++round )
+	{
+		SCOPED_TRACE( round );
+		// the load is told while the page's script is busy, and the game's loop keeps
+		// turning meanwhile: the server lets the page go only after many more passes
+		ASSERT_TRUE( pumpUntil([this, &server, round]() { return int( m_observer.loads.size() ) == round && server.holding() == 1; },
+			EVENT_MS) );
+		EXPECT_EQ( "ok:Busy", m_observer.loads.back() );
+		for ( int pass = 0 ; pass < 50 ; ++pass )
+			pf::PlatformLoop::pump( nullptr );
+		EXPECT_EQ( 1, server.holding() );
+		server.release();
+	}
 }
 
 TEST_F( WebViewTest, NullObserverKeepsThePreviousOne )
@@ -294,7 +535,7 @@ public:
 		SDL_GL_SetAttribute( SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES );
 		SDL_GL_SetAttribute( SDL_GL_CONTEXT_MAJOR_VERSION, 1 );
 		SDL_GL_SetAttribute( SDL_GL_CONTEXT_MINOR_VERSION, 1 );
-		m_window = SDL_CreateWindow( "game", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN );
+		m_window = SDL_CreateWindow( "game", 0, 0, 256, 256, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN );
 		m_context = m_window ? SDL_GL_CreateContext( m_window ) : nullptr;
 		if ( !m_context || SDL_GL_MakeCurrent(m_window, m_context) != 0 )
 			throw std::runtime_error( std::string("SDL GL context: ") + SDL_GetError() );
@@ -319,9 +560,50 @@ public:
 		return unsigned( rgba[0] ) << 16 | unsigned( rgba[1] ) << 8 | rgba[2];
 	}
 
+	/** Clears the frame to the colour and puts it on the screen. */
+	void clearAndShow( float r, float g, float b )
+	{
+		glClearColor( r, g, b, 1 );
+		glClear( GL_COLOR_BUFFER_BIT );
+		SDL_GL_SwapWindow( m_window );
+	}
+
 private:
 	SDL_Window*		m_window;
 	SDL_GLContext	m_context;
+};
+
+/**
+ * Reads what the X server shows on its screen, through a connection of its own, so that
+ * reading never sends the requests that the web views' connection still holds back.
+ */
+class ScreenReader
+{
+public:
+	ScreenReader() :
+		m_display( XOpenDisplay(nullptr) )
+	{
+		if ( !m_display )
+			throw std::runtime_error( "no X display" );
+	}
+
+	~ScreenReader()		{XCloseDisplay( m_display );}
+
+	/** The colour at the screen point as 0xRRGGBB. */
+	unsigned pixel( int x, int y )
+	{
+		XImage* image = XGetImage( m_display, DefaultRootWindow(m_display), x, y, 1, 1, AllPlanes, ZPixmap );
+		if ( !image )
+			return 0xFFFFFFFFu;
+		const unsigned long value = XGetPixel( image, 0, 0 );
+		const unsigned rgb = unsigned( ((value & image->red_mask) ? 0xFF0000u : 0) |
+			((value & image->green_mask) ? 0x00FF00u : 0) | ((value & image->blue_mask) ? 0x0000FFu : 0) );
+		XDestroyImage( image );
+		return rgb;
+	}
+
+private:
+	Display*	m_display;
 };
 
 
@@ -337,12 +619,42 @@ TEST( WebViewGLTest, GameStillDrawsAfterTheWebViewsPasses )
 	view->setObserver( &observer );
 	view->show();
 	view->loadUrl( ("file://" + folder.file("page.html")).c_str() );
-	ASSERT_TRUE( pumpUntil([&observer]() { return !observer.loads.empty(); }) );
+	ASSERT_TRUE( pumpUntil([&observer]() { return !observer.loads.empty(); }, EVENT_MS) );
 	pumpFor( 200 );
 
 	EXPECT_EQ( 0x00FF00u, GameWindow::clearAndRead(0, 1, 0) );
 	view = nullptr;
 	EXPECT_EQ( 0x0000FFu, GameWindow::clearAndRead(0, 0, 1) );
+}
+
+
+TEST( WebViewGLTest, ADeletedWebViewLeavesTheGameOnTheScreen )
+{
+	GameWindow game;
+	ScreenReader screen;
+	TempFolder folder;
+	folder.write( "page.html", "<html><head><title>P</title></head>"
+		"<body style='margin:0; background:#0000ff'>page</body></html>" );
+	RecordingObserver observer;
+	lang::Ptr<pf::WebView> view = new pf::WebView( 0, 0, 200, 100 );
+	view->setObserver( &observer );
+	view->show();
+	view->loadUrl( ("file://" + folder.file("page.html")).c_str() );
+
+	// red beside the page, the page's blue over the game where it lies
+	ASSERT_TRUE( pumpUntil([&game, &screen]()
+	{
+		game.clearAndShow( 1, 0, 0 );
+		return screen.pixel( 100, 50 ) == 0x0000FFu && screen.pixel( 100, 200 ) == 0xFF0000u;
+	}, EVENT_MS) );
+
+	// the last web view goes: nothing runs the window system for the page any more
+	view = nullptr;
+	ASSERT_TRUE( pumpUntil([&game, &screen]()
+	{
+		game.clearAndShow( 0, 1, 0 );
+		return screen.pixel( 100, 50 ) == 0x00FF00u;
+	}, EVENT_MS) );
 }
 
 

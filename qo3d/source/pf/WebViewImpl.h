@@ -34,7 +34,11 @@ public:
 	/** The page function that every loaded page gets; it loads a hidden frame from "js-call:" and the call text. */
 	static const char* const	PAGE_CALL_SCRIPT;
 
-	/** Longest wait for the page to answer executeJavaScript. */
+	/**
+	 * Longest wait for the page to answer executeJavaScript. Once a page has
+	 * let a call time out, later calls return null at once until the game
+	 * loads or reloads a page.
+	 */
 	static const int			SCRIPT_TIMEOUT_MS = 5000;
 
 	/** Length of the fade-in of show, in seconds. */
@@ -56,6 +60,9 @@ public:
 	virtual void	show();
 	virtual void	hide();
 	virtual lang::String*	executeJavaScript( const lang::String& script );
+
+	/** Sets the longest wait of executeJavaScript, SCRIPT_TIMEOUT_MS at first. */
+	virtual void	setScriptTimeout( int ms );
 
 	void				setObserver( WebViewObserver* observer )	{m_observer = observer;}
 	WebViewObserver*	observer() const							{return m_observer;}

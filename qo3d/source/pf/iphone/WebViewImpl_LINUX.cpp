@@ -51,6 +51,19 @@ struct WebViewImpl::Platform
 	gint64			fadeStart = -1;
 	/** Origin of the page that loadUrl asked for; page calls come only from it. */
 	std::string		pageOrigin;
+	/** A script call to the page timed out: later ones fail at once until the game loads a page itself. */
+	bool			unresponsive = false;
+	/** Longest wait for the page to answer a script call. */
+	int				scriptTimeoutMs = WebViewImpl::SCRIPT_TIMEOUT_MS;
+	/** A finished load whose title has not come yet; it is told when the title comes. */
+	bool			loadToTell = false;
+	/** The question for the title that the page may answer first; cancelled once the title is told. */
+	GCancellable*	titleQuestion = nullptr;
+	/** A load the game asked for has been neither told nor failed yet. */
+	bool			loadAwaited = false;
+	/** Loads of the game's that a newer one replaced, to be told as failed from the loop. */
+	int				replacedLoads = 0;
+	guint			replacedSource = 0;
 };
 
 
@@ -128,7 +141,27 @@ float secondsSince( gint64 startMicros )
 	return float( g_get_monotonic_time() - startMicros ) * 1e-6f;
 }
 
-/** Scheme, host and port of an address, as the browser engine tells origins apart; empty for none. */
+/** The folder of a local file address, without its query and fragment; empty when it names no local file. */
+std::string folderOfFileUri( const char* uri )
+{
+	std::string address( uri );
+	address = address.substr( 0, address.find_first_of("?#") );
+	GFile* file = g_file_new_for_uri( address.c_str() );
+	GFile* parent = g_file_get_parent( file );
+	gchar* path = parent ? g_file_get_path( parent ) : nullptr;
+	std::string folder( path ? path : "" );
+	g_free( path );
+	if ( parent )
+		g_object_unref( parent );
+	g_object_unref( file );
+	return folder;
+}
+
+/**
+ * Whom an address belongs to when a page calls the game: scheme, host and port,
+ * as the browser engine tells origins apart; for a local file, which has no host,
+ * the folder that holds it, since every local file shares one origin. Empty for none.
+ */
 std::string originOf( const char* uri )
 {
 	if ( !uri || !*uri )
@@ -140,7 +173,13 @@ std::string originOf( const char* uri )
 	const gchar* host = webkit_security_origin_get_host( origin );
 	std::string text = std::string( protocol ? protocol : "" ) + "://" + ( host ? host : "" ) + ":" +
 		std::to_string( webkit_security_origin_get_port(origin) );
+	const bool local = protocol && g_ascii_strcasecmp( protocol, "file" ) == 0;
 	webkit_security_origin_unref( origin );
+	if ( local )
+	{
+		const std::string folder = folderOfFileUri( uri );
+		return folder.empty() ? std::string() : text + folder;
+	}
 	return text;
 }
 
@@ -220,37 +259,142 @@ struct WebViewSignals
 		return TRUE;
 	}
 
-	static void loadChanged( WebKitWebView*, WebKitLoadEvent event, gpointer data )
+	/** Tells the observer of the finished load with the title, once. */
+	static void tellLoad( WebViewImpl* impl, const char* title )
+	{
+		WebViewImpl::Platform* p = platformOf( impl );
+		if ( !p->loadToTell )
+			return;
+		p->loadToTell = false;
+		p->loadAwaited = false;
+		forgetTitleQuestion( p );
+		WebViewObserver* observer = impl->observer();
+		if ( observer )
+			observer->onUrlLoadCompleted( true, title ? title : "", observer->webView() );
+	}
+
+	static void forgetTitleQuestion( WebViewImpl::Platform* p )
+	{
+		if ( !p->titleQuestion )
+			return;
+		g_cancellable_cancel( p->titleQuestion );
+		g_object_unref( p->titleQuestion );
+		p->titleQuestion = nullptr;
+	}
+
+	struct TitleQuestion
+	{
+		WebViewImpl*	impl;
+		GCancellable*	cancellable;
+	};
+
+	static void titleAnswered( GObject* view, GAsyncResult* result, gpointer data )
+	{
+		TitleQuestion* question = static_cast<TitleQuestion*>( data );
+		GError* error = nullptr;
+		JSCValue* value = webkit_web_view_evaluate_javascript_finish( WEBKIT_WEB_VIEW(view), result, &error );
+		char* title = value && jsc_value_is_string( value ) ? jsc_value_to_string( value ) : nullptr;
+		// cancelled when the title came another way, or the view went
+		if ( !g_cancellable_is_cancelled(question->cancellable) )
+		{
+			lang::Ptr<WebViewImpl> impl( question->impl );
+			tellLoad( impl, title );
+		}
+		g_free( title );
+		if ( value )
+			g_object_unref( value );
+		if ( error )
+			g_error_free( error );
+		g_object_unref( question->cancellable );
+		delete question;
+	}
+
+	// The view learns a page's title shortly after the load has finished, and a page
+	// without one never tells it: the load is told when the title comes or when the
+	// page answers a question for it, whichever comes first. Nothing here waits: a
+	// page that keeps its script busy only delays its own news.
+	static void loadChanged( WebKitWebView* view, WebKitLoadEvent event, gpointer data )
 	{
 		lang::Ptr<WebViewImpl> impl( implOf(data) );
 		WebViewImpl::Platform* p = platformOf( impl );
 		if ( event == WEBKIT_LOAD_STARTED )
+		{
+			// the page before has no title to wait for any more
+			tellLoad( impl, webkit_web_view_get_title(view) );
 			p->loadFailed = false;
+		}
 		if ( event != WEBKIT_LOAD_FINISHED || p->loadFailed )
 			return;
-		if ( !impl->observer() )
+		p->loadToTell = true;
+		const gchar* title = webkit_web_view_get_title( view );
+		if ( title && *title )
+		{
+			tellLoad( impl, title );
 			return;
-		// the title as the page itself has it now
-		lang::String* title = impl->executeJavaScript( "document.title" );
-		lang::String text = title ? *title : lang::String();
-		delete title;
-		WebViewObserver* observer = impl->observer();
-		if ( observer )
-			observer->onUrlLoadCompleted( true, text, observer->webView() );
+		}
+		forgetTitleQuestion( p );
+		p->titleQuestion = g_cancellable_new();
+		TitleQuestion* question = new TitleQuestion{ impl, G_CANCELLABLE(g_object_ref(p->titleQuestion)) };
+		webkit_web_view_evaluate_javascript( view, "document.title", -1, nullptr, nullptr, p->titleQuestion,
+			titleAnswered, question );
 	}
 
-	// Every failure counts as one, a load cancelled by a newer one too: the
-	// page the caller asked for did not arrive.
+	static void titleChanged( WebKitWebView* view, GParamSpec*, gpointer data )
+	{
+		const gchar* title = webkit_web_view_get_title( view );
+		if ( title && *title )
+		{
+			lang::Ptr<WebViewImpl> impl( implOf(data) );
+			tellLoad( impl, title );
+		}
+	}
+
+	// Every failure counts as one, a load replaced by a newer one too: the page
+	// the caller asked for did not arrive. The browser engine tells of a replaced
+	// load only at times, so the game's own loads are told as failed when replaced
+	// (see replaceAwaitedLoad), and its cancellations are passed over.
 	static gboolean loadFailed( WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data )
 	{
 		lang::Ptr<WebViewImpl> impl( implOf(data) );
-		platformOf( impl )->loadFailed = true;
+		WebViewImpl::Platform* p = platformOf( impl );
+		p->loadFailed = true;
+		if ( g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) )
+			return TRUE;
+		p->loadAwaited = false;
 		lang::Debug::printf( "WebView: %s: %s\n", uri ? uri : "", error ? error->message : "failed" );
 		WebViewObserver* observer = impl->observer();
 		if ( observer )
 			observer->onUrlLoadCompleted( false, "", observer->webView() );
 		// no error page: it would count as one more load
 		return TRUE;
+	}
+
+	/** Before the game starts a load: one of its own still on the way is told as failed, from the loop. */
+	static void replaceAwaitedLoad( WebViewImpl* impl )
+	{
+		WebViewImpl::Platform* p = platformOf( impl );
+		// a finished load whose title has not come yet is told when the newer one starts
+		if ( p->loadAwaited && !p->loadToTell )
+		{
+			++p->replacedLoads;
+			if ( !p->replacedSource )
+				p->replacedSource = g_idle_add( tellReplacedLoads, impl );
+		}
+		p->loadAwaited = true;
+	}
+
+	static gboolean tellReplacedLoads( gpointer data )
+	{
+		lang::Ptr<WebViewImpl> impl( implOf(data) );
+		WebViewImpl::Platform* p = platformOf( impl );
+		p->replacedSource = 0;
+		for ( ; p->replacedLoads > 0 ; --p->replacedLoads )
+		{
+			WebViewObserver* observer = impl->observer();
+			if ( observer )
+				observer->onUrlLoadCompleted( false, "", observer->webView() );
+		}
+		return G_SOURCE_REMOVE;
 	}
 
 	static WebViewImpl::Platform* platformOf( WebViewImpl* impl );
@@ -297,6 +441,7 @@ WebViewImpl::WebViewImpl( WebView* owner, float x, float y, float width, float h
 
 	g_signal_connect( p->view, "decide-policy", G_CALLBACK(WebViewSignals::decidePolicy), this );
 	g_signal_connect( p->view, "load-changed", G_CALLBACK(WebViewSignals::loadChanged), this );
+	g_signal_connect( p->view, "notify::title", G_CALLBACK(WebViewSignals::titleChanged), this );
 	g_signal_connect( p->view, "load-failed", G_CALLBACK(WebViewSignals::loadFailed), this );
 
 	liveViews().push_back( this );
@@ -315,7 +460,16 @@ WebViewImpl::~WebViewImpl()
 
 	CurrentGL gl;
 	g_signal_handlers_disconnect_by_data( m_platform->view, this );
+	WebViewSignals::forgetTitleQuestion( m_platform );
+	if ( m_platform->replacedSource )
+		g_source_remove( m_platform->replacedSource );
+	// The window system may not run again (the pump stops with the last view), and
+	// the requests to take the window away would wait in the connection's buffer
+	// while the window stays over the game: they are sent and carried out here.
+	gtk_widget_hide( m_platform->window );
 	gtk_widget_destroy( m_platform->window );
+	if ( GdkDisplay* display = gdk_display_get_default() )
+		gdk_display_sync( display );
 	delete m_platform;
 	gl.restore();
 }
@@ -335,12 +489,21 @@ void WebViewImpl::close()
 void WebViewImpl::loadUrl( const lang::String& url )
 {
 	m_platform->pageOrigin = originOf( url.c_str() );
+	m_platform->unresponsive = false;
+	WebViewSignals::replaceAwaitedLoad( this );
 	webkit_web_view_load_uri( m_platform->view, url.c_str() );
 }
 
 void WebViewImpl::reload()
 {
+	m_platform->unresponsive = false;
+	WebViewSignals::replaceAwaitedLoad( this );
 	webkit_web_view_reload( m_platform->view );
+}
+
+void WebViewImpl::setScriptTimeout( int ms )
+{
+	m_platform->scriptTimeoutMs = ms;
 }
 
 void WebViewImpl::show()
@@ -435,13 +598,20 @@ namespace
 lang::String* WebViewImpl::executeJavaScript( const lang::String& script )
 {
 	// The result arrives through the window system's loop, which runs here
-	// until it does; the request keeps this view alive meanwhile.
+	// until it does; the request keeps this view alive meanwhile. A page that
+	// let one call time out is not waited on again: it may keep its script busy
+	// for as long as it likes.
+	if ( m_platform->unresponsive )
+	{
+		lang::Debug::printf( "WebView: script refused: the page did not answer an earlier one\n" );
+		return nullptr;
+	}
 	lang::Ptr<WebViewImpl> keep( this );
 	ScriptResult* result = new ScriptResult;
 	GCancellable* cancellable = g_cancellable_new();
 	webkit_web_view_evaluate_javascript( m_platform->view, script.c_str(), script.length(), nullptr, nullptr, cancellable,
 		scriptFinished, result );
-	const gint64 deadline = g_get_monotonic_time() + gint64( SCRIPT_TIMEOUT_MS ) * 1000;
+	const gint64 deadline = g_get_monotonic_time() + gint64( m_platform->scriptTimeoutMs ) * 1000;
 	while ( !result->done && g_get_monotonic_time() < deadline )
 	{
 		pumpEvents();
@@ -452,6 +622,7 @@ lang::String* WebViewImpl::executeJavaScript( const lang::String& script )
 	{
 		// the request still comes back, cancelled or answered late, and frees the result then
 		lang::Debug::printf( "WebView: the page did not answer a script\n" );
+		m_platform->unresponsive = true;
 		result->abandoned = true;
 		g_cancellable_cancel( cancellable );
 		g_object_unref( cancellable );
