@@ -21,6 +21,12 @@ Without names every archive below but entries-N-plain is written, as OUT_FOLDER/
 
 Headers are written plain (not packed) unless the name says otherwise, and every
 checksum is right, so each lie reaches the parser.
+
+       make_hostile_7z.py --fix-checksums FILE...
+
+rewrites the start header's and the plain header's checksums of archives in place:
+fuzzing builds skip the checksums, so an input found there needs this before it can
+reach the parser of a normal build as a regression input.
 """
 import lzma
 import os
@@ -174,9 +180,24 @@ def make(name):
     return ARCHIVES[name]()
 
 
+def fix_checksums(path):
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    offset, size = struct.unpack_from("<QQ", data, 12)
+    header = data[32 + offset:32 + offset + size]
+    struct.pack_into("<I", data, 28, zlib.crc32(header))
+    struct.pack_into("<I", data, 8, zlib.crc32(data[12:32]))
+    with open(path, "wb") as f:
+        f.write(data)
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
+    if sys.argv[1] == "--fix-checksums":
+        for path in sys.argv[2:]:
+            fix_checksums(path)
+        return
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     for name in sys.argv[2:] or ARCHIVES:
