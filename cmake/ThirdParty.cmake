@@ -63,6 +63,10 @@ list(TRANSFORM QO_LZMA_SOURCES PREPEND ${QO_LZMA_DIR}/)
 add_library(lzma7z STATIC ${QO_LZMA_SOURCES})
 target_include_directories(lzma7z SYSTEM PUBLIC ${QO_LZMA_DIR})
 target_compile_options(lzma7z PRIVATE -w)
+# Fuzzing builds skip the archive checksums, so that mutated headers reach the parser.
+if(QO_FUZZ)
+  target_compile_definitions(lzma7z PRIVATE SZ_NO_CRC_CHECKS)
+endif()
 
 # --- Libraries that Debian installs ------------------------------------------------------
 find_package(ZLIB REQUIRED)

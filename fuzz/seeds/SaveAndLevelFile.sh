@@ -1,6 +1,7 @@
 #!/bin/bash
 # Seeds for the save-file and level readers: a save text, and levels as 7z archives made
-# by Debian's 7z (the harness enciphers them itself), each behind its selector byte.
+# by Debian's 7z (the harness enciphers them itself), each behind its selector byte; one
+# level's archive header is left plain, so that the fuzzer reaches the header's fields.
 set -euo pipefail
 out=$1
 work=$(mktemp -d)
@@ -12,6 +13,8 @@ printf 'second = true\n' >"$work/other.lua"
 (cd "$work" && 7z a -t7z -m0=lzma -bd -bso0 -bsp0 one.7z level.lua && 7z a -t7z -m0=lzma -bd -bso0 -bsp0 two.7z level.lua other.lua)
 { printf '\002'; cat "$work/one.7z"; } >"$out/level-archive"
 { printf '\002'; cat "$work/two.7z"; } >"$out/level-archive-two-entries"
+(cd "$work" && 7z a -t7z -m0=lzma -mhc=off -bd -bso0 -bsp0 plain.7z level.lua)
+{ printf '\002'; cat "$work/plain.7z"; } >"$out/level-archive-plain-header"
 # A long chain of "or" (its compile time grows with the square of its length), a text
 # that defines a function, and a level whose entry decodes to more than a level may hold.
 { printf '\000x = true'; for i in $(seq 2000); do printf ' or true'; done; printf '\n'; } >"$out/save-or-chain"

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Seeds for the archive readers: small 7z archives (LZMA, LZMA2, solid, stored, with a
-# folder) and zip archives (stored, deflated) made from a few generated files.
+# folder; headers packed and plain) and zip archives (stored, deflated) made from a few
+# generated files. Plain headers let the fuzzer change the header's fields directly.
 set -euo pipefail
 out=$1
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -11,10 +12,11 @@ printf 'return { level = 1 }\n' >"$work/in/a.lua"
 : >"$work/in/empty.txt"
 seq 1 300 >"$work/in/sub/lines.txt"
 cd "$work/in"
-for options in "-m0=LZMA" "-m0=LZMA2" "-ms=off" "-mx=0"; do
+for options in "-m0=LZMA" "-m0=LZMA2" "-ms=off" "-mx=0" "-m0=LZMA -mhc=off" "-ms=off -mhc=off"; do
   name=$(echo "$options" | tr -c 'A-Za-z0-9' '_')
   7z a -t7z -bd -y $options "$out/seed$name.7z" . >/dev/null
 done
+python3 "$top/tools/make_hostile_7z.py" "$out" one-file-plain two-files-plain entries-40-plain
 python3 "$top/tools/zipfixture.py" "$out/seed_stored.zip" stored "$work/in"
 python3 "$top/tools/zipfixture.py" "$out/seed_deflated.zip" deflated "$work/in"
 # An entry that decodes to more than the capped reader takes.

@@ -1,4 +1,5 @@
-// Archives are made at test time by the 7z command and by tools/zipfixture.py.
+// Archives are made at test time by the 7z command, by tools/zipfixture.py and, for
+// 7z headers that lie, by tools/make_hostile_7z.py.
 #include <io/ByteArrayInputStream.h>
 #include <io/IOException.h>
 #include <io/ZipEntryInputStream.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 
 namespace
@@ -365,6 +367,74 @@ TEST( ZipFileInputStream, FailingArchiveStreamIsReportedNotSwallowed )
 	const std::string zip = makeZip( files, "deflated" );
 	FailingStream inZip( zip, 10 );
 	EXPECT_EQ( "disk gone", thrownMessage<io::IOException>( [&]{ io::ZipFileInputStream z( inZip, ZIP_KIND ); } ) );
+}
+
+/** The archives of tools/make_hostile_7z.py with the given names, by name. */
+std::map<std::string, std::string> hostile7z( const std::vector<std::string>& names )
+{
+	TempFolder temp;
+	std::string line = "python3 " QO_TEST_TOOLS_DIR "/make_hostile_7z.py '" + std::string( temp.path() ) + "'";
+	for ( const std::string& name : names )
+		line += " " + name;
+	EXPECT_EQ( 0, std::system( line.c_str() ) ) << line;
+	std::map<std::string, std::string> archives;
+	for ( const std::string& name : names )
+		archives[name] = readFile( fs::path( temp.path() ) / ( name + ".7z" ) );
+	return archives;
+}
+
+// Each header is plain with right checksums, so its lie reaches the parser; each is
+// refused as it opens, before the parser reads or allocates by what it claims.
+TEST( ZipFileInputStream, SevenZipHeadersThatLieAreRefused )
+{
+	struct Case { const char* name; int error; };
+	const Case cases[] = {
+		// a file with a stream, and no sizes for any stream
+		{ "stream-without-size", 16 },
+		// stream counts that sum past 2^32 to 1, with more sizes listed than that
+		{ "stream-count-wraps", 16 },
+		// a header that claims to decode to 250 MB, or holds more entries than content needs
+		{ "packed-header-claims-250mb", 4 },
+		{ "entries-4m-packed", 4 },
+		{ "entries-8m-packed", 4 },
+		{ "entries-500k-plain", 4 },
+		{ "entries-4097-plain", 4 },
+	};
+	std::vector<std::string> names;
+	for ( const Case& c : cases )
+		names.push_back( c.name );
+	const std::map<std::string, std::string> archives = hostile7z( names );
+	for ( const Case& c : cases )
+	{
+		const std::string& bytes = archives.at( c.name );
+		io::ByteArrayInputStream in( bytes.data(), (int)bytes.size() );
+		EXPECT_EQ( "Error opening 7zip file. Error " + std::to_string( c.error ),
+			thrownMessage<lang::Exception>( [&]{ io::ZipFileInputStream zip( in, SEVEN_ZIP_KIND ); } ) ) << c.name;
+	}
+}
+
+// The generator's honest archives read back, so the refusals above come from the lies alone;
+// a header at the entry bound still opens.
+TEST( ZipFileInputStream, SevenZipPlainHeadersWithinTheBoundsOpen )
+{
+	const std::map<std::string, std::string> archives = hostile7z( { "one-file-plain", "two-files-plain", "entries-4096-plain" } );
+	const Contents expected[] = {
+		{ { "level.lua", "return { level = 1 }\n" } },
+		{ { "a.lua", "return 1\n" }, { "b.lua", "return { 2, 3 }\n" } },
+	};
+	int i = 0;
+	for ( const char* name : { "one-file-plain", "two-files-plain" } )
+	{
+		const std::string& bytes = archives.at( name );
+		io::ByteArrayInputStream in( bytes.data(), (int)bytes.size() );
+		io::ZipFileInputStream zip( in, SEVEN_ZIP_KIND );
+		EXPECT_EQ( expected[i++], readEntries( zip ) ) << name;
+	}
+	// empty entries without names: directories, which the name list leaves out
+	const std::string& many = archives.at( "entries-4096-plain" );
+	io::ByteArrayInputStream in( many.data(), (int)many.size() );
+	io::ZipFileInputStream zip( in, SEVEN_ZIP_KIND );
+	EXPECT_EQ( 0, zip.entries() );
 }
 
 

@@ -2,6 +2,8 @@
 #include <io/InputStream.h>
 #include <7zCrc.h>
 #include <climits>
+#include <cstddef>
+#include <cstdlib>
 #include <mutex>
 #include <string.h>
 
@@ -10,18 +12,32 @@ namespace io
 {
 
 
-// Largest block the decoder may allocate: archive headers can claim any size,
-// and content entries are small script and level texts.
-static const size_t MAX_ALLOCATION = size_t(256) << 20;
+// Room in front of each block for its size, keeping the block aligned for any type.
+static const size_t BLOCK_PREFIX = alignof(std::max_align_t);
 
-static void* allocLimited( void* p, size_t size )
+static void* allocCounted( void* p, size_t size )
 {
-	return size > MAX_ALLOCATION ? nullptr : SzAlloc( p, size );
+	QoCountingAlloc* alloc = static_cast<QoCountingAlloc*>( p );
+	if ( size == 0 || size > ZipFile7Zip::MAX_ALLOCATION || size > alloc->cap - alloc->used )
+		return nullptr;
+	unsigned char* block = static_cast<unsigned char*>( malloc(BLOCK_PREFIX + size) );
+	if ( !block )
+		return nullptr;
+	memcpy( block, &size, sizeof(size) );
+	alloc->used += size;
+	return block + BLOCK_PREFIX;
 }
 
-static void* allocTempLimited( void* p, size_t size )
+static void freeCounted( void* p, void* address )
 {
-	return size > MAX_ALLOCATION ? nullptr : SzAllocTemp( p, size );
+	if ( !address )
+		return;
+	QoCountingAlloc* alloc = static_cast<QoCountingAlloc*>( p );
+	unsigned char* block = static_cast<unsigned char*>( address ) - BLOCK_PREFIX;
+	size_t size;
+	memcpy( &size, block, sizeof(size) );
+	alloc->used -= size;
+	free( block );
 }
 
 // The CRC table is process-wide; archives opened on two threads must not write it at once.
@@ -93,17 +109,17 @@ ZipFile7Zip::ZipFile7Zip() :
 	m_outSize( 0 )
 {
 	memset( &m_stream, 0, sizeof(m_stream) );
-	m_alloc.Alloc = allocLimited;
-	m_alloc.Free = SzFree;
-	m_allocTemp.Alloc = allocTempLimited;
-	m_allocTemp.Free = SzFreeTemp;
+	m_alloc.vtable.Alloc = allocCounted;
+	m_alloc.vtable.Free = freeCounted;
+	m_alloc.used = 0;
+	m_alloc.cap = MAX_ARCHIVE_BYTES;
 	SzArEx_Init( &m_db );
 }
 
 ZipFile7Zip::~ZipFile7Zip()
 {
 	dropDecodedBlock();
-	SzArEx_Free( &m_db, &m_alloc );
+	SzArEx_Free( &m_db, &m_alloc.vtable );
 	SzFree( nullptr, m_nameBuf );
 }
 
@@ -120,9 +136,10 @@ int ZipFile7Zip::open( InputStream& in )
 	LookToRead_Init( &m_look );
 
 	generateCrcTableOnce();
-	SzArEx_Free( &m_db, &m_alloc );
+	SzArEx_Free( &m_db, &m_alloc.vtable );
 	SzArEx_Init( &m_db );
-	return SzArEx_Open( &m_db, &m_look.s, &m_alloc, &m_allocTemp );
+	const CSzArExLimits limits = { MAX_HEADER_BYTES, MAX_ENTRIES };
+	return SzArEx_OpenLimited( &m_db, &m_look.s, &limits, &m_alloc.vtable, &m_alloc.vtable );
 }
 
 int ZipFile7Zip::readHeader( lang::Array<lang::String>& names )
@@ -161,7 +178,7 @@ int ZipFile7Zip::extract( int index, lang::Array<char>& out )
 	size_t offset = 0;
 	size_t size = 0;
 	const SRes res = SzArEx_Extract( &m_db, &m_look.s, m_files[index], &m_blockIndex, &m_outBuf, &m_outSize,
-		&offset, &size, &m_alloc, &m_allocTemp );
+		&offset, &size, &m_alloc.vtable, &m_alloc.vtable );
 	if ( res != SZ_OK )
 	{
 		// a block that failed its check stays in the cache and would pass unchecked next time
@@ -200,7 +217,7 @@ int ZipFile7Zip::decodedSize( int index, unsigned long long* size )
 
 void ZipFile7Zip::dropDecodedBlock()
 {
-	SzFree( nullptr, m_outBuf );
+	IAlloc_Free( &m_alloc.vtable, m_outBuf );
 	m_outBuf = nullptr;
 	m_outSize = 0;
 	m_blockIndex = 0xFFFFFFFF;

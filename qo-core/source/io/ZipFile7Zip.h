@@ -20,6 +20,18 @@ struct QoSeekInStream
 	InputStream*	in;
 };
 
+/**
+ * The decoder's allocator for one archive: it counts the bytes the archive holds
+ * and refuses a block past the archive's cap, so that no header's claims add up
+ * to more. Blocks come from malloc with their size in front.
+ */
+struct QoCountingAlloc
+{
+	ISzAlloc	vtable;		// first: the decoder passes this record as its ISzAlloc
+	size_t		used;
+	size_t		cap;
+};
+
 /** Reads up to *size bytes of the archive; a failing stream becomes the decoder's read error. */
 SRes Read_QoFile( void* p, void* buf, size_t* size );
 
@@ -31,11 +43,29 @@ SRes Seek_QoFile( void* p, Int64* pos, ESzSeek origin );
  * 7z archives through the LZMA SDK decoder. The decoded block of the last
  * extraction is kept, so the entries of one solid block are decoded once.
  * Folders are left out of the name list; entry i is the i-th file.
+ *
+ * The 7z archives read here are content files (scripts and levels) from the data
+ * folder, the player's folder and downloads: one small entry each. A header
+ * beyond MAX_HEADER_BYTES or listing more than MAX_ENTRIES files is refused
+ * before anything is allocated for it, and all that one archive holds at once
+ * stays under MAX_ARCHIVE_BYTES.
  */
 class ZipFile7Zip :
 	public ZipFile
 {
 public:
+	/** Largest header, as stored and decoded; a content file's header is a few hundred bytes. */
+	static constexpr size_t	MAX_HEADER_BYTES = 64 << 10;
+
+	/** Most files, folders or streams a header may list. */
+	static constexpr UInt32	MAX_ENTRIES = 4096;
+
+	/** Largest single block the decoder may allocate: the decoded block of an entry. */
+	static constexpr size_t	MAX_ALLOCATION = size_t(256) << 20;
+
+	/** Most bytes one archive may hold at once: its largest block, the decoder's tables and the header. */
+	static constexpr size_t	MAX_ARCHIVE_BYTES = MAX_ALLOCATION + (size_t(16) << 20);
+
 	ZipFile7Zip();
 	~ZipFile7Zip() override;
 
@@ -48,8 +78,7 @@ private:
 	QoSeekInStream		m_stream;
 	CLookToRead			m_look;
 	CSzArEx				m_db;
-	ISzAlloc			m_alloc;
-	ISzAlloc			m_allocTemp;
+	QoCountingAlloc		m_alloc;
 	UInt16*				m_nameBuf;
 	size_t				m_nameCap;
 	UInt32				m_blockIndex;
