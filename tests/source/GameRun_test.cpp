@@ -257,6 +257,13 @@ Picture readPng( const std::string& file )
 }
 
 
+/** The game's texts: the font's white. */
+bool isText( const uint8_t* p )
+{
+	return p[0] > 240 && p[1] > 240 && p[2] > 240;
+}
+
+
 } // namespace
 
 
@@ -351,8 +358,9 @@ TEST_F( GameRun, ALevelThatDoesNotLoadSaysWhyAndFailsAlone )
 	{
 		{"Lua error", "world = {\n  b1 = { x = = 1 },\n}\n", "Level levels/level1 could not be loaded: .*\\[string \"levels/level1\"\\]:2: unexpected symbol"},
 		{"missing", nullptr, "Level levels/level1 could not be loaded: Failed to open .*levels/level1\\.lua"},
+		{"no world", "theme = 'meadow'\nobjects = {}\n", "level1 could not be loaded: levels/level1\\.lua has no \"world\" table"},
 		{"unknown block", "world = { b1 = { definition = 'marble', x = 30, y = 2 } }\n",
-			"level1 could not be built: .*level object b1 names no block definition: marble"},
+			"level1 could not be built: levels/level1\\.lua: level object b1 names no block definition: marble"},
 	};
 	m_home.write( "quit.replay", QUIT_IN_LEVEL_1 );
 	for ( const Case& c : cases )
@@ -364,10 +372,43 @@ TEST_F( GameRun, ALevelThatDoesNotLoadSaysWhyAndFailsAlone )
 		if ( c.level )
 			packLevel( data, "level1.lua", c.level );
 
-		GameOutput quit = run( {"--replay", m_home.file("quit.replay"), "--frames", "600"} );
+		const std::string shot = m_home.file( "select.png" );
+		GameOutput quit = run( {"--replay", m_home.file("quit.replay"), "--frames", "600", "--screenshot", shot} );
 		EXPECT_EQ( 0, quit.status ) << quit.output << quit.errors;
 		EXPECT_TRUE( std::regex_search(quit.output + quit.errors, std::regex(c.expected)) ) << quit.output << quit.errors;
 		EXPECT_EQ( std::string::npos, quit.output.find("level1 started") ) << quit.output;
+		// the player is told on the level select, in the row under its title
+		EXPECT_GT( readPng(shot).count(200, 235, 824, 265, isText), 100 );
+	}
+
+	// where nothing failed, that row is empty
+	std::filesystem::remove_all( m_home.file("game") );
+	m_dataParent = QO_GAME_DATA_PARENT;
+	m_home.write( "select.replay", "0.5 down 512 330\n0.6 up 512 330\n2.0 quit\n" );
+	GameOutput select = run( {"--replay", m_home.file("select.replay"), "--screenshot", m_home.file("select.png")} );
+	EXPECT_EQ( 0, readPng(m_home.file("select.png")).count(200, 235, 824, 265, isText) );
+}
+
+// A sound file that is missing is named once and that sound stays silent, with a sound
+// device and without one: the same data starts on every machine.
+TEST_F( GameRun, AMissingSoundIsNamedOnceAndTheGamePlaysOnWithAndWithoutADevice )
+{
+	const std::string data = ownDataFolder();
+	unbundle( data, "audio/click.wav" );
+	m_home.write( "open.replay", std::string(OPEN_LEVEL_1) + "2.0 quit\n" );
+	const std::vector<std::string> noDevice = { "ALSOFT_DRIVERS=no-such-driver", "ALSOFT_CONF=/dev/null" };
+	for ( bool device : {true, false} )
+	{
+		SCOPED_TRACE( device ? "with a device" : "without a device" );
+		GameOutput game = device ? run( {"--replay", m_home.file("open.replay")} ) :
+			run( {"--replay", m_home.file("open.replay")}, noDevice, OWN_AUDIO_DRIVER );
+		EXPECT_EQ( 0, game.status ) << game.output << game.errors;
+		EXPECT_NE( std::string::npos, game.output.find("level1 started") ) << game.output;
+		const std::string named = "sound click is silent: its file audio/click.wav is missing\n";
+		const size_t at = game.output.find( named );
+		EXPECT_NE( std::string::npos, at ) << game.output;
+		EXPECT_EQ( std::string::npos, game.output.find(named, at + 1) ) << game.output;
+		EXPECT_EQ( device, game.output.find("no sound") == std::string::npos ) << game.output;
 	}
 }
 
