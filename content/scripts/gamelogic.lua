@@ -9,8 +9,10 @@ _G.setmetatable( this, { __index = _G } )
 
 local UNITS = 20                 -- scene units per physics unit
 local LAUNCHER_X, LAUNCHER_Y = 16, -3
-local FRAME_MARGIN = 3           -- physics units left of the launcher kept in view
 local MAX_PULL = 4               -- physics units
+-- physics units left of the launcher kept in view: a full pull to the left, the pulled
+-- ball and a little room stay inside the window at every zoom
+local FRAME_MARGIN = MAX_PULL + 1
 local LAUNCH_POWER = 5.5         -- speed per unit of pull
 local GRAVITY = 20
 local SHOT_TIME_LIMIT = 15       -- seconds before a shot ends even if things still move
@@ -227,10 +229,18 @@ end
 -- Building a level
 ---------------------------------------------------------------------------------------
 
+-- What a theme draws that is not a layer: its ground and the dots of the aim, which
+-- must stand out against its sky and ground.
+local function themeLook( key )
+	local theme = blockTable and blockTable.themes and blockTable.themes[level and level.theme or MENU_THEME]
+	local defaults = { ground = "ground", aimDots = "TRAIL_WHITE_" }
+	return (type( theme ) == "table" and theme[key]) or defaults[key]
+end
+
 local function createGround()
 	for i = 0, 8 do
 		local name = "ground" .. i
-		createBox( name, "ground", i * 10 - 5, 0.5, 10, 1, 0, 0.9, 0.1, true, false, 0 )
+		createBox( name, themeLook("ground"), i * 10 - 5, 0.5, 10, 1, 0, 0.9, 0.1, true, false, 0 )
 		objects.world[name].material = "ground"
 	end
 end
@@ -729,13 +739,19 @@ local function drawSettings()
 	drawButtons( settingsButtons )
 	local x = settingsButtons[1].x + 180
 	res.drawString( TEXTS, settings.audioEnabled and "ON" or "OFF", x, settingsButtons[1].y, "VCENTER", "LEFT" )
-	res.drawString( TEXTS, settings.music and "ON" or "OFF", x, settingsButtons[2].y, "VCENTER", "LEFT" )
+	-- without sound there is no music, whatever its own setting
+	local music = settings.audioEnabled and settings.music
+	res.drawString( TEXTS, music and "ON" or "OFF", x, settingsButtons[2].y, "VCENTER", "LEFT" )
 	res.drawString( TEXTS, "LANGUAGE_NAME", x, settingsButtons[3].y, "VCENTER", "LEFT" )
 	clickButtons( settingsButtons )
 end
 
 -- Zoom: the wheel and the pinch move "zoomLevel"; the scene follows it.
 local function updateZoom()
+	-- the menus' landscape does not zoom
+	if not level then
+		zoomLevel = 1
+	end
 	local wanted = clamp( zoomLevel or 1, 0.5, 2 )
 	zoomLevel = wanted
 	if wanted ~= camera.scale then
@@ -778,7 +794,7 @@ local function drawAim()
 		local t = i * 0.08
 		local x = LAUNCHER_X + vx * t
 		local y = LAUNCHER_Y + vy * t + 0.5 * GRAVITY * t * t
-		res.drawSprite( "TRAIL_WHITE_" .. (i % 3 + 1), x * UNITS, y * UNITS )
+		res.drawSprite( themeLook("aimDots") .. (i % 3 + 1), x * UNITS, y * UNITS )
 	end
 	res.drawSprite( "ball", (LAUNCHER_X - dx) * UNITS, (LAUNCHER_Y - dy) * UNITS )
 	screenSpace()
@@ -877,6 +893,8 @@ end
 
 local function drawResult()
 	drawScene()
+	cameraSpace()
+	res.drawSprite( "launcher", LAUNCHER_X * UNITS, LAUNCHER_Y * UNITS )
 	screenSpace()
 	local cx, cy = screenWidth / 2, 330
 	res.drawSprite( "panel", cx, cy )
@@ -889,9 +907,13 @@ local function drawResult()
 		res.drawString( TEXTS, "NEW_RECORD", cx, cy + 30, "VCENTER", "HCENTER" )
 	end
 	drawStars( r.starsShown, cx, cy + 70 )
-	local buttons = resultButtons
+	-- without "Next" the two buttons stand either side of the centre
+	local buttons = { resultButtons[1], resultButtons[2] }
 	if unlocked( level.number + 1 ) then
-		buttons = { resultButtons[1], resultButtons[2], nextButton }
+		buttons[3] = nextButton
+		resultButtons[1].x, resultButtons[2].x = cx - 260, cx
+	else
+		resultButtons[1].x, resultButtons[2].x = cx - 130, cx + 130
 	end
 	drawButtons( buttons )
 	clickButtons( buttons )

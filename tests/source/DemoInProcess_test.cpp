@@ -1,6 +1,5 @@
-// The demo game's music across a pause, as when its window loses the focus and gets it
-// back: the game runs in-process on the built data folder, and OpenAL's wave driver
-// writes what it plays, in real time, into a file whose loudness is measured.
+// The demo game in-process on its built data folder, driven as the shell drives it. OpenAL's
+// wave driver writes what it plays, in real time, into a file whose loudness is measured.
 #include "GameAppTestBed.h"
 #include <gtest/gtest.h>
 #include <math.h>
@@ -96,6 +95,14 @@ bool framesUntil( GameAppTestBed& bed, bool runFrames, const std::function<bool(
 	return true;
 }
 
+/** OpenAL reads its settings once, at its first call: every game of this program writes its sound there. */
+const WaveDriver& waveDriver()
+{
+	static WaveDriver driver;
+	return driver;
+}
+const WaveDriver& WAVE = waveDriver();
+
 /** The demo's built data folder in place of the bed's own, its key file included. */
 void useDemoData( GameAppTestBed& bed )
 {
@@ -110,10 +117,10 @@ void useDemoData( GameAppTestBed& bed )
 } // namespace
 
 
-TEST( DemoMusicTest, TheMusicComesBackWithinASecondOfTheGameResuming )
+// As when the window loses the focus and gets it back.
+TEST( DemoInProcessTest, TheMusicComesBackWithinASecondOfTheGameResuming )
 {
-	// OpenAL reads its settings at its first call: the driver is chosen before the game starts
-	WaveDriver wave;
+	const WaveDriver& wave = WAVE;
 	GameAppTestBed bed;
 	useDemoData( bed );
 	GameApp* app = bed.start();
@@ -142,4 +149,23 @@ TEST( DemoMusicTest, TheMusicComesBackWithinASecondOfTheGameResuming )
 	EXPECT_GT( wave.rms(resumed + RATE - quarter, resumed + RATE), AUDIBLE_RMS ) << "no music a second after resuming";
 
 	app->activateAudio( false );
+}
+
+// The wheel zooms a level, never the landscape behind the menus.
+TEST( DemoInProcessTest, TheWheelLeavesTheMenusLandscapeAlone )
+{
+	GameAppTestBed bed;
+	useDemoData( bed );
+	GameApp* app = bed.start();
+	ASSERT_NE( nullptr, app );
+	app->activate( true );
+	for ( int i = 0 ; i < 10 ; ++i )
+		bed.frame();
+	for ( int i = 0 ; i < 30 ; ++i )
+	{
+		app->mouseWheel( i < 15 ? 1 : -1 );
+		bed.frame();
+		ASSERT_FLOAT_EQ( 1.f, app->game()->sceneWorldScale() ) << "after " << i + 1 << " turns";
+	}
+	app->activate( false );
 }
