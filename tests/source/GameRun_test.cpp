@@ -389,7 +389,8 @@ TEST_F( GameRun, ALevelThatDoesNotLoadSaysWhyAndFailsAlone )
 	std::filesystem::remove_all( m_home.file("game") );
 	m_dataParent = QO_GAME_DATA_PARENT;
 	m_home.write( "select.replay", "0.5 down 512 330\n0.6 up 512 330\n2.0 quit\n" );
-	GameOutput select = run( {"--replay", m_home.file("select.replay"), "--screenshot", m_home.file("select.png")} );
+	GameOutput fine = run( {"--replay", m_home.file("select.replay"), "--screenshot", m_home.file("select.png")} );
+	EXPECT_EQ( 0, fine.status ) << fine.output << fine.errors;
 	EXPECT_EQ( 0, readPng(m_home.file("select.png")).count(200, 235, 824, 265, isText) );
 }
 
