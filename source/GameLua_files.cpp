@@ -252,9 +252,13 @@ lua::LuaTable GameLua::loadPersistentFile( const lang::String& fileName )
 			keepUnreadableSaveFile( fileName, fullPath, e.getMessage().format() );
 		return table;
 	}
-	// An empty file holds nothing that a later save could lose.
+	// The game never writes an empty save: one was cut short (a full disk, a crash while
+	// writing) and is reported and kept aside like any other that does not read.
 	if ( ciphered.size() == 0 )
+	{
+		keepUnreadableSaveFile( fileName, fullPath, "it is empty" );
 		return table;
+	}
 
 	lang::Array<unsigned char> plain;
 	if ( !decrypt(m_saveKey, ciphered, plain) )

@@ -8,6 +8,10 @@
 # content files under the content key; everything is then put into bundle files with
 # their index in DATA_FOLDER.
 #
+# Every script and level is first compiled by a Lua 5.1 compiler (LUAC, by default luac5.1
+# on the PATH; the build passes its own, luac51): one that does not compile stops the build
+# with its file and line, before anything is made.
+#
 # The key file DATA_FOLDER/gamekeys.bin (content key, then save key; 64 random bytes) is
 # made the first time and kept afterwards, so that saves written with it stay readable
 # across rebuilds. A game that ships makes its own key file once, the same way, and keeps
@@ -22,6 +26,21 @@ font=${GAME_FONT:-/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf}
 
 [ -d "$content/scripts" ] || { echo "build_game_content: $content/scripts is missing" >&2; exit 1; }
 [ -f "$font" ] || { echo "build_game_content: font $font is missing (package fonts-dejavu-core)" >&2; exit 1; }
+
+# Scripts and levels that do not compile would only fail in the player's game.
+luac=${LUAC:-$(command -v luac5.1 || true)}
+[ -n "$luac" ] || { echo "build_game_content: no Lua 5.1 compiler to check the scripts: set LUAC (the build's luac51) or install luac5.1" >&2; exit 1; }
+broken=0
+for folder in scripts levels; do
+  [ -d "$content/$folder" ] || continue
+  while read -r rel; do
+    if ! problem=$("$luac" -p -o /dev/null "$content/$folder/$rel" 2>&1); then
+      echo "build_game_content: $folder/$rel does not compile: ${problem#*luac*: }" >&2
+      broken=1
+    fi
+  done < <(cd "$content/$folder" && find . -name '*.lua' -print | sed 's#^\./##' | sort)
+done
+[ "$broken" = 0 ] || exit 1
 
 stage=$work/stage
 rm -rf "$stage" "$work/art"

@@ -145,6 +145,15 @@ MATERIALS = {
 # Block sizes in physics units: name suffix, width, height.
 BLOCK_SIZES = [('1x1', 1, 1), ('2x05', 2, 0.5), ('05x2', 0.5, 2)]
 
+# The physics keeps a thin skin around every block, so blocks at rest stand that far
+# apart; each block is drawn this many pixels larger on every side, over its skin, so
+# that blocks at rest touch on screen. The ground is drawn larger at its top by GROUND_SKIN.
+BLOCK_SKIN = 1
+GROUND_SKIN = 2
+
+# Fixed stone: never moves, never breaks; darker and plainer than the breakable rock.
+STONE = (rgba(74, 78, 92), rgba(30, 32, 40))
+
 
 def draw_block(canvas, x, y, w, h, material):
     fill, outline, pattern = MATERIALS[material]
@@ -164,9 +173,13 @@ def blocks_sheet():
     sheet = Sheet('blocks', 512, 256)
     for material in ('wood', 'rock', 'light', 'snow'):
         for suffix, w, h in BLOCK_SIZES:
-            pw, ph = int(w * UNIT), int(h * UNIT)
+            pw, ph = int(w * UNIT) + 2 * BLOCK_SKIN, int(h * UNIT) + 2 * BLOCK_SKIN
             x, y = sheet.place('%s_%s' % (material, suffix), pw, ph)
             draw_block(sheet.canvas, x, y, pw, ph, material)
+    for suffix, w, h in BLOCK_SIZES[1:]:
+        pw, ph = int(w * UNIT) + 2 * BLOCK_SKIN, int(h * UNIT) + 2 * BLOCK_SKIN
+        x, y = sheet.place('stone_%s' % suffix, pw, ph)
+        sheet.canvas.rect(x, y, pw, ph, STONE[0], STONE[1], 3)
     # The projectile: radius 0.5 units.
     x, y = sheet.place('ball', UNIT, UNIT)
     sheet.canvas.circle(x + UNIT / 2, y + UNIT / 2, UNIT / 2, rgba(200, 40, 40), rgba(90, 10, 10))
@@ -179,15 +192,25 @@ def blocks_sheet():
     sheet.canvas.rect(x + 2, y + 22, 26, 6, rgba(110, 70, 30), rgba(60, 35, 10), 1)
     # A stretch of ground, 10 units wide and 1 high; the ground is a row of them, so its
     # sides have no outline and its gutter continues it.
-    x, y = sheet.place('ground', 10 * UNIT, UNIT, None, TILE_PAD)
-    sheet.canvas.rect(x, y, 10 * UNIT, UNIT, rgba(120, 84, 50))
-    sheet.canvas.rect(x, y + UNIT - 2, 10 * UNIT, 2, rgba(80, 54, 30))
-    sheet.canvas.rect(x, y, 10 * UNIT, 4, rgba(90, 160, 60))
-    sheet.wrap_edges(x, y, 10 * UNIT, UNIT, TILE_PAD)
-    # The trajectory: a trail of dots in three sizes, and a puff where the shot hit.
+    # The meadow's is earth under grass, the winter's frozen earth under snow.
+    for name, earth, bottom, top in (('ground', rgba(120, 84, 50), rgba(80, 54, 30), rgba(90, 160, 60)),
+                                     ('ground_winter', rgba(196, 206, 226), rgba(160, 172, 196), rgba(240, 244, 252))):
+        h = UNIT + GROUND_SKIN
+        x, y = sheet.place(name, 10 * UNIT, h, (5 * UNIT, UNIT // 2 + GROUND_SKIN), TILE_PAD)
+        sheet.canvas.rect(x, y, 10 * UNIT, h, earth)
+        sheet.canvas.rect(x, y + h - 2, 10 * UNIT, 2, bottom)
+        sheet.canvas.rect(x, y, 10 * UNIT, 4 + GROUND_SKIN, top)
+        sheet.wrap_edges(x, y, 10 * UNIT, h, TILE_PAD)
+    # The trajectory: a trail of dots in three sizes, and a puff where the shot hit. The
+    # engine draws every theme's trail with the white dots, so they have a dark rim that
+    # shows them on snow; the aim preview of a snowy theme draws dark dots.
+    dark = rgba(40, 40, 70, 230)
     for i, r in enumerate((3, 2.5, 2)):
         x, y = sheet.place('TRAIL_WHITE_%d' % (i + 1), 6, 6)
-        sheet.canvas.circle(x + 3, y + 3, r, rgba(255, 255, 255, 230))
+        sheet.canvas.circle(x + 3, y + 3, r, rgba(255, 255, 255, 230), dark, 1)
+    for i, r in enumerate((3, 2.5, 2)):
+        x, y = sheet.place('TRAIL_DARK_%d' % (i + 1), 6, 6)
+        sheet.canvas.circle(x + 3, y + 3, r, dark)
     x, y = sheet.place('PROJECTILE_SPECIAL', 12, 12)
     sheet.canvas.circle(x + 6, y + 6, 6, rgba(255, 255, 255, 200), rgba(200, 200, 200, 200), 1)
     return sheet
@@ -231,13 +254,14 @@ def themes_sheet():
 
 
 def ui_sheet():
+    # opaque, so that snow and trail dots do not show through their text
     sheet = Sheet('ui', 512, 512)
     x, y = sheet.place('button', 240, 60)
-    sheet.canvas.rect(x, y, 240, 60, rgba(60, 90, 160, 235), rgba(250, 250, 255), 3)
+    sheet.canvas.rect(x, y, 240, 60, rgba(60, 90, 160), rgba(250, 250, 255), 3)
     x, y = sheet.place('button_small', 120, 50)
-    sheet.canvas.rect(x, y, 120, 50, rgba(60, 90, 160, 235), rgba(250, 250, 255), 3)
+    sheet.canvas.rect(x, y, 120, 50, rgba(60, 90, 160), rgba(250, 250, 255), 3)
     x, y = sheet.place('panel', 400, 200)
-    sheet.canvas.rect(x, y, 400, 200, rgba(20, 30, 60, 210), rgba(250, 250, 255), 3)
+    sheet.canvas.rect(x, y, 400, 200, rgba(20, 30, 60), rgba(250, 250, 255), 3)
     for name, fill in (('star_on', rgba(255, 210, 40)), ('star_off', rgba(90, 90, 100))):
         x, y = sheet.place(name, 32, 32)
         points = []

@@ -27,8 +27,8 @@ definitions = {
 	snow_2x05 = { material = "snow",  width = 2,   height = 0.5, sprite = "snow_2x05" },
 	snow_05x2 = { material = "snow",  width = 0.5, height = 2,   sprite = "snow_05x2" },
 	-- Fixed stone: never moves, never breaks.
-	base_2x05 = { material = "rock", width = 2,   height = 0.5, sprite = "rock_2x05", static = true },
-	base_05x2 = { material = "rock", width = 0.5, height = 2,   sprite = "rock_05x2", static = true },
+	base_2x05 = { material = "rock", width = 2,   height = 0.5, sprite = "stone_2x05", static = true },
+	base_05x2 = { material = "rock", width = 0.5, height = 2,   sprite = "stone_05x2", static = true },
 }
 
 -- How hard the projectile hits each material, and how much of its speed it keeps after
@@ -40,7 +40,8 @@ damageFactors = {
 	},
 }
 
--- Layers are rows: name, sprite, parallax factor, scale, repeat, x origin.
+-- Layers are rows: name, sprite, parallax factor, scale, repeat, x origin. "ground" is
+-- the sprite of the ground, "aimDots" the sprites (numbered 1 to 3) of the aim preview.
 themes = {
 	meadow = {
 		color = { r = 150, g = 200, b = 240 },
@@ -56,6 +57,8 @@ themes = {
 	winter = {
 		color = { r = 70, g = 90, b = 140 },
 		groundColor = { r = 235, g = 240, b = 250 },
+		ground = "ground_winter",
+		aimDots = "TRAIL_DARK_",
 		bgLayers = {
 			{ "far",  "winter_far",  0.2, 1.0, true, 4 },
 			{ "near", "winter_near", 0.5, 1.0, true, 4 },

@@ -9,8 +9,10 @@ _G.setmetatable( this, { __index = _G } )
 
 local UNITS = 20                 -- scene units per physics unit
 local LAUNCHER_X, LAUNCHER_Y = 16, -3
-local FRAME_MARGIN = 3           -- physics units left of the launcher kept in view
 local MAX_PULL = 4               -- physics units
+-- physics units left of the launcher kept in view: a full pull to the left, the pulled
+-- ball and a little room stay inside the window at every zoom
+local FRAME_MARGIN = MAX_PULL + 1
 local LAUNCH_POWER = 5.5         -- speed per unit of pull
 local GRAVITY = 20
 local SHOT_TIME_LIMIT = 15       -- seconds before a shot ends even if things still move
@@ -18,8 +20,10 @@ local GROUND_SCREEN_MARGIN = 90  -- pixels of ground below the scene's y = 0
 local MAX_SCALE = 2
 local STAR_DELAY = 0.4           -- seconds between the stars appearing on the result
 local LEVEL_COUNT = 3
+local MENU_THEME = "meadow"
 local TEXTS = "TEXTS_BASIC"
 local RAW = "RAW"                -- no text set of that name: strings are drawn as given
+local LEVEL_PROBLEM_TIME = 6     -- seconds the level select says that a level failed
 
 local state = "menu"
 local stateTime = 0
@@ -27,6 +31,8 @@ local sessionTime = 0
 local localeApplied = false
 local musicId = -1
 local soundAvailable = false
+local levelProblemUntil = nil    -- session time until which the level select tells of a failed level
+local loadedSounds = {}          -- keys of the sounds that can play
 
 -- The level being played.
 local level = nil
@@ -72,7 +78,7 @@ local function levelKey( n )
 end
 
 local function playSound( key, volume )
-	if soundAvailable and settings.audioEnabled ~= false then
+	if loadedSounds[key] and settings.audioEnabled ~= false then
 		res.playAudio( key, volume or 1 )
 	end
 end
@@ -223,10 +229,18 @@ end
 -- Building a level
 ---------------------------------------------------------------------------------------
 
+-- What a theme draws that is not a layer: its ground and the dots of the aim, which
+-- must stand out against its sky and ground.
+local function themeLook( key )
+	local theme = blockTable and blockTable.themes and blockTable.themes[level and level.theme or MENU_THEME]
+	local defaults = { ground = "ground", aimDots = "TRAIL_WHITE_" }
+	return (type( theme ) == "table" and theme[key]) or defaults[key]
+end
+
 local function createGround()
 	for i = 0, 8 do
 		local name = "ground" .. i
-		createBox( name, "ground", i * 10 - 5, 0.5, 10, 1, 0, 0.9, 0.1, true, false, 0 )
+		createBox( name, themeLook("ground"), i * 10 - 5, 0.5, 10, 1, 0, 0.9, 0.1, true, false, 0 )
 		objects.world[name].material = "ground"
 	end
 end
@@ -234,7 +248,8 @@ end
 local function createBlock( name, o )
 	local def = blockTable.definitions[o.definition]
 	if not def then
-		error( "level object " .. name .. " names no block definition: " .. tostring(o.definition) )
+		-- said for the level's author: where in this script it was found would not help
+		error( "level object " .. name .. " names no block definition: " .. tostring(o.definition), 0 )
 	end
 	local material = blockTable.materials[def.material]
 	local density = def.static and 0 or material.density
@@ -321,14 +336,26 @@ local function clearLevel()
 	clearParticlesNative()
 	level = nil
 	zoomLevel = 1
+	-- the menus stand in their own landscape, whatever the level's was
+	setTheme( MENU_THEME )
+end
+
+-- A level that fails goes back to the level select, which tells the player for a while;
+-- the details are for the level's author, in the game's output.
+local function levelFailed( n, problem )
+	log( "%s %s", levelKey(n), problem )
+	levelProblemUntil = sessionTime + LEVEL_PROBLEM_TIME
+	enter( "select" )
 end
 
 local function startLevel( n )
 	if level then
 		clearLevel()
 	end
+	levelProblemUntil = nil
 	loadedObjects = nil
-	loadLevelFile( "levels/" .. levelKey(n), "" )
+	local file = "levels/" .. levelKey(n)
+	loadLevelFile( file, "" )
 	-- 1: found in the data folder, 2: a copy in the application data; anything else
 	-- means the level is not here. A build without the status query goes by what loads.
 	local ok, loadStatus = pcall( getLoadStatus )
@@ -336,17 +363,19 @@ local function startLevel( n )
 	if status == 1 or status == 2 then
 		loadLevel( levelKey(n) )
 	end
-	if type( loadedObjects ) ~= "table" or type( loadedObjects.world ) ~= "table" then
-		log( "%s could not be loaded (status %s)", levelKey(n), tostring(status) )
-		enter( "select" )
+	if type( loadedObjects ) ~= "table" then
+		levelFailed( n, string.format("could not be loaded (status %s)", tostring(status)) )
+		return
+	end
+	if type( loadedObjects.world ) ~= "table" then
+		levelFailed( n, string.format("could not be loaded: %s.lua has no \"world\" table of objects", file) )
 		return
 	end
 	-- A level that names what the game does not have fails alone; the game goes on.
 	local built, problem = pcall( buildLevel, n, loadedObjects )
 	if not built then
-		log( "%s could not be built: %s", levelKey(n), tostring(problem) )
 		clearLevel()
-		enter( "select" )
+		levelFailed( n, string.format("could not be built: %s.lua: %s", file, tostring(problem)) )
 		return
 	end
 	enter( "aim" )
@@ -475,6 +504,29 @@ function updateValues()
 	levelURLbase = ""
 end
 
+-- A machine without a sound device plays silently. A sound file that is missing or cannot
+-- be read leaves its sound silent, and is named whether or not there is a device, so that
+-- data that starts on a silent machine starts on every machine.
+local function createSounds()
+	local ok, err = pcall( res.createAudioOutput, 2, 16, 44100 )
+	soundAvailable = ok
+	if not ok then
+		log( "no sound: %s", tostring(err) )
+	end
+	for _, sound in ipairs( loadList.sounds ) do
+		if not checkForLuaFile( sound.file ) then
+			log( "sound %s is silent: its file %s is missing", sound.key, sound.file )
+		elseif soundAvailable then
+			local created, problem = pcall( res.createAudio, sound.file, sound.key, sound.stream == true )
+			if created then
+				loadedSounds[sound.key] = true
+			else
+				log( "sound %s is silent: %s", sound.key, tostring(problem) )
+			end
+		end
+	end
+end
+
 function createStartUpAssets()
 	for _, file in ipairs( loadList.sheets ) do
 		res.createSpriteSheet( file )
@@ -486,19 +538,10 @@ function createStartUpAssets()
 	for _, file in ipairs( loadList.texts ) do
 		res.createTextGroupSet( file )
 	end
-	-- A machine without a sound device plays silently.
-	local ok, err = pcall( res.createAudioOutput, 2, 16, 44100 )
-	soundAvailable = ok
-	if ok then
-		for _, sound in ipairs( loadList.sounds ) do
-			res.createAudio( sound.file, sound.key, sound.stream == true )
-		end
-	else
-		log( "no sound: %s", tostring(err) )
-	end
+	createSounds()
 	setMaxWorldScale( 2 )
 	enableSmoothZooming( true )
-	setTheme( "meadow" )
+	setTheme( MENU_THEME )
 	log( "game started; best scores: %d %d %d", best(levelKey(1)), best(levelKey(2)), best(levelKey(3)) )
 end
 
@@ -550,8 +593,10 @@ function blockCollision( first, second, impact, hit )
 	end
 end
 
+-- The sound output stops while the game is paused; the music starts again with the first
+-- frame after it resumes.
 function gamePaused()
-	if soundAvailable and musicId >= 0 then
+	if musicId >= 0 then
 		res.stopAudio( "music" )
 		musicId = -1
 	end
@@ -587,8 +632,10 @@ local function applyLocale()
 	res.useLocale( settings.language )
 end
 
+-- Called every frame: the music starts once sound and music are on, and again after a
+-- pause stopped it.
 local function updateMusic()
-	local wanted = soundAvailable and settings.audioEnabled and settings.music
+	local wanted = loadedSounds.music and settings.audioEnabled and settings.music
 	if wanted and musicId < 0 then
 		musicId = res.playAudio( "music", 0.4, true, 1 )
 	elseif not wanted and musicId >= 0 then
@@ -666,6 +713,9 @@ end
 local function drawSelect()
 	menuBackdrop()
 	res.drawString( TEXTS, "SELECT_LEVEL", screenWidth / 2, 200, "VCENTER", "HCENTER" )
+	if levelProblemUntil and sessionTime < levelProblemUntil then
+		res.drawString( TEXTS, "LEVEL_BROKEN", screenWidth / 2, 250, "VCENTER", "HCENTER" )
+	end
 	drawButtons( selectButtons )
 	for n = 1, LEVEL_COUNT do
 		local b = selectButtons[n]
@@ -689,13 +739,19 @@ local function drawSettings()
 	drawButtons( settingsButtons )
 	local x = settingsButtons[1].x + 180
 	res.drawString( TEXTS, settings.audioEnabled and "ON" or "OFF", x, settingsButtons[1].y, "VCENTER", "LEFT" )
-	res.drawString( TEXTS, settings.music and "ON" or "OFF", x, settingsButtons[2].y, "VCENTER", "LEFT" )
+	-- without sound there is no music, whatever its own setting
+	local music = settings.audioEnabled and settings.music
+	res.drawString( TEXTS, music and "ON" or "OFF", x, settingsButtons[2].y, "VCENTER", "LEFT" )
 	res.drawString( TEXTS, "LANGUAGE_NAME", x, settingsButtons[3].y, "VCENTER", "LEFT" )
 	clickButtons( settingsButtons )
 end
 
 -- Zoom: the wheel and the pinch move "zoomLevel"; the scene follows it.
 local function updateZoom()
+	-- the menus' landscape does not zoom
+	if not level then
+		zoomLevel = 1
+	end
 	local wanted = clamp( zoomLevel or 1, 0.5, 2 )
 	zoomLevel = wanted
 	if wanted ~= camera.scale then
@@ -738,7 +794,7 @@ local function drawAim()
 		local t = i * 0.08
 		local x = LAUNCHER_X + vx * t
 		local y = LAUNCHER_Y + vy * t + 0.5 * GRAVITY * t * t
-		res.drawSprite( "TRAIL_WHITE_" .. (i % 3 + 1), x * UNITS, y * UNITS )
+		res.drawSprite( themeLook("aimDots") .. (i % 3 + 1), x * UNITS, y * UNITS )
 	end
 	res.drawSprite( "ball", (LAUNCHER_X - dx) * UNITS, (LAUNCHER_Y - dy) * UNITS )
 	screenSpace()
@@ -837,6 +893,8 @@ end
 
 local function drawResult()
 	drawScene()
+	cameraSpace()
+	res.drawSprite( "launcher", LAUNCHER_X * UNITS, LAUNCHER_Y * UNITS )
 	screenSpace()
 	local cx, cy = screenWidth / 2, 330
 	res.drawSprite( "panel", cx, cy )
@@ -849,9 +907,13 @@ local function drawResult()
 		res.drawString( TEXTS, "NEW_RECORD", cx, cy + 30, "VCENTER", "HCENTER" )
 	end
 	drawStars( r.starsShown, cx, cy + 70 )
-	local buttons = resultButtons
+	-- without "Next" the two buttons stand either side of the centre
+	local buttons = { resultButtons[1], resultButtons[2] }
 	if unlocked( level.number + 1 ) then
-		buttons = { resultButtons[1], resultButtons[2], nextButton }
+		buttons[3] = nextButton
+		resultButtons[1].x, resultButtons[2].x = cx - 260, cx
+	else
+		resultButtons[1].x, resultButtons[2].x = cx - 130, cx + 130
 	end
 	drawButtons( buttons )
 	clickButtons( buttons )
@@ -864,8 +926,8 @@ function update( dt )
 		localeApplied = true
 		applyLocale()
 		buildButtons()
-		updateMusic()
 	end
+	updateMusic()
 	updateZoom()
 	-- the back key leaves a level for the level select, and a menu for the main menu
 	if keyPressed.KEY_BACK then

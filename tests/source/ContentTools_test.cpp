@@ -3,6 +3,8 @@
 #include <io/std/FileInputStream.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <filesystem>
 #include <string>
 
 
@@ -63,4 +65,25 @@ TEST( ContentToolsTest, BundledFilesLoadThroughTheBundleIndex )
 	bed.game->loadLuaFile( "scripts/table.lua", "fromBundle" );
 	io::FileInputStream::sm_fileBundle = nullptr;
 	EXPECT_EQ( 42.f, bed.game->getTable("fromBundle").getNumber("answer") );
+}
+
+// A script or level that does not compile stops the content build before anything is
+// made, with its file and line; the build does not stop at the first one.
+TEST( ContentToolsTest, TheContentBuildStopsAtEveryScriptOrLevelThatDoesNotCompile )
+{
+	TempFolder content;
+	TempFolder out;
+	std::filesystem::create_directories( content.file("scripts") );
+	std::filesystem::create_directories( content.file("levels") );
+	content.write( "scripts/gamelogic.lua", "function update( dt )\n\tx = = 1\nend\n" );
+	content.write( "scripts/blocks.lua", "materials = {}\n" );
+	content.write( "levels/level1.lua", "world = {\n\tb1 = { x = 1 },\n" );
+	const std::string command = "LUAC=" + quoted(QO_LUAC) + " bash " + quoted(std::string(QO_TEST_TOOLS_DIR) + "/build_game_content.sh") +
+		" " + quoted(content.path()) + " " + quoted(out.file("data")) + " " + quoted(out.file("work")) + " 2>" + quoted(out.file("errors.txt"));
+	EXPECT_NE( 0, system(command.c_str()) );
+	const std::string errors = out.read( "errors.txt" );
+	EXPECT_NE( std::string::npos, errors.find("scripts/gamelogic.lua does not compile: " + content.file("scripts/gamelogic.lua") + ":2:") ) << errors;
+	EXPECT_NE( std::string::npos, errors.find("levels/level1.lua does not compile: " + content.file("levels/level1.lua") + ":3:") ) << errors;
+	EXPECT_EQ( std::string::npos, errors.find("blocks.lua") ) << errors;
+	EXPECT_FALSE( std::filesystem::exists(out.file("data")) ) << "nothing is made";
 }

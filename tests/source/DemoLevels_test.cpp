@@ -1,5 +1,5 @@
 // The demo game's levels as their sources stand: every joint holds its objects where
-// the level puts them.
+// the level puts them, and every block starts at rest.
 #include <PhysicsTestBed.h>
 #include <StringText.h>
 #include <TempFolder.h>
@@ -78,6 +78,32 @@ TEST( DemoLevelsTest, JointsJoinTheirObjectsWhereTheyStand )
 			// ...and holds the second one where the level placed it
 			b2Vec2 moved = joint->GetBodyB()->GetPosition() - start[i];
 			EXPECT_LT( moved.Length(), 0.1f );
+		}
+	}
+}
+
+// Blocks are placed about where they come to rest, with the physics' skin between them:
+// they settle by a hair but neither jump apart nor tip over when the level starts.
+TEST( DemoLevelsTest, BlocksStartAtRest )
+{
+	for ( const char* level : {"level1", "level2", "level3"} )
+	{
+		DemoLevelBed bed( level );
+		struct Start { b2Body* body; b2Vec2 position; float angle; };
+		std::vector<Start> start;
+		for ( b2Body* body = bed.g->world()->GetBodyList() ; body ; body = body->GetNext() )
+			if ( body->GetType() == b2_dynamicBody && body->GetJointList() == nullptr )
+				start.push_back( {body, body->GetPosition(), body->GetAngle()} );
+		ASSERT_GT( start.size(), 4u ) << level;
+
+		for ( int frame = 0 ; frame < 120 ; ++frame )
+			bed.g->update( 1.f / 60.f );
+
+		for ( const Start& s : start )
+		{
+			SCOPED_TRACE( std::string(level) + " block at " + std::to_string(s.position.x) + " " + std::to_string(s.position.y) );
+			EXPECT_LT( (s.body->GetPosition() - s.position).Length(), 0.1f );
+			EXPECT_LT( std::fabs(s.body->GetAngle() - s.angle), 0.05f );
 		}
 	}
 }

@@ -55,7 +55,7 @@ TEST( GameLuaFilesTest, SaveFilesThatDoNotLoadGiveAnEmptyOrPartTableAndAreKeptAs
 	const Case cases[] =
 	{
 		{"missing", "", 0, 0, false, false},
-		{"empty file", "", 4, 0, false, false},
+		{"empty file", "", 4, 0, true, false},
 		{"other key", "a = 1\n", 2, 0, true, false},
 		{"plain text", "a = 1\nb = 2\n", 3, 0, true, false},
 		{"syntax error on line 2", "a = 1\nb = = 2\n", 1, 0, true, true},

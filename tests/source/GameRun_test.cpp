@@ -38,9 +38,9 @@ const char* const LAUNCH_LEVEL_1 =
 	"0.6 up 512 330\n"
 	"1.0 down 232 330\n"
 	"1.1 up 232 330\n"
-	"3.0 down 132 558\n"
-	"3.1 move 40 635\n"
-	"3.2 up 40 635\n";
+	"3.0 down 190 564\n"
+	"3.1 move 103 637\n"
+	"3.2 up 103 637\n";
 
 const char* const QUIT_IN_LEVEL_1 =
 	"0.5 down 512 330\n"
@@ -55,6 +55,10 @@ const unsigned MEADOW_SKY[3] = {150, 200, 240};
 // Colours of the demo's art (tools/game_art.py): the meadow's front grass, the wood of
 // the blocks and the launcher.
 const unsigned MEADOW_GRASS[3] = {60, 120, 40};
+const unsigned MEADOW_HILLS_NEAR[3] = {80, 140, 70};
+const unsigned MEADOW_HILLS_FAR[3] = {120, 170, 110};
+// the green line on top of the meadow's ground
+const unsigned MEADOW_GROUND_GRASS[3] = {90, 160, 60};
 const unsigned WOOD[3] = {196, 140, 78};
 const unsigned LAUNCHER_WOOD[3] = {110, 70, 30};
 
@@ -257,6 +261,13 @@ Picture readPng( const std::string& file )
 }
 
 
+/** The game's texts: the font's white. */
+bool isText( const uint8_t* p )
+{
+	return p[0] > 240 && p[1] > 240 && p[2] > 240;
+}
+
+
 } // namespace
 
 
@@ -351,8 +362,9 @@ TEST_F( GameRun, ALevelThatDoesNotLoadSaysWhyAndFailsAlone )
 	{
 		{"Lua error", "world = {\n  b1 = { x = = 1 },\n}\n", "Level levels/level1 could not be loaded: .*\\[string \"levels/level1\"\\]:2: unexpected symbol"},
 		{"missing", nullptr, "Level levels/level1 could not be loaded: Failed to open .*levels/level1\\.lua"},
+		{"no world", "theme = 'meadow'\nobjects = {}\n", "level1 could not be loaded: levels/level1\\.lua has no \"world\" table"},
 		{"unknown block", "world = { b1 = { definition = 'marble', x = 30, y = 2 } }\n",
-			"level1 could not be built: .*level object b1 names no block definition: marble"},
+			"level1 could not be built: levels/level1\\.lua: level object b1 names no block definition: marble"},
 	};
 	m_home.write( "quit.replay", QUIT_IN_LEVEL_1 );
 	for ( const Case& c : cases )
@@ -364,10 +376,44 @@ TEST_F( GameRun, ALevelThatDoesNotLoadSaysWhyAndFailsAlone )
 		if ( c.level )
 			packLevel( data, "level1.lua", c.level );
 
-		GameOutput quit = run( {"--replay", m_home.file("quit.replay"), "--frames", "600"} );
+		const std::string shot = m_home.file( "select.png" );
+		GameOutput quit = run( {"--replay", m_home.file("quit.replay"), "--frames", "600", "--screenshot", shot} );
 		EXPECT_EQ( 0, quit.status ) << quit.output << quit.errors;
 		EXPECT_TRUE( std::regex_search(quit.output + quit.errors, std::regex(c.expected)) ) << quit.output << quit.errors;
 		EXPECT_EQ( std::string::npos, quit.output.find("level1 started") ) << quit.output;
+		// the player is told on the level select, in the row under its title
+		EXPECT_GT( readPng(shot).count(200, 235, 824, 265, isText), 100 );
+	}
+
+	// where nothing failed, that row is empty
+	std::filesystem::remove_all( m_home.file("game") );
+	m_dataParent = QO_GAME_DATA_PARENT;
+	m_home.write( "select.replay", "0.5 down 512 330\n0.6 up 512 330\n2.0 quit\n" );
+	GameOutput fine = run( {"--replay", m_home.file("select.replay"), "--screenshot", m_home.file("select.png")} );
+	EXPECT_EQ( 0, fine.status ) << fine.output << fine.errors;
+	EXPECT_EQ( 0, readPng(m_home.file("select.png")).count(200, 235, 824, 265, isText) );
+}
+
+// A sound file that is missing is named once and that sound stays silent, with a sound
+// device and without one: the same data starts on every machine.
+TEST_F( GameRun, AMissingSoundIsNamedOnceAndTheGamePlaysOnWithAndWithoutADevice )
+{
+	const std::string data = ownDataFolder();
+	unbundle( data, "audio/click.wav" );
+	m_home.write( "open.replay", std::string(OPEN_LEVEL_1) + "2.0 quit\n" );
+	const std::vector<std::string> noDevice = { "ALSOFT_DRIVERS=no-such-driver", "ALSOFT_CONF=/dev/null" };
+	for ( bool device : {true, false} )
+	{
+		SCOPED_TRACE( device ? "with a device" : "without a device" );
+		GameOutput game = device ? run( {"--replay", m_home.file("open.replay")} ) :
+			run( {"--replay", m_home.file("open.replay")}, noDevice, OWN_AUDIO_DRIVER );
+		EXPECT_EQ( 0, game.status ) << game.output << game.errors;
+		EXPECT_NE( std::string::npos, game.output.find("level1 started") ) << game.output;
+		const std::string named = "sound click is silent: its file audio/click.wav is missing\n";
+		const size_t at = game.output.find( named );
+		EXPECT_NE( std::string::npos, at ) << game.output;
+		EXPECT_EQ( std::string::npos, game.output.find(named, at + 1) ) << game.output;
+		EXPECT_EQ( device, game.output.find("no sound") == std::string::npos ) << game.output;
 	}
 }
 
@@ -427,16 +473,18 @@ TEST_F( GameRun, BackLeavesALevelWhileTheShotFlies )
 TEST_F( GameRun, LevelsOpenInOrderAndALostLevelOffersNoNext )
 {
 	// A shot too weak to reach the castle loses level 1; then the place of "Next", the
-	// level list and the locked level 2 are touched.
+	// level list (right of the centre when there is no "Next") and the locked level 2 are
+	// touched.
 	m_home.write( "lost.replay", std::string(OPEN_LEVEL_1) +
-		"3.0 down 132 558\n3.1 move 100 540\n3.2 up 100 540\n"
+		"3.0 down 190 564\n3.1 move 158 546\n3.2 up 158 546\n"
 		"19.0 down 772 520\n19.1 up 772 520\n"
-		"20.0 down 512 520\n20.1 up 512 520\n"
+		"20.0 down 642 520\n20.1 up 642 520\n"
 		"21.0 down 512 330\n21.1 up 512 330\n" );
 	GameOutput lost = run( {"--replay", m_home.file("lost.replay"), "--frames", "1320"} );
 	ASSERT_EQ( 0, lost.status ) << lost.output;
 	EXPECT_NE( std::string::npos, lost.output.find("level1 lost") ) << lost.output;
 	EXPECT_EQ( std::string::npos, lost.output.find("level2 started") ) << lost.output;
+	EXPECT_NE( std::string::npos, lost.output.find("level1 left") ) << lost.output;
 
 	// once level 1 has a star, level 2 opens from the list
 	writeSave( "highscores.lua", "level1 = { score = 300, stars = 1 }\n" );
@@ -462,8 +510,22 @@ TEST_P( ThreeStarRun, TheLevelsReplayEarnsThreeStars )
 	if ( !unlocked.empty() )
 		writeSave( "highscores.lua", unlocked );
 	std::string replay = std::string( QO_GAME_CONTENT ) + "/replays/" + key + "-three-stars.replay";
-	GameOutput played = run( {"--replay", replay, "--frames", "3600"} );
+	// every touch of it lies inside the window, as on a touch screen
+	const std::string text = readFileBytes( replay );
+	std::regex touch( "\\n[\\d.]+ (?:down|move|up) (-?\\d+) (-?\\d+)" );
+	int touches = 0;
+	for ( std::sregex_iterator it(text.begin(), text.end(), touch), end ; it != end ; ++it, ++touches )
+	{
+		const int x = std::stoi( (*it)[1] ), y = std::stoi( (*it)[2] );
+		EXPECT_TRUE( x >= 0 && x < 1024 && y >= 0 && y < 768 ) << (*it)[0];
+	}
+	EXPECT_GT( touches, 4 );
+	const std::string shot = m_home.file( "result.png" );
+	GameOutput played = run( {"--replay", replay, "--frames", "3600", "--screenshot", shot} );
 	ASSERT_EQ( 0, played.status ) << played.output;
+	// the result stands over the level as it ended, the launcher included
+	auto launcher = []( const uint8_t* p ) {return p[0] == LAUNCHER_WOOD[0] && p[1] == LAUNCHER_WOOD[1] && p[2] == LAUNCHER_WOOD[2];};
+	EXPECT_GT( readPng(shot).count(0, 400, 300, 768, launcher), 100 );
 
 	EXPECT_EQ( 3, number(played.output, key + " won: score \\d+, stars (\\d+)") ) << played.output;
 	// the result tells of the new best score, and its stars appear with their sound
@@ -499,9 +561,21 @@ TEST_F( GameRun, TheLevelIsFramedAndNothingHidesTheBlocks )
 	EXPECT_GT( picture.count(0, 0, 1024, 600, wood), 200 );
 
 	// the grass stands behind the blocks: none of it on the wood stack at the ground
-	// (the lowest block of the stack at the right, x 35 and y -0.5, drawn 40 pixels wide)
-	EXPECT_GT( picture.count(878, 644, 904, 670, wood), 200 );
-	EXPECT_EQ( 0, picture.count(878, 644, 904, 670, grass) );
+	// (the lowest block of the stack at the right, x 35 and y -0.625, drawn 38 pixels wide)
+	EXPECT_GT( picture.count(898, 642, 922, 666, wood), 200 );
+	EXPECT_EQ( 0, picture.count(898, 642, 922, 666, grass) );
+
+	// the stack's four blocks rest on each other and on the ground with no landscape
+	// between them, down the middle of the stack from its top block to the grass
+	auto landscape = [&]( const uint8_t* p )
+	{
+		for ( const auto& c : {MEADOW_SKY, MEADOW_GRASS, MEADOW_HILLS_NEAR, MEADOW_HILLS_FAR} )
+			if ( p[0] == c[0] && p[1] == c[1] && p[2] == c[2] )
+				return true;
+		return false;
+	};
+	EXPECT_GT( picture.count(905, 480, 915, 680, landscape), 0 ) << "the column reaches above the stack";
+	EXPECT_EQ( 0, picture.count(905, 525, 915, 676, landscape) );
 }
 
 TEST_F( GameRun, SnowFallsAcrossTheScreen )
@@ -518,6 +592,10 @@ TEST_F( GameRun, SnowFallsAcrossTheScreen )
 	auto flake = []( const uint8_t* p ) {return p[0] > 235 && p[1] > 235 && p[2] > 235;};
 	for ( unsigned left = 0 ; left < 1024 ; left += 256 )
 		EXPECT_GT( picture.count(left, 160, left + 256, 400, flake), 0 ) << "from x " << left;
+	// the winter's ground is its own: none of the meadow's green on it
+	auto green = []( const uint8_t* p ) {return p[0] == MEADOW_GROUND_GRASS[0] && p[1] == MEADOW_GROUND_GRASS[1] && p[2] == MEADOW_GROUND_GRASS[2];};
+	EXPECT_EQ( 0, picture.count(0, 600, 1024, 768, green) );
+	EXPECT_GT( picture.count(0, 600, 1024, 768, flake), 10000 ) << "the snow on the ground";
 }
 
 TEST_F( GameRun, ThemeTilesContinueIntoTheirGutters )
