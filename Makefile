@@ -25,8 +25,11 @@ $(SANBUILD)/build.ninja: | setup
 	cmake -S . -B $(SANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQO_SANITIZE=ON -DQO_BUILD_BENCHMARKS=OFF \
 	  -DQO_WERROR=$(WERROR)
 
+# The clang build: libraries instrumented for the fuzzer, the fuzz targets, and the tests
+# compiled for clang's warnings (never run from it).
 $(CLANGBUILD)/build.ninja: | setup
-	CC=clang CXX=clang++ cmake -S . -B $(CLANGBUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(CONFIG) -DQO_WERROR=$(WERROR)
+	CC=clang CXX=clang++ cmake -S . -B $(CLANGBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQO_FUZZ=ON \
+	  -DQO_BUILD_BENCHMARKS=OFF -DQO_WERROR=$(WERROR)
 
 # Reconfigures the build folder $(1) when its QO_WERROR differs from WERROR.
 sync-werror = grep -qx 'QO_WERROR:BOOL=$(WERROR)' $(1)/CMakeCache.txt || cmake -S . -B $(1) -DQO_WERROR=$(WERROR)
@@ -43,8 +46,8 @@ build-sanitize: setup $(SANBUILD)/build.ninja
 	@$(call sync-werror,$(SANBUILD))
 	cmake --build $(SANBUILD) -j $(JOBS)
 
-# Everything, tests and benchmarks too, built with clang: its warnings differ from GCC's.
-# Nothing is run from it.
+# Everything but the benchmarks (which the GCC build compiles), built with clang: its
+# warnings differ from GCC's. Only the fuzz targets are run from it (make fuzz).
 build-clang: setup $(CLANGBUILD)/build.ninja
 	@$(call sync-werror,$(CLANGBUILD))
 	cmake --build $(CLANGBUILD) -j $(JOBS)
@@ -84,9 +87,10 @@ test:
 check-declarations: build
 	JOBS=$(JOBS) bash tools/check-declarations.sh $(BUILD)
 
-# Every fuzz target for FUZZ_SECONDS (default 30) each, built with clang into build-fuzz/.
-fuzz: setup
-	WERROR=$(WERROR) bash tools/fuzz.sh
+# Every fuzz target for FUZZ_SECONDS (default 30) each, or the whole run for FUZZ_BUDGET
+# seconds, built in the clang build.
+fuzz: setup $(CLANGBUILD)/build.ninja
+	FUZZ_BUILD=$(CLANGBUILD) FUZZ_JOBS=$(JOBS) FUZZ_BUDGET=$(FUZZ_BUDGET) WERROR=$(WERROR) bash tools/fuzz.sh
 
 run: build-game
 	bash tools/run-game.sh $(BUILD)
@@ -99,4 +103,4 @@ screenshot: build-game
 	  --frames 250 --screenshot docs/screenshot.png
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD) $(CLANGBUILD) build-fuzz
+	rm -rf $(BUILD) $(SANBUILD) $(CLANGBUILD)

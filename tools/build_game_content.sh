@@ -22,6 +22,8 @@ data=${2:?usage: build_game_content.sh CONTENT_FOLDER DATA_FOLDER WORK_FOLDER}
 work=${3:?usage: build_game_content.sh CONTENT_FOLDER DATA_FOLDER WORK_FOLDER}
 tools=$(cd "$(dirname "$0")" && pwd)
 python=${PYTHON:-python3}
+# The content tools are run, not installed: no compiled copies of them in the source tree.
+export PYTHONDONTWRITEBYTECODE=1
 font=${GAME_FONT:-/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf}
 
 [ -d "$content/scripts" ] || { echo "build_game_content: $content/scripts is missing" >&2; exit 1; }

@@ -1,18 +1,22 @@
 #!/bin/bash
-# Builds every fuzz target with clang and libFuzzer into build-fuzz/ and runs each for
-# FUZZ_SECONDS (default 30). Seeds come from fuzz/seeds/<name>.sh and the regression
-# inputs in fuzz/regressions/<name>/. Any crash fails the run; its input is kept under
-# build-fuzz/crashes/ and belongs in fuzz/regressions/<name>/ once the fault is mended.
+# Builds every fuzz target with clang and libFuzzer into build-clang/ (the clang build, whose
+# libraries carry the fuzzer's instrumentation) and runs each for a bounded time. Seeds
+# come from fuzz/seeds/<name>.sh and the regression inputs in fuzz/regressions/<name>/. Any
+# crash fails the run; its input is kept under build-clang/crashes/ and belongs in
+# fuzz/regressions/<name>/ once the fault is mended.
+# FUZZ_SECONDS (default 30) is each target's time. FUZZ_BUDGET, when set, is the whole run's
+# time instead, shared out among the targets. FUZZ_PARALLEL targets run side by side
+# (default: one a core).
 # FUZZ_ONLY=NAME runs only that target (a name that is no target fails at once).
 # FUZZ_JOBS sets the build's parallel jobs (default: every core); WERROR=ON makes warnings
 # in the project's own code errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 readonly TOP=$PWD
-readonly BUILD=${FUZZ_BUILD:-build-fuzz}
-readonly SECONDS_EACH=${FUZZ_SECONDS:-30}
+readonly BUILD=${FUZZ_BUILD:-build-clang}
 readonly ONLY=${FUZZ_ONLY:-}
 readonly WERROR=${WERROR:-OFF}
+readonly PARALLEL=${FUZZ_PARALLEL:-$(nproc)}
 
 if [ -n "$ONLY" ] && [ ! -f "fuzz/${ONLY}_fuzz.cpp" ]; then
   targets=$(cd fuzz && ls ./*_fuzz.cpp | sed -e 's|^\./||' -e 's|_fuzz\.cpp$||' | tr '\n' ' ')
@@ -22,36 +26,72 @@ fi
 
 if [ ! -f "$BUILD/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQO_FUZZ=ON \
-    -DQO_WERROR="$WERROR"
+    -DQO_BUILD_BENCHMARKS=OFF -DQO_WERROR="$WERROR"
 elif ! grep -qx "QO_WERROR:BOOL=$WERROR" "$BUILD/CMakeCache.txt"; then
   cmake -S . -B "$BUILD" -DQO_WERROR="$WERROR"
 fi
-cmake --build "$BUILD" -j "${FUZZ_JOBS:-$(nproc)}"
+if ! grep -qx 'QO_FUZZ:BOOL=ON' "$BUILD/CMakeCache.txt"; then
+  echo "fuzz: $BUILD is not configured with QO_FUZZ=ON" >&2
+  exit 2
+fi
+cmake --build "$BUILD" -j "${FUZZ_JOBS:-$(nproc)}" --target fuzz-targets
 
-mkdir -p "$BUILD/crashes"
-failed=()
-ran=0
+programs=()
 for program in "$BUILD"/fuzz/*_fuzz; do
   [ -x "$program" ] || continue
   name=$(basename "$program" _fuzz)
   [ -z "$ONLY" ] || [ "$ONLY" = "$name" ] || continue
-  ran=$((ran + 1))
+  programs+=("$program")
+done
+ran=${#programs[@]}
+if [ -n "${FUZZ_BUDGET:-}" ] && [ "$ran" -gt 0 ]; then
+  # Rounds of PARALLEL targets share the budget.
+  rounds=$(( (ran + PARALLEL - 1) / PARALLEL ))
+  SECONDS_EACH=$(( FUZZ_BUDGET / rounds ))
+  [ "$SECONDS_EACH" -ge 1 ] || SECONDS_EACH=1
+else
+  SECONDS_EACH=${FUZZ_SECONDS:-30}
+fi
+
+# Runs one target; its log is printed only when it fails.
+fuzz_one() {
+  local program=$1 name corpus
+  name=$(basename "$program" _fuzz)
   corpus=$BUILD/corpus/$name
   mkdir -p "$corpus"
   [ ! -f "fuzz/seeds/$name.sh" ] || bash "fuzz/seeds/$name.sh" "$TOP/$corpus"
   [ ! -d "fuzz/regressions/$name" ] || cp -n fuzz/regressions/"$name"/* "$corpus"/ 2>/dev/null || true
-  echo "fuzz: $name for ${SECONDS_EACH}s"
   # An input is given 60 s before it counts as a hang: the largest image the readers
   # accept (a 256 MB surface, declared by a 51-byte file) takes several seconds to fill
   # under the sanitizers, more on a loaded machine.
   if ! ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 "$program" -max_total_time="$SECONDS_EACH" \
        -rss_limit_mb=2048 -timeout=60 -print_final_stats=1 \
        -artifact_prefix="$BUILD/crashes/$name-" "$corpus" >"$BUILD/$name.log" 2>&1; then
+    echo "fuzz: $name crashed"
     tail -n 40 "$BUILD/$name.log"
-    failed+=("$name")
+    touch "$BUILD/failed/$name"
   else
-    grep -E '^stat::number_of_executed_units' "$BUILD/$name.log" || true
+    echo "fuzz: $name ran ${SECONDS_EACH}s, $(grep -E '^stat::number_of_executed_units' "$BUILD/$name.log" || echo 'no stats')"
   fi
+}
+
+mkdir -p "$BUILD/crashes"
+rm -rf "$BUILD/failed"
+mkdir -p "$BUILD/failed"
+echo "fuzz: $ran target(s), ${SECONDS_EACH}s each, $PARALLEL at a time"
+running=0
+for program in "${programs[@]}"; do
+  if [ "$running" -ge "$PARALLEL" ]; then
+    wait -n
+    running=$((running - 1))
+  fi
+  fuzz_one "$program" &
+  running=$((running + 1))
+done
+wait
+failed=()
+for mark in "$BUILD"/failed/*; do
+  [ -e "$mark" ] && failed+=("$(basename "$mark")")
 done
 
 if [ "$ran" -eq 0 ]; then

@@ -12,6 +12,7 @@
 #include <TempFolder.h>
 #include <WavBytes.h>
 #include <gtest/gtest.h>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -161,11 +162,13 @@ TEST( AudioBuffer, FillWrapsAroundTheRingEnd )
 		ASSERT_EQ( 88 + i, out[i] ) << i;
 }
 
+/** Polls until the condition holds; false only after two minutes without it. */
 bool waitFor( const std::function<bool()>& done )
 {
-	for ( int waited = 0 ; !done() ; waited += 5 )
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds( 120 );
+	while ( !done() )
 	{
-		if ( waited > 10000 )
+		if ( std::chrono::steady_clock::now() > deadline )
 			return false;
 		lang::Thread::sleep( 5 );
 	}

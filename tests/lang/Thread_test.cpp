@@ -95,7 +95,7 @@ public:
 	bool waitOpen()
 	{
 		std::unique_lock<std::mutex> lock( m_mutex );
-		return m_cv.wait_for( lock, std::chrono::seconds(30), [this]{return m_open;} );
+		return m_cv.wait_for( lock, std::chrono::seconds(120), [this]{return m_open;} );
 	}
 
 private:
@@ -180,7 +180,8 @@ typedef Func2<void, void (Worker::*)(Tracker), Worker*, Tracker>	TrackedCall;
 /** Polls until every tracker is gone: a detached thread frees its closure just after running it. */
 bool trackersGone()
 {
-	for ( int i = 0 ; i < 3000 && s_liveTrackers != 0 ; ++i )
+	const auto end = std::chrono::steady_clock::now() + std::chrono::seconds( 120 );
+	while ( s_liveTrackers != 0 && std::chrono::steady_clock::now() < end )
 		Thread::sleep( 10 );
 	return s_liveTrackers == 0;
 }

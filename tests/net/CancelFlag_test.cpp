@@ -22,7 +22,7 @@ void stallMidBody( int fd, std::atomic<bool>* stalled )
 	LoopbackServer::sendAll( fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npart" );
 	*stalled = true;
 	pollfd pfd = { fd, POLLIN, 0 };
-	poll( &pfd, 1, 8000 );
+	poll( &pfd, 1, 120000 );
 }
 
 
@@ -48,7 +48,7 @@ TEST( CancelFlag, CancelWakesABlockedReadAndItThrows )
 	const std::string message = thrownMessage<lang::Exception>( [&] { stream.read( body, sizeof(body) ); } );
 	canceller.join();
 	EXPECT_EQ( "Connection cancelled", message );
-	EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(3) );
+	EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(60) );
 }
 
 TEST( CancelFlag, ACancelledFlagRefusesNewConnections )

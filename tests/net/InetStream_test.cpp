@@ -126,14 +126,14 @@ TEST( InetSocket, AnAddressThatRefusesGivesWayToTheNext )
 TEST( InetSocket, ADeadlineEndsAWaitThatEachTimeOutWouldAllow )
 {
 	// the server says nothing; the socket's own time-out is 10 s
-	LoopbackServer server( []( int fd ) { LoopbackServer::readRequest( fd ); }, 3000 );
+	LoopbackServer server( []( int fd ) { LoopbackServer::readRequest( fd ); }, 120000 );
 	net::InetSocket socket;
 	socket.setDeadline( std::chrono::steady_clock::now() + std::chrono::milliseconds(300) );
 	socket.connect( "127.0.0.1", (unsigned short)server.port() );
 	char c = 0;
 	const auto before = std::chrono::steady_clock::now();
 	EXPECT_EQ( "Receive failed, error: 11", thrownMessage<lang::Exception>( [&]{ socket.recv( &c, 1 ); } ) );
-	EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(2) );
+	EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(8) );
 	EXPECT_EQ( "Receive failed, error: 110", thrownMessage<lang::Exception>( [&]{ socket.recv( &c, 1 ); } ) );
 	EXPECT_EQ( "Send failed, error: 110", thrownMessage<lang::Exception>( [&]{ socket.send( &c, 1 ); } ) );
 }

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <chrono>
 #include <string>
 #include <TempFolder.h>
 
@@ -37,7 +38,8 @@ public:
 	/** The arguments the opener got, once it has finished. */
 	std::string arguments() const
 	{
-		for ( int i = 0 ; i < 500 && m_folder.read("args") == "(missing)" ; ++i )
+		const auto end = std::chrono::steady_clock::now() + std::chrono::seconds( 120 );
+		while ( m_folder.read("args") == "(missing)" && std::chrono::steady_clock::now() < end )
 			usleep( 10000 );
 		return m_folder.read( "args" );
 	}

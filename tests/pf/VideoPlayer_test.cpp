@@ -36,11 +36,11 @@ const TempFolder& clips()
 	return s_folder;
 }
 
-/** Runs the shell's loop passes until the observer hears the end, for at most a few seconds. */
+/** Runs the shell's loop passes until the observer hears the end, for at most two minutes. */
 int pumpUntilEnded( gr::Context* context, const CountingObserver& observer )
 {
 	int passes = 0;
-	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds( 10 );
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds( 120 );
 	while ( observer.ended == 0 && std::chrono::steady_clock::now() < deadline )
 	{
 		pf::PlatformLoop::pump( context );

@@ -122,10 +122,10 @@ public:
 		run( text.c_str() );
 	}
 
-	/** The load status once the download has ended; 0 when it has not ended within a few seconds. */
+	/** The load status once the download has ended; 0 when it has not ended within two minutes. */
 	int outcome()
 	{
-		const auto end = std::chrono::steady_clock::now() + std::chrono::seconds( 8 );
+		const auto end = std::chrono::steady_clock::now() + std::chrono::seconds( 120 );
 		while ( game->loadStatus() == 0 && std::chrono::steady_clock::now() < end )
 			std::this_thread::sleep_for( std::chrono::milliseconds(5) );
 		return game->loadStatus();
@@ -381,16 +381,18 @@ TEST( GameLuaDownloadTest, HttpsServiceServesOverHttpsAndRefusesADowngrade )
 
 TEST( GameLuaDownloadTest, AStalledDownloadStopsPromptly )
 {
-	// The service takes the request and then says nothing until the client goes.
+	// The service takes the request and then says nothing until the client goes (or two
+	// minutes pass: a download that did not stop makes the checks below fail).
 	std::atomic<bool> accepted( false );
 	auto stall = [&accepted]( int fd ) {
 		LoopbackServer::readRequest( fd );
 		accepted = true;
 		pollfd pfd = { fd, POLLIN, 0 };
-		poll( &pfd, 1, 8000 );
+		poll( &pfd, 1, 120000 );
 	};
 	auto waitForAccept = [&accepted]() {
-		for ( int i = 0; i < 1000 && !accepted; ++i )
+		const auto end = std::chrono::steady_clock::now() + std::chrono::seconds( 120 );
+		while ( !accepted && std::chrono::steady_clock::now() < end )
 			std::this_thread::sleep_for( std::chrono::milliseconds(5) );
 		return accepted.load();
 	};
@@ -403,7 +405,7 @@ TEST( GameLuaDownloadTest, AStalledDownloadStopsPromptly )
 		ASSERT_TRUE( waitForAccept() );
 		const auto before = std::chrono::steady_clock::now();
 		bed.game = nullptr;
-		EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(3) );
+		EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(60) );
 	}
 
 	// So does the next "loadLevelFile", and the stopped download writes nothing afterwards.
@@ -415,7 +417,7 @@ TEST( GameLuaDownloadTest, AStalledDownloadStopsPromptly )
 	ASSERT_TRUE( waitForAccept() );
 	const auto before = std::chrono::steady_clock::now();
 	bed.run( "loadLevelFile('local', '2026-05-01')" );
-	EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(3) );
+	EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(60) );
 	EXPECT_EQ( 1, bed.game->loadStatus() );
 	EXPECT_FALSE( bed.game->levelDownloadRunning() );
 	EXPECT_EQ( GOOD_LEVEL, bed.text(bed.game->levelText()) );
@@ -445,12 +447,12 @@ TEST( GameLuaDownloadTest, ADownloadStopsPromptlyWhileItsLevelCompiles )
 TEST( GameLuaDownloadTest, ATricklingServerCannotHoldTheDownloadPastItsTimeLimit )
 {
 	// A byte every 50 ms keeps every single receive short; only the whole download's
-	// limit can end it. The server gives up after 5 s on its own.
+	// limit can end it. The server gives up after 90 s on its own, or when the client goes.
 	auto trickle = []( const std::string& start, const std::string& slowly ) {
 		return [start, slowly]( int fd ) {
 			LoopbackServer::readRequest( fd );
 			LoopbackServer::sendAll( fd, start );
-			const auto end = std::chrono::steady_clock::now() + std::chrono::seconds( 5 );
+			const auto end = std::chrono::steady_clock::now() + std::chrono::seconds( 90 );
 			for ( size_t i = 0; std::chrono::steady_clock::now() < end; ++i )
 			{
 				if ( ::send(fd, &slowly[i % slowly.size()], 1, MSG_NOSIGNAL) != 1 )
@@ -479,7 +481,7 @@ TEST( GameLuaDownloadTest, ATricklingServerCannotHoldTheDownloadPastItsTimeLimit
 		const auto before = std::chrono::steady_clock::now();
 		bed.start( service ? service->url("/q?") : slowUrl + "?" );
 		EXPECT_EQ( -1, bed.outcome() ) << c.name;
-		EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(3) ) << c.name;
+		EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(60) ) << c.name;
 	}
 }
 

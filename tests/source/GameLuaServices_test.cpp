@@ -209,7 +209,7 @@ TEST( GameServicesTest, AVideoHoldsFramesAndSoundUntilItEnds )
 	EXPECT_FALSE( output->isStarted() );
 	EXPECT_FALSE( app->audioActive() );
 
-	ASSERT_TRUE( pumpUntil([] {return !pf::VideoPlayerImpl::isPlaying();}) );
+	ASSERT_TRUE( pumpUntil([] {return !pf::VideoPlayerImpl::isPlaying();}, 120000) );
 	EXPECT_EQ( "stopUpdate;startUpdate;", joined(bed.os.calls) );
 	EXPECT_TRUE( output->isStarted() );
 	EXPECT_TRUE( app->audioActive() );
