@@ -105,8 +105,6 @@ void appendRecord( const std::string& record )
 		const std::string line = record + "\n";
 		// Someone else may have put a pipe in the log's place (opening it would wait for
 		// a reader) or a link (the records would go elsewhere): only a file is written.
-		if ( io::passesThroughLink(io::AppDataOutputStream::rootPath(), path) )
-			lang::throwError( io::IOException(lang::Format("Failed to open {0} for writing: a folder on its way is a link", path)) );
 		const int fd = open( path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600 );
 		if ( fd < 0 )
 			lang::throwError( io::IOException(lang::Format("Failed to open {0} for writing", path)) );
