@@ -16,9 +16,10 @@ namespace
 {
 
 
-std::string runIn( lua::LuaState* state, lua::LuaTable* env, const std::string& text )
+/** Runs text with small limits; the time is long enough that a busy machine reaches the others first. */
+std::string runIn( lua::LuaState* state, lua::LuaTable* env, const std::string& text, int milliseconds = 60000 )
 {
-	lua::LuaSandbox sandbox( state, 1000000, 4u << 20 );
+	lua::LuaSandbox sandbox( state, 1000000, 4u << 20, milliseconds );
 	return thrownMessage<lua::LuaException>( [&]() {sandbox.run(text.data(), static_cast<int>(text.size()), "level", env);} );
 }
 
@@ -38,7 +39,7 @@ TEST( LuaSandboxTest, ConstantTablesRunIntoTheEnvironment )
 
 TEST( LuaSandboxTest, RunawayAndHostileTextsStopWithAClearError )
 {
-	struct Case { const char* text; const char* expectedStart; };
+	struct Case { const char* text; const char* expectedStart; int milliseconds = 60000; };
 	const Case cases[] =
 	{
 		{"while true do end", "level: stopped after more than 1000000 instructions"},
@@ -51,7 +52,7 @@ TEST( LuaSandboxTest, RunawayAndHostileTextsStopWithAClearError )
 			"level: stopped on needing more than 4194304 bytes of memory"},
 		// Half a megabyte compares in milliseconds, so the clock ends this long before the instruction limit.
 		{"local a = '\\0' for i = 1, 19 do a = a .. a end while true do if a < a then end end",
-			"level: stopped after running for more than 1000 milliseconds"},
+			"level: stopped after running for more than 1000 milliseconds", 1000},
 		{"x = ('x'):rep(1e15)", "[string \"level\"]:1: attempt to index a string value"},
 		{"\x1bLua", "Error while compiling Lua: level: precompiled chunks are not accepted here"},
 		// Data can only be built from constants: a function would outlive the run and its limits.
@@ -65,7 +66,7 @@ TEST( LuaSandboxTest, RunawayAndHostileTextsStopWithAClearError )
 	for ( const Case& c : cases )
 	{
 		lua::LuaTable env( state );
-		std::string message = runIn( state, &env, c.text );
+		std::string message = runIn( state, &env, c.text, c.milliseconds );
 		EXPECT_NE( "(no exception)", message ) << c.text;
 		EXPECT_EQ( 0u, message.find(c.expectedStart) ) << c.text << " gave " << message;
 		if ( strncmp(c.expectedStart, "Error while compiling", 21) == 0 )
