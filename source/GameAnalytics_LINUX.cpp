@@ -103,11 +103,18 @@ void appendRecord( const std::string& record )
 	{
 		const lang::String path = logPath();
 		const std::string line = record + "\n";
-		const int fd = open( path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600 );
+		// Someone else may have put a pipe in the log's place (opening it would wait for
+		// a reader) or a link (the records would go elsewhere): only a file is written.
+		const int fd = open( path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600 );
 		if ( fd < 0 )
 			lang::throwError( io::IOException(lang::Format("Failed to open {0} for writing", path)) );
 		struct stat before = {};
 		const bool sized = fstat( fd, &before ) == 0;
+		if ( !sized || !S_ISREG(before.st_mode) )
+		{
+			close( fd );
+			lang::throwError( io::IOException(lang::Format("Failed to open {0} for writing: it is not a regular file", path)) );
+		}
 		const ssize_t written = write( fd, line.data(), line.size() );
 		if ( written != ssize_t(line.size()) && sized && written > 0 )
 			(void)!ftruncate( fd, before.st_size );

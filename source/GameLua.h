@@ -311,7 +311,7 @@ private:
 	lang::Array<unsigned char>	fetch( const lang::String& url, int maxBytes, Deadline deadline );
 	static lang::String			textOf( const lang::Array<unsigned char>& bytes );
 	lang::String	takeReply( const LevelServiceReply& reply );
-	static void		checkDownloadedLevel( const lang::Array<char>& text, net::CancelFlag* cancel );
+	static void		checkDownloadedLevel( const lang::Array<char>& text, net::CancelFlag* cancel, Deadline deadline );
 	static void		keepLevelCopy( const lang::String& copyName, const lang::Array<unsigned char>& file );
 	void			setDownloadOutcome( int status );
 

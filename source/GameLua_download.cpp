@@ -218,7 +218,7 @@ void GameLua::loadLevelFileOnline( lang::String address, lang::String copyName )
 		io::ByteArrayInputStream in( file.begin(), file.size() );
 		ContentFile content( in, m_contentKey, lua::LuaSandbox::MAX_TEXT_BYTES );
 		const lang::Array<char> text = content.text();
-		checkDownloadedLevel( text, m_downloadCancel );
+		checkDownloadedLevel( text, m_downloadCancel, deadline );
 		{
 			lang::MutexLock lock( m_downloadLock );
 			if ( m_downloadCancel->cancelled() )
@@ -303,16 +303,17 @@ lang::String GameLua::takeReply( const LevelServiceReply& reply )
 	return m_levelUrl;
 }
 
-void GameLua::checkDownloadedLevel( const lang::Array<char>& text, net::CancelFlag* cancel )
+void GameLua::checkDownloadedLevel( const lang::Array<char>& text, net::CancelFlag* cancel, Deadline deadline )
 {
 	// The same check as a level from the data folder gets, on an interpreter of this
 	// thread's own: the game's interpreter belongs to the frame thread. A stop of the
-	// download ends it too, so the frame thread never waits on a compile or a run.
+	// download ends it too, so the frame thread never waits on a compile or a run, and
+	// so does the download's deadline.
 	lang::Ptr<lua::LuaState> lua = new lua::LuaState;
 	lua::LuaTable check( lua );
 	lang::Ptr<net::CancelFlag> flag = cancel;
 	lua::LuaSandbox sandbox( lua );
-	sandbox.stopWhen( [flag]() {return flag->cancelled();} );
+	sandbox.stopWhen( [flag, deadline]() {return flag->cancelled() || std::chrono::steady_clock::now() > deadline;} );
 	sandbox.run( text.begin(), text.size(), "dummy", &check );
 }
 

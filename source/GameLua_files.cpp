@@ -89,7 +89,7 @@ int GameLua::loadLuaFileToObject( lua::LuaState* lua )
 
 	try
 	{
-		io::FileInputStream in( m_app->path(fileName) );
+		io::FileInputStream in( dataFilePath(fileName) );
 		ContentFile content( in, m_contentKey );
 
 		lua::LuaTable object( lua );
@@ -156,7 +156,7 @@ bool GameLua::checkForLuaFile( lang::String fileName )
 {
 	try
 	{
-		io::FileInputStream in( m_app->path(fileName) );
+		io::FileInputStream in( dataFilePath(fileName) );
 		return true;
 	}
 	catch ( const lang::Exception& )
@@ -190,7 +190,7 @@ void GameLua::loadLuaFile( const lang::String& fileName, const lang::String& tab
 {
 	try
 	{
-		io::FileInputStream in( m_app->path(fileName) );
+		io::FileInputStream in( dataFilePath(fileName) );
 		ContentFile content( in, m_contentKey );
 		if ( tableName.length() == 0 )
 		{

@@ -1,7 +1,7 @@
 #include "UnreadableFile.h"
 #include <lang/Format.h>
 #include <stdio.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 
 const char* const	UnreadableFile::SUFFIX = ".unreadable";
@@ -11,9 +11,11 @@ namespace
 {
 
 
+/** A link counts as there, wherever it points: renaming onto it would lose what it is. */
 bool fileExists( const lang::String& path )
 {
-	return access( path.c_str(), F_OK ) == 0;
+	struct stat st;
+	return lstat( path.c_str(), &st ) == 0;
 }
 
 

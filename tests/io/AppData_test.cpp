@@ -142,26 +142,50 @@ TEST_F( AppDataTest, CountsAvailableBytes )
 	EXPECT_EQ( 300, fresh.skip(1000) );
 }
 
-TEST_F( AppDataTest, ReadAndSeekErrorsOfTheFile )
+TEST_F( AppDataTest, OnlyRegularFilesOpenAndNoLinkIsFollowed )
 {
-	// a folder opens for reading but cannot be read
+	// Anyone may have put these in the folder: a pipe would block the open until a
+	// writer comes, and links would read and write elsewhere.
 	mkdir( (docs + "/folder").c_str(), 0700 );
-	AppDataInputStream folder( "folder" );
-	char buf[12];
-	EXPECT_EQ( "Failed to read 12 bytes from " + docs + "/folder", thrownMessage<io::IOException>([&]{folder.read(buf, 12);}) );
+	ASSERT_EQ( 0, mkfifo((docs + "/pipe").c_str(), 0600) );
+	dir.write( "outside", "outside" );
+	mkdir( dir.file("elsewhere").c_str(), 0700 );
+	dir.write( "elsewhere/a.lua", "elsewhere" );
+	ASSERT_EQ( 0, symlink(dir.file("outside").c_str(), (docs + "/link").c_str()) );
+	ASSERT_EQ( 0, symlink(dir.file("elsewhere").c_str(), (docs + "/linked").c_str()) );
 
-	// a named pipe opens (a writer is held, so it does not wait) but cannot seek
-	const std::string pipe = docs + "/pipe";
-	ASSERT_EQ( 0, mkfifo(pipe.c_str(), 0600) );
-	const int writer = open( pipe.c_str(), O_RDWR | O_NONBLOCK );
-	ASSERT_GE( writer, 0 );
+	struct Case { const char* name; const char* reading; };
+	const Case cases[] =
 	{
-		AppDataInputStream in( "pipe" );
-		EXPECT_FALSE( in.seek(0, io::InputStream::SEEKMODE_BEGIN) );
-		EXPECT_FALSE( in.seek(0, io::InputStream::SEEKMODE_END) );
-		EXPECT_EQ( "Failed to seek " + pipe, thrownMessage<io::IOException>([&]{in.available();}) );
+		{"folder", ": it is not a regular file"},
+		{"pipe", ": it is not a regular file"},
+		{"link", ": it is a link"},
+		{"linked/a.lua", ": a folder on its way is a link"},
+		{"linked/b.lua", ": a folder on its way is a link"},
+	};
+	for ( const Case& c : cases )
+	{
+		const std::string full = docs + "/" + c.name;
+		EXPECT_EQ( "Failed to open " + full + c.reading, thrownMessage<io::IOException>([&]{AppDataInputStream in(c.name);}) ) << c.name;
+		EXPECT_EQ( "Failed to open " + full + " for writing", thrownMessage<io::IOException>([&]{save(c.name, "new");}) ) << c.name;
 	}
-	close( writer );
+	EXPECT_EQ( "Failed to create folder " + docs + "/linked", thrownMessage<io::IOException>([&]{AppDataOutputStream::createFolder("linked");}) );
+	EXPECT_EQ( "Failed to create folder " + docs + "/linked/sub", thrownMessage<io::IOException>([&]{AppDataOutputStream::createFolder("linked/sub");}) );
+
+	struct stat st;
+	ASSERT_EQ( 0, lstat((docs + "/pipe").c_str(), &st) );
+	EXPECT_TRUE( S_ISFIFO(st.st_mode) );
+	ASSERT_EQ( 0, lstat((docs + "/link").c_str(), &st) );
+	EXPECT_TRUE( S_ISLNK(st.st_mode) );
+	EXPECT_EQ( "outside", dir.read("outside") );
+	EXPECT_EQ( "(missing)", dir.read("elsewhere/b.lua") );
+	EXPECT_EQ( "(missing)", dir.read("elsewhere/sub") );
+
+	// A real folder on the way is no link.
+	AppDataOutputStream::createFolder( "real" );
+	save( "real/a.lua", "inside" );
+	AppDataInputStream in( "real/a.lua" );
+	EXPECT_EQ( "inside", readAll(in) );
 }
 
 TEST_F( AppDataTest, OutputCannotBeCreatedWhereNoFileCanBe )

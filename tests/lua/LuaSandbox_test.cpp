@@ -5,17 +5,21 @@
 #include <lua/LuaTable.h>
 #include <lang/Ptr.h>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <string.h>
+#include <thread>
 
 
 namespace
 {
 
 
-std::string runIn( lua::LuaState* state, lua::LuaTable* env, const std::string& text )
+/** Runs text with small limits; the time is long enough that a busy machine reaches the others first. */
+std::string runIn( lua::LuaState* state, lua::LuaTable* env, const std::string& text, int milliseconds = 60000 )
 {
-	lua::LuaSandbox sandbox( state, 1000000, 4u << 20 );
+	lua::LuaSandbox sandbox( state, 1000000, 4u << 20, milliseconds );
 	return thrownMessage<lua::LuaException>( [&]() {sandbox.run(text.data(), static_cast<int>(text.size()), "level", env);} );
 }
 
@@ -35,12 +39,20 @@ TEST( LuaSandboxTest, ConstantTablesRunIntoTheEnvironment )
 
 TEST( LuaSandboxTest, RunawayAndHostileTextsStopWithAClearError )
 {
-	struct Case { const char* text; const char* expectedStart; };
+	struct Case { const char* text; const char* expectedStart; int milliseconds = 60000; };
 	const Case cases[] =
 	{
 		{"while true do end", "level: stopped after more than 1000000 instructions"},
-		{"local t = {} for i = 1, 1e9 do t[i] = i end", "level: stopped on needing more than 4194304 bytes of memory"},
-		{"local s = 'x' for i = 1, 40 do s = s .. s end", "level: stopped on needing more than 4194304 bytes of memory"},
+		{"local t = {} for i = 1, 1e9 do t[i] = i end", "level: stopped on building a string or table of more than 1048576 bytes"},
+		{"local s = 'x' for i = 1, 40 do s = s .. s end", "level: stopped on building a string or table of more than 1048576 bytes"},
+		// Comparing two strings of 8 MB made of zero bytes takes tens of milliseconds a time.
+		{"local a = '\\0' for i = 1, 23 do a = a .. a end for i = 1, 120 do if a < a then end end world = {}",
+			"level: stopped on building a string or table of more than 1048576 bytes"},
+		{"local s = 'x' for i = 1, 10 do s = s .. s end local t = {} for i = 1, 1e9 do t[i] = s .. i end",
+			"level: stopped on needing more than 4194304 bytes of memory"},
+		// Half a megabyte compares in milliseconds, so the clock ends this long before the instruction limit.
+		{"local a = '\\0' for i = 1, 19 do a = a .. a end while true do if a < a then end end",
+			"level: stopped after running for more than 1000 milliseconds", 1000},
 		{"x = ('x'):rep(1e15)", "[string \"level\"]:1: attempt to index a string value"},
 		{"\x1bLua", "Error while compiling Lua: level: precompiled chunks are not accepted here"},
 		// Data can only be built from constants: a function would outlive the run and its limits.
@@ -54,7 +66,7 @@ TEST( LuaSandboxTest, RunawayAndHostileTextsStopWithAClearError )
 	for ( const Case& c : cases )
 	{
 		lua::LuaTable env( state );
-		std::string message = runIn( state, &env, c.text );
+		std::string message = runIn( state, &env, c.text, c.milliseconds );
 		EXPECT_NE( "(no exception)", message ) << c.text;
 		EXPECT_EQ( 0u, message.find(c.expectedStart) ) << c.text << " gave " << message;
 		if ( strncmp(c.expectedStart, "Error while compiling", 21) == 0 )
@@ -112,4 +124,39 @@ TEST( LuaSandboxTest, TheInterpreterIsWholeAgainAfterAStoppedRun )
 	state->compile( text, static_cast<int>(strlen(text)), "after", &state->globals() );
 	EXPECT_EQ( 3000000.f, state->globals().getNumber("n") );
 	EXPECT_EQ( 6000000, static_cast<int>(state->globals().getString("big").length()) );
+}
+
+TEST( LuaSandboxTest, AStopRequestIsSeenWithinAFewInstructions )
+{
+	// Every comparison of the half-megabyte string costs milliseconds: a stop asked for
+	// only every thousand instructions would let a second or more go by.
+	const std::string text = "n = 0 local a = '\\0' for i = 1, 19 do a = a .. a end while true do n = n + 1 if a < a then end end";
+	lang::Ptr<lua::LuaState> state = new lua::LuaState;
+	lua::LuaTable env( state );
+	lua::LuaSandbox sandbox( state, 1000000000, 32u << 20, 60000 );
+	// The other thread asks for the stop once the comparisons have begun.
+	int questions = 0;
+	std::atomic<bool> comparing( false );
+	std::atomic<bool> stop( false );
+	std::atomic<bool> ended( false );
+	sandbox.stopWhen( [&]() {comparing = ++questions > 40; return stop.load();} );
+	std::thread stopper( [&]() {
+		while ( !comparing && !ended )
+			std::this_thread::yield();
+		stop = true;
+	} );
+	const auto before = std::chrono::steady_clock::now();
+	const std::string message = thrownMessage<lua::LuaException>( [&]() {sandbox.run(text.data(), static_cast<int>(text.size()), "level", &env);} );
+	ended = true;
+	stopper.join();
+	EXPECT_EQ( "level: stopped on request", message );
+	EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(30) ) << "well before the run's own minute";
+
+	// Asked to stop at the third question, the run has made only a few rounds of its loop.
+	lua::LuaTable counted( state );
+	questions = 0;
+	sandbox.stopWhen( [&questions]() {return ++questions >= 3;} );
+	const char* loop = "n = 0 while true do n = n + 1 end";
+	EXPECT_EQ( "level: stopped on request", thrownMessage<lua::LuaException>( [&]() {sandbox.run(loop, static_cast<int>(strlen(loop)), "level", &counted);} ) );
+	EXPECT_GE( 20.f, counted.getNumber("n") );
 }

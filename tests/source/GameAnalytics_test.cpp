@@ -1,5 +1,6 @@
 #include "ErrorText.h"
 #include "GameAppTestBed.h"
+#include "TempFolder.h"
 #include <GameAnalytics.h>
 #include <lua/LuaException.h>
 #include <gtest/gtest.h>
@@ -110,6 +111,33 @@ TEST( GameAnalyticsTest, EventsAreAppendedAndTheLogStaysBounded )
 	EXPECT_EQ( 20, fresh );
 	EXPECT_EQ( '\n', text.back() );
 	GameAnalytics::startSession( "" );
+}
+
+// The log's place may hold something else than a file, put there by someone else.
+TEST( GameAnalyticsTest, APipeOrALinkInTheLogsPlaceIsLeftAlone )
+{
+	for ( bool pipe : {true, false} )
+	{
+		GameTestBed bed;
+		bed.make();
+		TempFolder elsewhere;
+		elsewhere.write( "log", "" );
+		const std::string path = bed.folder.file( GameAnalytics::LOG_FILE );
+		if ( pipe )
+			ASSERT_EQ( 0, mkfifo(path.c_str(), 0600) );
+		else
+			ASSERT_EQ( 0, symlink(elsewhere.file("log").c_str(), path.c_str()) );
+
+		// Opening the pipe for writing would wait for a reader, at start-up.
+		GameAnalytics::startSession( KEY );
+		bed.run( "logAnalyticsEvent('one')" );
+		GameAnalytics::startSession( "" );
+
+		struct stat st = {};
+		ASSERT_EQ( 0, lstat(path.c_str(), &st) );
+		EXPECT_TRUE( pipe ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode) ) << pipe;
+		EXPECT_EQ( "", elsewhere.read("log") ) << "no record goes through the link";
+	}
 }
 
 // Only a well-formed key starts a session; a bad one is reported without being shown.

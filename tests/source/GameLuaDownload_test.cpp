@@ -317,7 +317,15 @@ TEST( GameLuaDownloadTest, DownloadsThatCannotStartFailAtOnceWithoutAConnection 
 
 TEST( GameLuaDownloadTest, HostileLevelsAreCheckedLikeLocalOnes )
 {
-	for ( const char* text : {"\x1bLuaQ\x00\x01\x04\x08\x04\x08\x00", "x = math.sin(1)\n", "while true do end\n"} )
+	const char* const texts[] =
+	{
+		"\x1bLuaQ\x00\x01\x04\x08\x04\x08\x00",
+		"x = math.sin(1)\n",
+		"while true do end\n",
+		"local a = '\\0' for i = 1, 23 do a = a .. a end for i = 1, 120 do if a < a then end end world = {}\n",
+		"local a = '\\0' for i = 1, 19 do a = a .. a end for i = 1, 1e7 do if a < a then end end world = {}\n",
+	};
+	for ( const char* text : texts )
 	{
 		DownloadBed bed;
 		HttpServer level( httpReply(bed.levelFile(text)) );
@@ -356,6 +364,26 @@ TEST( GameLuaDownloadTest, AnUnwritableApplicationDataFolderStillGivesTheLevel )
 	EXPECT_EQ( 3, bed.outcome() );
 	EXPECT_EQ( GOOD_LEVEL, bed.text(bed.game->levelText()) );
 	EXPECT_FALSE( bed.exists(COPY) );
+}
+
+TEST( GameLuaDownloadTest, ALinkInPlaceOfTheLevelsFolderGetsNoCopy )
+{
+	// The copy's name is the service's choice: through a link it would land anywhere.
+	DownloadBed bed;
+	TempFolder elsewhere;
+	ASSERT_EQ( 0, symlink(elsewhere.path().c_str(), bed.folder.file("levels").c_str()) );
+	HttpServer level( httpReply(bed.levelFile(GOOD_LEVEL)) );
+	HttpServer service( httpReply("url," + level.url("/l.bin") + ",error,0") );
+	bed.start( service.url("/q?") );
+	EXPECT_EQ( 3, bed.outcome() );
+	EXPECT_EQ( GOOD_LEVEL, bed.text(bed.game->levelText()) );
+	EXPECT_EQ( "(missing)", elsewhere.read(std::string(DATE) + ".lua") );
+
+	// Nor is a level read back through it.
+	bed.pack( "planted.lua", GOOD_LEVEL );
+	ASSERT_EQ( 0, rename(bed.folder.file("planted.lua").c_str(), elsewhere.file("2026-06-06.lua").c_str()) );
+	bed.run( "loadLevelFile('nowhere', 'folder/2026-06-06')" );
+	EXPECT_NE( 2, bed.game->loadStatus() );
 }
 
 TEST( GameLuaDownloadTest, HttpsServiceServesOverHttpsAndRefusesADowngrade )
@@ -423,25 +451,30 @@ TEST( GameLuaDownloadTest, AStalledDownloadStopsPromptly )
 	EXPECT_EQ( GOOD_LEVEL, bed.text(bed.game->levelText()) );
 }
 
-TEST( GameLuaDownloadTest, ADownloadStopsPromptlyWhileItsLevelCompiles )
+TEST( GameLuaDownloadTest, ADownloadStopsPromptlyWhileItsLevelCompilesOrRuns )
 {
 	// A chain of "or" compiles in time that grows with the square of its length;
 	// a megabyte of it packs into a small file and would compile for many seconds.
 	std::string chain = "x = true";
 	while ( chain.size() + 8 < 1000000 )
 		chain += " or true";
-	DownloadBed bed;
-	HttpServer level( httpReply(bed.levelFile(chain)) );
-	HttpServer service( httpReply("url," + level.url("/l.bin") + ",error,0") );
-	bed.start( service.url("/q?") );
-	ASSERT_TRUE( level.served() );
-	std::this_thread::sleep_for( std::chrono::milliseconds(50) );
+	// Each comparison of half a megabyte of zero bytes takes milliseconds.
+	const std::string comparisons = "local a = '\\0' for i = 1, 19 do a = a .. a end for i = 1, 1e7 do if a < a then end end\n";
+	for ( const std::string& text : {chain, comparisons} )
+	{
+		DownloadBed bed;
+		HttpServer level( httpReply(bed.levelFile(text)) );
+		HttpServer service( httpReply("url," + level.url("/l.bin") + ",error,0") );
+		bed.start( service.url("/q?") );
+		ASSERT_TRUE( level.served() );
+		std::this_thread::sleep_for( std::chrono::milliseconds(50) );
 
-	const auto before = std::chrono::steady_clock::now();
-	bed.game->stopLevelDownload();
-	EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(3) );
-	EXPECT_EQ( 0, bed.game->loadStatus() );
-	EXPECT_FALSE( bed.exists(COPY) );
+		const auto before = std::chrono::steady_clock::now();
+		bed.game->stopLevelDownload();
+		EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(3) ) << text.substr( 0, 20 );
+		EXPECT_EQ( 0, bed.game->loadStatus() ) << text.substr( 0, 20 );
+		EXPECT_FALSE( bed.exists(COPY) ) << text.substr( 0, 20 );
+	}
 }
 
 TEST( GameLuaDownloadTest, ATricklingServerCannotHoldTheDownloadPastItsTimeLimit )

@@ -62,6 +62,8 @@ TEST( GameLuaFilesTest, SaveFilesThatDoNotLoadGiveAnEmptyOrPartTableAndAreKeptAs
 		{"run-time error", "a = 1\nb = nil + 1\nc = 3\n", 1, 1, true, true},
 		{"precompiled chunk", "\x1bLua\x51", 1, 0, true, true},
 		{"endless loop", "a = 1\nwhile true do end\n", 1, 1, true, true},
+		{"string of 8 MB", "a = 1\nlocal s = '\\0' for i = 1, 23 do s = s .. s end\n", 1, 1, true, true},
+		{"slow comparisons", "a = 1\nlocal s = '\\0' for i = 1, 19 do s = s .. s end for i = 1, 1e7 do if s < s then end end\n", 1, 1, true, true},
 	};
 	for ( const Case& c : cases )
 	{
@@ -203,6 +205,22 @@ TEST( GameLuaFilesTest, NamesThatFoldOutOfTheDataFolderAreRefused )
 	bed.run( "loadLevelEditor('x../outside')" );
 	EXPECT_EQ( "", bed.text(bed.game->levelText()) );
 
+	// Scripts and tables load by name from the data folder only.
+	for ( const char* name : {"../outside.lua", "x../outside.lua"} )
+	{
+		EXPECT_FALSE( bed.game->checkForLuaFile(name) ) << name;
+		bed.game->loadLuaFile( name, "loadedTable" );
+		bed.game->loadLuaFile( name, "" );
+		const std::string call = std::string( "holder = {} loadLuaFileToObject('" ) + name + "', holder, 'object')\n"
+			"outsideReached = loadedTable ~= nil or holder.object ~= nil or theme ~= nil";
+		bed.run( call.c_str() );
+		EXPECT_FALSE( bed.game->getBoolean("outsideReached") ) << name;
+	}
+	bed.pack( "data/inside.lua", "theme = 'inside'\n" );
+	EXPECT_TRUE( bed.game->checkForLuaFile("x../data/inside.lua") );
+	bed.game->loadLuaFile( "inside.lua", "loadedTable" );
+	EXPECT_EQ( "inside", std::string(bed.game->getTable("loadedTable").getString("theme").c_str()) );
+
 	// A name that folds back into the folder is still a name of the folder.
 	bed.run( "saveLuaFile('x../data/inside.lua', 'settings', false)" );
 	EXPECT_TRUE( bed.exists("data/inside.lua") );
@@ -221,6 +239,15 @@ TEST( GameLuaFilesTest, ASaveThatIsThereButCannotBeReadIsKeptAside )
 		{"a folder", []( ContentTestBed& bed ) {
 			ASSERT_EQ( 0, mkdir(bed.folder.file("highscores.lua").c_str(), 0700) );
 		}},
+		// Opening a pipe would wait for a writer for ever, at start-up.
+		{"a pipe", []( ContentTestBed& bed ) {
+			ASSERT_EQ( 0, mkfifo(bed.folder.file("highscores.lua").c_str(), 0600) );
+		}},
+		// A link is not followed: the save would be read from, and written to, elsewhere.
+		{"a link to a save elsewhere", []( ContentTestBed& bed ) {
+			bed.writeSaveFile( "elsewhere.lua", "best = 5\n" );
+			ASSERT_EQ( 0, symlink(bed.folder.file("elsewhere.lua").c_str(), bed.folder.file("highscores.lua").c_str()) );
+		}},
 	};
 	for ( const Case& c : cases )
 	{
@@ -228,10 +255,14 @@ TEST( GameLuaFilesTest, ASaveThatIsThereButCannotBeReadIsKeptAside )
 		c.make( bed );
 		EXPECT_EQ( 0, bed.game->loadPersistentFile("highscores.lua").size() ) << c.name;
 		struct stat kept;
-		EXPECT_EQ( 0, stat(bed.folder.file("highscores.lua.unreadable").c_str(), &kept) ) << c.name;
+		EXPECT_EQ( 0, lstat(bed.folder.file("highscores.lua.unreadable").c_str(), &kept) ) << c.name;
 
 		bed.run( "highscores = {best = 10}; saveLuaFile('highscores.lua', 'highscores', true)" );
 		EXPECT_EQ( 10.f, bed.game->loadPersistentFile("highscores.lua").getNumber("best") ) << c.name;
+		if ( bed.exists("elsewhere.lua") )
+		{
+			EXPECT_EQ( 5.f, bed.game->loadPersistentFile("elsewhere.lua").getNumber("best") ) << "the link's target stays as it was";
+		}
 	}
 }
 

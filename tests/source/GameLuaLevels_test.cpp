@@ -24,6 +24,10 @@ const char* const HOSTILE_LEVELS[] =
 	"world = ('x'):rep(1e15)\n",
 	"x = math.sin(1)\n",
 	"world = { b1 = { x = 1, y = 2 } }\nhit = function() return math end\n",
+	// One comparison of two 8 MB strings of zero bytes takes tens of milliseconds.
+	"local a = '\\0' for i = 1, 23 do a = a .. a end for i = 1, 120 do if a < a then end end world = {}\n",
+	// Half a megabyte stays within the size cap; the clock ends the comparisons.
+	"local a = '\\0' for i = 1, 19 do a = a .. a end for i = 1, 1e7 do if a < a then end end world = {}\n",
 };
 
 

@@ -87,9 +87,14 @@ void RandomUtil::seed( unsigned value )
 	generator().seed( value );
 }
 
+int RandomUtil::next()
+{
+	return generator().next();
+}
+
 float RandomUtil::random()
 {
-	return float( double(generator().next()) * 4.656612873077393e-10 );
+	return float( double(next()) * 4.656612873077393e-10 );
 }
 
 float RandomUtil::getRandom( float a, float b )

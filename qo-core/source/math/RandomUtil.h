@@ -26,6 +26,9 @@ public:
 	/** Starts the sequence again, as srand does for rand. */
 	static void		seed( unsigned value );
 
+	/** The generator's next number, 0 to RAND_MAX, as rand would give it. */
+	static int		next();
+
 	/** The generator's next number times 2 to the power -31: a number in [0, 1]. */
 	static float	random();
 

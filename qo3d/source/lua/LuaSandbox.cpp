@@ -7,6 +7,7 @@
 #include <lang/throwError.h>
 #include <lua.h>
 #include <lauxlib.h>
+#include <chrono>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -19,8 +20,14 @@ namespace
 {
 
 
-/** The count hook fires once per this many instructions. */
-const int HOOK_STEP = 1000;
+/**
+ * The count hook fires once per this many instructions. One instruction can take
+ * milliseconds (comparing two strings of a megabyte, each made of many zero-separated
+ * pieces, takes about ten), so the clock and the stop request are asked every few.
+ */
+const int HOOK_STEP = 4;
+
+typedef std::chrono::steady_clock Clock;
 
 /** What one run may still spend; runs may nest, each with a budget of its own. */
 struct Budget
@@ -29,8 +36,11 @@ struct Budget
 	long long	used;
 	long long	limit;
 	long long	stepsLeft;
+	Clock::time_point	deadline;
 	bool		memorySpent;
+	bool		blockTooLarge;
 	bool		stepsSpent;
+	bool		timeSpent;
 	bool		stopped;
 	const std::function<bool()>*	stopRequested;
 	Budget*		outer;
@@ -65,6 +75,12 @@ void* limitedAlloc( void* ud, void* block, size_t oldSize, size_t newSize )
 	if ( !budget )
 		return plainAlloc( block, newSize );
 	long long growth = static_cast<long long>( newSize ) - static_cast<long long>( block ? oldSize : 0 );
+	// A refused block raises a memory error in the interpreter, which ends the run.
+	if ( growth > 0 && newSize > LuaSandbox::MAX_BLOCK_BYTES )
+	{
+		budget->blockTooLarge = true;
+		return nullptr;
+	}
 	if ( growth > 0 && budget->used + growth > budget->limit )
 	{
 		budget->memorySpent = true;
@@ -84,6 +100,8 @@ void countInstructions( lua_State* lua, lua_Debug* )
 	budget->stepsLeft -= HOOK_STEP;
 	if ( budget->stepsLeft < 0 )
 		budget->stepsSpent = true;
+	else if ( Clock::now() > budget->deadline )
+		budget->timeSpent = true;
 	else if ( *budget->stopRequested && (*budget->stopRequested)() )
 		budget->stopped = true;
 	else
@@ -96,7 +114,7 @@ void countInstructions( lua_State* lua, lua_Debug* )
 class Limits
 {
 public:
-	Limits( lua_State* lua, int instructionLimit, size_t memoryLimit, const std::function<bool()>* stopRequested ) :
+	Limits( lua_State* lua, int instructionLimit, size_t memoryLimit, int milliseconds, const std::function<bool()>* stopRequested ) :
 		m_lua( lua ),
 		m_hook( lua_gethook(lua) ),
 		m_hookMask( lua_gethookmask(lua) ),
@@ -107,8 +125,11 @@ public:
 		m_budget.used = static_cast<long long>( lua_gc(lua, LUA_GCCOUNT, 0) ) * 1024 + lua_gc( lua, LUA_GCCOUNTB, 0 );
 		m_budget.limit = m_budget.used + static_cast<long long>( memoryLimit );
 		m_budget.stepsLeft = instructionLimit;
+		m_budget.deadline = Clock::now() + std::chrono::milliseconds( milliseconds );
 		m_budget.memorySpent = false;
+		m_budget.blockTooLarge = false;
 		m_budget.stepsSpent = false;
+		m_budget.timeSpent = false;
 		m_budget.stopped = false;
 		m_budget.stopRequested = stopRequested;
 		m_budget.outer = tBudget;
@@ -174,14 +195,34 @@ private:
 };
 
 
+bool limitReached( const Budget& spent )
+{
+	return spent.timeSpent || spent.stepsSpent || spent.blockTooLarge || spent.memorySpent || spent.stopped;
+}
+
+/** The message of the first limit the run reached. */
+[[noreturn]] void throwLimitReached( const Budget& spent, const lang::String& name, int milliseconds, int instructionLimit, size_t memoryLimit )
+{
+	if ( spent.timeSpent )
+		lang::throwError( LuaException(lang::Format("{0}: stopped after running for more than {1} milliseconds", name, milliseconds)) );
+	if ( spent.stepsSpent )
+		lang::throwError( LuaException(lang::Format("{0}: stopped after more than {1} instructions", name, wholeNumber(instructionLimit))) );
+	if ( spent.blockTooLarge )
+		lang::throwError( LuaException(lang::Format("{0}: stopped on building a string or table of more than {1} bytes", name, wholeNumber(LuaSandbox::MAX_BLOCK_BYTES))) );
+	if ( spent.memorySpent )
+		lang::throwError( LuaException(lang::Format("{0}: stopped on needing more than {1} bytes of memory", name, wholeNumber(static_cast<long long>(memoryLimit)))) );
+	lang::throwError( LuaException(lang::Format("{0}: stopped on request", name)) );
+}
+
+
 } // namespace
 
 
-LuaSandbox::LuaSandbox( LuaState* state, int instructionLimit, size_t memoryLimit, int compileMilliseconds ) :
+LuaSandbox::LuaSandbox( LuaState* state, int instructionLimit, size_t memoryLimit, int milliseconds ) :
 	m_state( state ),
 	m_instructionLimit( instructionLimit ),
 	m_memoryLimit( memoryLimit ),
-	m_compileMilliseconds( compileMilliseconds )
+	m_milliseconds( milliseconds )
 {
 }
 
@@ -197,27 +238,23 @@ void LuaSandbox::run( io::InputStream* in, int count, const lang::String& name, 
 
 	Budget spent {};
 	{
-		Limits limits( m_state->handle(), m_instructionLimit, m_memoryLimit, &m_stopRequested );
+		// The compile and the run share one span of time.
+		Limits limits( m_state->handle(), m_instructionLimit, m_memoryLimit, m_milliseconds, &m_stopRequested );
 		try
 		{
-			CompileLimit compileLimit( m_compileMilliseconds, m_stopRequested );
+			CompileLimit compileLimit( m_milliseconds, m_stopRequested );
 			m_state->compileSource( in, count, name, env, &compileLimit, true );
 		}
 		catch ( const LuaException& )
 		{
 			spent = limits.budget();
-			if ( !spent.stepsSpent && !spent.memorySpent && !spent.stopped )
+			if ( !limitReached(spent) )
 				throw;
 		}
 	}
 	// Thrown here, with the limits gone, so building the message cannot fail on them.
-	if ( !spent.stepsSpent && !spent.memorySpent && !spent.stopped )
-		return;
-	if ( spent.stepsSpent )
-		lang::throwError( LuaException(lang::Format("{0}: stopped after more than {1} instructions", name, wholeNumber(m_instructionLimit))) );
-	if ( spent.memorySpent )
-		lang::throwError( LuaException(lang::Format("{0}: stopped on needing more than {1} bytes of memory", name, wholeNumber(static_cast<long long>(m_memoryLimit)))) );
-	lang::throwError( LuaException(lang::Format("{0}: stopped on request", name)) );
+	if ( limitReached(spent) )
+		throwLimitReached( spent, name, m_milliseconds, m_instructionLimit, m_memoryLimit );
 }
 
 void LuaSandbox::run( const char* text, int count, const lang::String& name, LuaTable* env )

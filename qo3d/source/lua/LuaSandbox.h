@@ -23,10 +23,12 @@ class LuaState;
 /**
  * Runs Lua text that arrives as data (levels, save files) so that it can do no
  * more than fill a table: texts above MAX_TEXT_BYTES, precompiled chunks and texts
- * that define functions are refused, the compile stops after a time, the run stops
- * after a number of instructions and when it would hold more than a number of bytes
- * of new memory, and the string methods are out of reach while it runs (one call of
- * them can loop or allocate for a very long time without running an instruction).
+ * that define functions are refused, the compile and the run together stop after a
+ * time, the run stops after a number of instructions, when it would hold more than a
+ * number of bytes of new memory and when it would build a string or table larger
+ * than MAX_BLOCK_BYTES (so that no single instruction works on more), and the string
+ * methods are out of reach while it runs (one call of them can loop or allocate for
+ * a very long time without running an instruction).
  *
  * The environment is the caller's: give it a table made for the data, so that the
  * text sees no library, no loader and no environment functions.
@@ -43,8 +45,12 @@ public:
 	/** Largest text run; the texts of levels and saves are a few kilobytes. */
 	static const int		MAX_TEXT_BYTES = LuaTable::MAX_TEXT_BYTES;
 
+	/** Largest block of memory the text may build (one string, one table's parts). */
+	static const size_t		MAX_BLOCK_BYTES = 1u << 20;
+
+	/** The milliseconds are those of the compile and the run together. */
 	explicit LuaSandbox( LuaState* state, int instructionLimit = DEFAULT_INSTRUCTION_LIMIT, size_t memoryLimit = DEFAULT_MEMORY_LIMIT,
-		int compileMilliseconds = CompileLimit::DEFAULT_MILLISECONDS );
+		int milliseconds = CompileLimit::DEFAULT_MILLISECONDS );
 
 	/**
 	 * Makes compiles and runs stop as soon as stopRequested answers true, as a worker
@@ -57,7 +63,9 @@ public:
 	 * @exception LuaException for a precompiled chunk, a text that defines functions,
 	 *            a compile or run-time error, the errors of CompileLimit,
 	 *            "{name}: text of {0} bytes is larger than {1} bytes",
+	 *            "{name}: stopped after running for more than {0} milliseconds",
 	 *            "{name}: stopped after more than {0} instructions",
+	 *            "{name}: stopped on building a string or table of more than {0} bytes",
 	 *            "{name}: stopped on needing more than {0} bytes of memory" and
 	 *            "{name}: stopped on request".
 	 */
@@ -73,7 +81,7 @@ private:
 	LuaState*				m_state;
 	int						m_instructionLimit;
 	size_t					m_memoryLimit;
-	int						m_compileMilliseconds;
+	int						m_milliseconds;
 	std::function<bool()>	m_stopRequested;
 };
 

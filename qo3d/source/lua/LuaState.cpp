@@ -1,5 +1,6 @@
 #include <lua/LuaState.h>
 #include <lua/CompileLimit.h>
+#include <lua/LuaRandom.h>
 #include <lua/LuaStackRestore.h>
 #include <io/InputStream.h>
 #include <lang/Format.h>
@@ -154,6 +155,7 @@ LuaState::LuaState() :
 		lua_pushstring( m_lua, lib->name );
 		lua_call( m_lua, 1, 0 );
 	}
+	LuaRandom::install( m_lua );
 
 	lua_pushlightuserdata( m_lua, this );
 	lua_pushcclosure( m_lua, handleError, 1 );

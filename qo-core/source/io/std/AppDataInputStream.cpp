@@ -4,6 +4,10 @@
 #include <io/std/stdioFile.h>
 #include <io/IOException.h>
 #include <lang/throwError.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 
 namespace io
@@ -27,9 +31,27 @@ AppDataInputStream::AppDataInputStream( const lang::String& name ) :
 	m_fh( 0 ),
 	m_name( pathOf(name) )
 {
-	m_fh = fopen( m_name.c_str(), "rb" );
-	if ( !m_fh )
+	// Anything in the folder may have been put there by someone else: a pipe would
+	// block the open, and a link would read a file from elsewhere.
+	if ( passesThroughLink(sm_rootPath, m_name) )
+		lang::throwError( IOException( lang::Format("Failed to open {0}: a folder on its way is a link", messageFileName(m_name)) ) );
+	const int fd = open( m_name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC );
+	if ( fd < 0 && errno == ELOOP )
+		lang::throwError( IOException( lang::Format("Failed to open {0}: it is a link", messageFileName(m_name)) ) );
+	if ( fd < 0 )
 		lang::throwError( IOException( lang::Format("Failed to open {0}", messageFileName(m_name)) ) );
+	struct stat st;
+	if ( fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) )
+	{
+		close( fd );
+		lang::throwError( IOException( lang::Format("Failed to open {0}: it is not a regular file", messageFileName(m_name)) ) );
+	}
+	m_fh = fdopen( fd, "rb" );
+	if ( !m_fh )
+	{
+		close( fd );
+		lang::throwError( IOException( lang::Format("Failed to open {0}", messageFileName(m_name)) ) );
+	}
 }
 
 AppDataInputStream::~AppDataInputStream()

@@ -22,7 +22,11 @@ public:
 	static void		setRootPath( const lang::String& path );
 
 	/**
+	 * Only a regular file opens: a pipe, a device or a link in its place, or a link
+	 * among the folders on its way, is refused without waiting on it.
 	 * @exception IOException "Failed to open {0}" when the file cannot be opened,
+	 *            "Failed to open {0}: it is a link", "Failed to open {0}: it is not a regular file",
+	 *            "Failed to open {0}: a folder on its way is a link",
 	 *            "Invalid application data file name: {0}" when the name leads out of the folder.
 	 */
 	explicit AppDataInputStream( const lang::String& name );

@@ -23,10 +23,13 @@ void AppDataOutputStream::setRootPath( const lang::String& path )
 	sm_rootPath = path;
 }
 
-/** True when a file could be put at path: nothing is there, or a writable file that is not a folder. */
+/**
+ * True when a file could be put at path: nothing is there, or a writable regular file.
+ * A link is not replaced either: whoever put it there meant the writes to go elsewhere.
+ */
 static bool isWritableTarget( const char* path, const struct stat* existing )
 {
-	return !existing || ( !S_ISDIR(existing->st_mode) && access(path, W_OK) == 0 );
+	return !existing || ( S_ISREG(existing->st_mode) && access(path, W_OK) == 0 );
 }
 
 /**
@@ -65,8 +68,10 @@ static FILE* createTempFile( const lang::String& path, const struct stat* old, l
 void AppDataOutputStream::createFolder( const lang::String& name )
 {
 	const lang::String path = appDataPath( sm_rootPath, name );
+	// A link in the folder's place would send every file made in it elsewhere.
 	struct stat st;
-	if ( mkdir(path.c_str(), 0700) != 0 && !(errno == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) )
+	if ( passesThroughLink(sm_rootPath, path) ||
+		(mkdir(path.c_str(), 0700) != 0 && !(errno == EEXIST && lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) )
 		lang::throwError( IOException( lang::Format("Failed to create folder {0}", path) ) );
 }
 
@@ -80,8 +85,8 @@ AppDataOutputStream::AppDataOutputStream( const lang::String& name ) :
 	bool namesFile = len > 0 && m_name[len-1] != '/';
 
 	struct stat st;
-	const struct stat* existing = stat( m_name.c_str(), &st ) == 0 ? &st : 0;
-	if ( namesFile && isWritableTarget(m_name.c_str(), existing) )
+	const struct stat* existing = lstat( m_name.c_str(), &st ) == 0 ? &st : 0;
+	if ( namesFile && !passesThroughLink(sm_rootPath, m_name) && isWritableTarget(m_name.c_str(), existing) )
 		m_fh = createTempFile( m_name, existing, &m_tempName );
 	if ( !m_fh )
 		lang::throwError( IOException( lang::Format("Failed to open {0} for writing", m_name) ) );

@@ -32,13 +32,15 @@ public:
 
 	/**
 	 * @exception IOException "Failed to open {0} for writing" when the file cannot be created,
+	 *            or something other than a regular file (a link, a pipe) is in its place
+	 *            or a link among the folders on its way,
 	 *            "Invalid application data file name: {0}" when the name leads out of the folder.
 	 */
 	explicit AppDataOutputStream( const lang::String& name );
 
 	/**
 	 * Makes the folder name inside the application-data folder, private to the user,
-	 * unless it is there already.
+	 * unless it is there already. A link in its place, or on its way, is refused.
 	 * @exception IOException "Failed to create folder {0}", and the name errors of the constructor.
 	 */
 	static void		createFolder( const lang::String& name );

@@ -3,6 +3,7 @@
 #include <io/IOException.h>
 #include <lang/throwError.h>
 #include <string.h>
+#include <sys/stat.h>
 
 
 namespace io
@@ -32,6 +33,22 @@ lang::String appDataPath( const lang::String& root, const lang::String& name )
 	if ( !isInsideRoot(root, path.toString()) )
 		lang::throwError( IOException( lang::Format("Invalid application data file name: {0}", name) ) );
 	return path.toString();
+}
+
+bool passesThroughLink( const lang::String& root, const lang::String& path )
+{
+	PathName rootFolder( root, lang::String() );
+	const size_t prefixLen = strlen( rootFolder.toString() );
+	const char* text = path.c_str();
+	for ( const char* slash = strchr(text + prefixLen, '/'); slash; slash = strchr(slash + 1, '/') )
+	{
+		lang::String folder;
+		folder.assign( text, static_cast<int>(slash - text) );
+		struct stat st;
+		if ( lstat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) )
+			return true;
+	}
+	return false;
 }
 
 

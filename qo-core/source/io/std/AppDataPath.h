@@ -20,6 +20,14 @@ namespace io
  */
 lang::String	appDataPath( const lang::String& root, const lang::String& name );
 
+/**
+ * True when a folder between the root and the file at path (as appDataPath gave it)
+ * is a link or no folder at all: files reached through it would lie elsewhere.
+ * The root itself is the player's choice and is not judged; missing folders are not
+ * links (opening through them fails on its own).
+ */
+bool			passesThroughLink( const lang::String& root, const lang::String& path );
+
 
 } // io
 
