@@ -5,10 +5,12 @@ Each readable file NAME comes with NAME.expect: the bytes the reader must delive
 its levels, level after level, rows packed. Files in a plain pixel format are requested in
 A8R8G8B8 (little-endian 0xAARRGGBB: blue, green, red, alpha); block-compressed files in
 their own format, whose bytes pass through unchanged. Files whose names start with "bad_"
-are malformed on purpose and have no .expect.
+are malformed on purpose and have no .expect. Files whose names start with "huge_" declare
+surfaces of hundreds of megabytes in a few bytes; only the PNG of them is complete.
 
-Usage: make_image_fixtures.py OUTDIR [--bench]
+Usage: make_image_fixtures.py OUTDIR [--bench | --huge-only]
   --bench also writes bench_2048.png (2048 x 2048 RGBA) and bench_packed.ntx.
+  --huge-only writes the huge_ files only (the fuzz targets' regression inputs).
 """
 import heapq
 import os
@@ -562,6 +564,36 @@ def make_ntx(w):
     w.write('bad_ntx_packed_empty.ntx', ntx_header(4, 5, A8R8G8B8, flags=2) + struct.pack('<I', 40))
 
 
+# ---------------------------------------------------------------- huge headers
+
+def png_palette_blank(size):
+    """A valid 8-bit palette PNG of size x size pixels of index 0: its rows pack about 1000:1."""
+    packer = zlib.compressobj(9)
+    row = bytes(size + 1)
+    idat = b''.join(packer.compress(row) for _ in range(size)) + packer.flush()
+    data = b'\x89PNG\r\n\x1a\n'
+    data += png_chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 3, 0, 0, 0))
+    data += png_chunk(b'PLTE', bytes((255, 0, 0, 0, 255, 0)))
+    data += png_chunk(b'IDAT', idat)
+    return data + png_chunk(b'IEND', b'')
+
+
+def make_huge(w):
+    # 8192 x 8192 x 32 bits, and nothing after the header
+    w.write('huge_tga_header_only.tga', bytes.fromhex('000002000000000000000000002000202028'))
+    # 16384 x 16384 x 32 bits, one row of data
+    w.write('huge_tga_one_row.tga', tga_header(2, 16384, 16384, 32, 0x28) + bytes(16384 * 4))
+    # 16384 x 16384 x 32 bits, headers only (54 bytes)
+    w.write('huge_bmp_header_only.bmp', bmp_file(bmp_info40(16384, 16384, 32), b'', [], 32, 16384))
+    # 16383 x 16383 grey, 65 bytes: eight bytes of packed rows
+    tiny = png_file(1, 1, 0, 8, [[(0,)]])
+    ihdr = png_chunk(b'IHDR', struct.pack('>IIBBBBB', 16383, 16383, 8, 0, 0, 0, 0))
+    w.write('huge_png_65_bytes.png', tiny[:8] + ihdr + png_chunk(b'IDAT', zlib.compress(bytes(64))[:8]) +
+            png_chunk(b'IEND', b''))
+    # complete and valid: 8192 x 8192 palette indices in about 65 KB
+    w.write('huge_png_palette_8192.png', png_palette_blank(8192))
+
+
 def write_bench_ntx(w, width, height):
     # smooth gradients pack to short codes, as real texture bodies do
     body = b''.join(argb_bytes((x // 8) & 255, (y // 8) & 255, ((x + y) // 16) & 255, 255)
@@ -574,6 +606,9 @@ def main():
         sys.exit(__doc__)
     w = Writer(sys.argv[1])
     os.makedirs(sys.argv[1], exist_ok=True)
+    make_huge(w)
+    if '--huge-only' in sys.argv[2:]:
+        return
     make_bmp(w)
     make_tga(w)
     make_png(w)
