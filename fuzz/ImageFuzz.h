@@ -20,7 +20,8 @@ namespace fuzz
 {
 
 
-// The largest texture side of Mesa's software GL, which the tests and the game run on.
+// The GL's largest texture side stands in as large as desktop GLs give it, so that the
+// readers' own checks, and the loader's byte limit, are what stop a huge header.
 const int FUZZ_MAX_TEXTURE_SIZE = 16384;
 
 inline bool isCompressed( gr::SurfaceFormat fmt )
