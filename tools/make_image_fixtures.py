@@ -6,11 +6,13 @@ its levels, level after level, rows packed. Files in a plain pixel format are re
 A8R8G8B8 (little-endian 0xAARRGGBB: blue, green, red, alpha); block-compressed files in
 their own format, whose bytes pass through unchanged. Files whose names start with "bad_"
 are malformed on purpose and have no .expect. Files whose names start with "huge_" declare
-surfaces of hundreds of megabytes in a few bytes; only the PNG of them is complete.
+surfaces of hundreds of megabytes in a few bytes; only the PNG of them is complete. They and
+the *_no_columns files, inputs that once made a reader fail, are the image fuzz targets'
+regression inputs.
 
 Usage: make_image_fixtures.py OUTDIR [--bench | --huge-only]
   --bench also writes bench_2048.png (2048 x 2048 RGBA) and bench_packed.ntx.
-  --huge-only writes the huge_ files only (the fuzz targets' regression inputs).
+  --huge-only writes those regression inputs only.
 """
 import heapq
 import os
@@ -592,6 +594,9 @@ def make_huge(w):
             png_chunk(b'IEND', b''))
     # complete and valid: 8192 x 8192 palette indices in about 65 KB
     w.write('huge_png_palette_8192.png', png_palette_blank(8192))
+    # rows of no pixels: nothing to read, and no block to read into
+    w.write('tga16_no_columns.tga', tga_header(2, 0, 2, 16, 0) + bytes(12), b'')
+    w.write('bmp32_no_columns.bmp', bmp_file(bmp_info40(0, 64, 32), b'', [], 32, 0), b'')
 
 
 def write_bench_ntx(w, width, height):

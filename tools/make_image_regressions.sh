@@ -1,7 +1,8 @@
 #!/bin/bash
-# Writes the image files whose headers declare huge surfaces (tools/make_image_fixtures.py,
-# huge_*) into the image fuzz targets' regression folders, where the plain test suite
-# replays them and tools/fuzz.sh seeds with them.
+# Writes the image readers' regression inputs of tools/make_image_fixtures.py (files whose
+# headers declare huge surfaces, and others that once made a reader fail) into the image
+# fuzz targets' regression folders, where the plain test suite replays them and
+# tools/fuzz.sh seeds with them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tmp=$(mktemp -d)
@@ -11,5 +12,5 @@ for kind in bmp:BmpReader png:PngReader tga:TgaReader; do
   ext=${kind%%:*}
   target=fuzz/regressions/${kind#*:}
   mkdir -p "$target"
-  cp "$tmp"/huge_*."$ext" "$target"/
+  cp "$tmp"/*."$ext" "$target"/
 done

@@ -152,6 +152,9 @@ void ImageReader::readScanlines( void* data, int pitch, int width, int height, g
 		return;
 	if ( readNtxPaletteExpanded(data, pitch, width, height, fmt) )
 		return;
+	// rows of no pixels hold no bytes, and neither buffer has a block to copy from or into
+	if ( m_width == 0 )
+		return;
 
 	lang::ByteTempBuffer buffer( 2 * m_pitch );
 	const int rowBytes = (int)( ((long long)m_width * m_format.bitsPerPixel() + 7) / 8 );
