@@ -74,7 +74,11 @@ inline void readAllLevels( const uint8_t* data, size_t size, io::FileFormat kind
 			fmt = gr::SurfaceFormat::SURFACE_A8R8G8B8;
 		else if ( reader->paletteFormat().type() != gr::SurfaceFormat::SURFACE_UNKNOWN )
 			fmt = reader->paletteFormat();
-		std::vector<unsigned char> pixels( (size_t)fmt.getMemoryUsage(width, height) + 1 );
+		// the harness's buffers are held to the loader's limit on its own
+		const int bytes = fmt.getMemoryUsage( width, height );
+		if ( bytes > img::ImageReader::MAX_SURFACE_BYTES )
+			return;
+		std::vector<unsigned char> pixels( (size_t)bytes + 1 );
 		reader->readSurface( pixels.data(), width * fmt.bitsPerPixel() / 8, width, height, fmt, nullptr,
 			gr::SurfaceFormat::SURFACE_UNKNOWN );
 	}

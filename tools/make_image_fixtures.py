@@ -7,7 +7,7 @@ A8R8G8B8 (little-endian 0xAARRGGBB: blue, green, red, alpha); block-compressed f
 their own format, whose bytes pass through unchanged. Files whose names start with "bad_"
 are malformed on purpose and have no .expect. Files whose names start with "huge_" declare
 surfaces of hundreds of megabytes in a few bytes; only the PNG of them is complete. They and
-the *_no_columns files, inputs that once made a reader fail, are the image fuzz targets'
+the *_no_columns files and pvr_etc1_8x10.pvr, inputs that once made a reader fail, are the image fuzz targets'
 regression inputs.
 
 Usage: make_image_fixtures.py OUTDIR [--bench | --huge-only]
@@ -372,7 +372,8 @@ def memory_usage(kind, width, height):
     if kind in ('PVRTC4',):
         return max(width, 8) * max(height, 8) * 4 // 8
     if kind == 'ETC1':
-        return max(width, 4) * max(height, 4) * 4 // 8
+        # whole 4 x 4 blocks of 8 bytes
+        return ((width + 3) // 4) * ((height + 3) // 4) * 8
     return width * height * {'A8B8G8R8': 32, 'R5G6B5': 16}[kind] // 8
 
 
@@ -596,6 +597,9 @@ def make_huge(w):
     w.write('huge_png_palette_8192.png', png_palette_blank(8192))
     # rows of no pixels: nothing to read, and no block to read into
     w.write('tga16_no_columns.tga', tga_header(2, 0, 2, 16, 0) + bytes(12), b'')
+    # ETC1 rows of a height that is no multiple of 4: the last block row is still whole
+    body = bytes((i * 29 + 5) & 255 for i in range(memory_usage('ETC1', 8, 10)))
+    w.write('pvr_etc1_8x10.pvr', pvr_header(8, 10, 0, 0x36, 4, 1) + body, body)
     w.write('bmp32_no_columns.bmp', bmp_file(bmp_info40(0, 64, 32), b'', [], 32, 0), b'')
 
 

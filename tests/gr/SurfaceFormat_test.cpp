@@ -100,6 +100,8 @@ TEST( SurfaceFormat, MemoryUsage )
 		{ SurfaceFormat::SURFACE_RGB_PVRTC_GL_4BPP, 4, 4, 32 },
 		{ SurfaceFormat::SURFACE_ETC1_RGB_4BPP, 2, 2, 8 },
 		{ SurfaceFormat::SURFACE_ETC1_RGB_4BPP, 8, 4, 16 },
+		{ SurfaceFormat::SURFACE_ETC1_RGB_4BPP, 8, 10, 48 },
+		{ SurfaceFormat::SURFACE_ETC1_RGB_4BPP, 5, 1, 16 },
 		{ SurfaceFormat::SURFACE_P4, 3, 3, 4 },
 		{ SurfaceFormat::SURFACE_R8G8B8, 5, 1, 15 },
 		{ SurfaceFormat::SURFACE_A8R8G8B8, 3, 2, 24 },

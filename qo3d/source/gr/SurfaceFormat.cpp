@@ -536,7 +536,8 @@ int SurfaceFormat::getMemoryUsage( int width, int height ) const
 	case SURFACE_RGBA_PVRTC_GL_4BPP:
 		bytes = atLeast(w, 8) * atLeast(h, 8) * 4 / 8; break;
 	case SURFACE_ETC1_RGB_4BPP:
-		bytes = atLeast(w, 4) * atLeast(h, 4) * 4 / 8; break;
+		// a partial block at the right or bottom edge is still a whole block
+		bytes = ((w + 3) / 4) * ((h + 3) / 4) * 8; break;
 	default:
 		bytes = w * h * bitsPerPixel() / 8; break;
 	}
