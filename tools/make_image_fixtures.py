@@ -600,6 +600,8 @@ def make_huge(w):
     # ETC1 rows of a height that is no multiple of 4: the last block row is still whole
     body = bytes((i * 29 + 5) & 255 for i in range(memory_usage('ETC1', 8, 10)))
     w.write('pvr_etc1_8x10.pvr', pvr_header(8, 10, 0, 0x36, 4, 1) + body, body)
+    body = bytes(range(8))
+    w.write('pvr_etc1_no_columns.pvr', pvr_header(0, 4, 0, 0x36, 4, 1) + body, body)
     w.write('bmp32_no_columns.bmp', bmp_file(bmp_info40(0, 64, 32), b'', [], 32, 0), b'')
 
 

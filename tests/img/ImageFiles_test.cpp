@@ -72,6 +72,7 @@ const GoodFile GOOD_FILES[] =
 	{"pvr_pvrtc2.pvr",				32, 16,		SurfaceFormat::SURFACE_RGB_PVRTC_GL_2BPP,	NONE, 1},
 	{"pvr_etc1.pvr",				8, 4,		SurfaceFormat::SURFACE_ETC1_RGB_4BPP,	NONE, 2},
 	{"pvr_etc1_8x10.pvr",			8, 10,		SurfaceFormat::SURFACE_ETC1_RGB_4BPP,	NONE, 1},
+	{"pvr_etc1_no_columns.pvr",		1, 4,		SurfaceFormat::SURFACE_ETC1_RGB_4BPP,	NONE, 1},
 	{"pvr_rgba8888.pvr",			4, 4,		SurfaceFormat::SURFACE_A8B8G8R8,	NONE, 3},
 	{"pvr_rgb565.pvr",				3, 2,		SurfaceFormat::SURFACE_R5G6B5,		NONE, 1},
 	{"pvr_cube.pvr",				2, 2,		SurfaceFormat::SURFACE_A8B8G8R8,	NONE, 2},
