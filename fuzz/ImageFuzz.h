@@ -2,9 +2,11 @@
 #define _FUZZ_IMAGEFUZZ_H
 
 
-// Shared body of the image-reader fuzz targets: read the file as the rendering
-// context does, level by level, once in the reader's own format and once
-// converted to A8R8G8B8. Any failure must be an exception of the family.
+// Shared body of the image-reader fuzz targets: read the file level by level, once in
+// the reader's own format and once converted to A8R8G8B8, into buffers of the harness,
+// then once more through the texture loader's size checks and buffers with a stand-in
+// for the GL texture. Any failure must be an exception of the family.
+#include <gr/ogles/ImageFileLevels.h>
 #include <img/ImageReader.h>
 #include <io/ByteArrayInputStream.h>
 #include <lang/Exception.h>
@@ -18,13 +20,42 @@ namespace fuzz
 {
 
 
-// Destination buffers are the caller's memory: the harness skips levels it would not allocate.
-const long long MAX_FUZZ_PIXELS = 1 << 22;
+// The GL's largest texture side stands in as large as desktop GLs give it, so that the
+// readers' own checks, and the loader's byte limit, are what stop a huge header.
+const int FUZZ_MAX_TEXTURE_SIZE = 16384;
 
 inline bool isCompressed( gr::SurfaceFormat fmt )
 {
 	return fmt.type() >= gr::SurfaceFormat::SURFACE_DXT1 && fmt.type() <= gr::SurfaceFormat::SURFACE_ETC1_RGB_4BPP;
 }
+
+/** Takes a texture's place in the loader: keeps the format a GL ES texture would, uploads nothing. */
+class FuzzTexture
+{
+public:
+	explicit FuzzTexture( gr::SurfaceFormat fileFormat ) : m_format( keptFormat(fileFormat) ) {}
+
+	gr::SurfaceFormat format() const {return m_format;}
+
+	void blt( int, int, const void*, int, int, int, int, const gr::SurfaceFormat&, const void*, const gr::SurfaceFormat& ) {}
+
+private:
+	gr::SurfaceFormat m_format;
+
+	// as the GL ES context converts, on a driver without ETC1 textures
+	static gr::SurfaceFormat keptFormat( gr::SurfaceFormat fmt )
+	{
+		switch ( fmt.type() )
+		{
+		case gr::SurfaceFormat::SURFACE_R8G8B8:			return gr::SurfaceFormat::SURFACE_B8G8R8;
+		case gr::SurfaceFormat::SURFACE_A8R8G8B8:
+		case gr::SurfaceFormat::SURFACE_P4:
+		case gr::SurfaceFormat::SURFACE_P8:				return gr::SurfaceFormat::SURFACE_A8B8G8R8;
+		case gr::SurfaceFormat::SURFACE_ETC1_RGB_4BPP:	return gr::SurfaceFormat::SURFACE_R5G6B5;
+		default:										return fmt;
+		}
+	}
+};
 
 inline void readAllLevels( const uint8_t* data, size_t size, io::FileFormat kind, bool converted )
 {
@@ -37,19 +68,30 @@ inline void readAllLevels( const uint8_t* data, size_t size, io::FileFormat kind
 	{
 		const int width = reader->surfaceWidth();
 		const int height = reader->surfaceHeight();
-		if ( (long long)width * height > MAX_FUZZ_PIXELS )
-			return;
-
 		// a palette image in its own format is asked for in its palette's format
 		gr::SurfaceFormat fmt = reader->format();
 		if ( converted )
 			fmt = gr::SurfaceFormat::SURFACE_A8R8G8B8;
 		else if ( reader->paletteFormat().type() != gr::SurfaceFormat::SURFACE_UNKNOWN )
 			fmt = reader->paletteFormat();
-		std::vector<unsigned char> pixels( fmt.getMemoryUsage(width, height) + 1 );
+		// the harness's buffers are held to the loader's limit on its own
+		const int bytes = fmt.getMemoryUsage( width, height );
+		if ( bytes > img::ImageReader::MAX_SURFACE_BYTES )
+			return;
+		std::vector<unsigned char> pixels( (size_t)bytes + 1 );
 		reader->readSurface( pixels.data(), width * fmt.bitsPerPixel() / 8, width, height, fmt, nullptr,
 			gr::SurfaceFormat::SURFACE_UNKNOWN );
 	}
+}
+
+inline void loadAsTexture( const uint8_t* data, size_t size, io::FileFormat kind )
+{
+	io::ByteArrayInputStream in( data, (int)size );
+	lang::Ptr<img::ImageReader> reader = new img::ImageReader( &in, kind );
+	int extraMemory = 0;
+	FuzzTexture* texture = gr::ImageFileLevels::load<FuzzTexture>( *reader, FUZZ_MAX_TEXTURE_SIZE, "fuzz input",
+		&extraMemory, []( int, int, int, gr::SurfaceFormat fmt ) {return new FuzzTexture( fmt );} );
+	delete texture;
 }
 
 inline int fuzzImage( const uint8_t* data, size_t size, io::FileFormat kind )
@@ -63,6 +105,13 @@ inline int fuzzImage( const uint8_t* data, size_t size, io::FileFormat kind )
 		catch ( lang::Exception& )
 		{
 		}
+	}
+	try
+	{
+		loadAsTexture( data, size, kind );
+	}
+	catch ( lang::Exception& )
+	{
 	}
 	return 0;
 }

@@ -19,6 +19,7 @@
 #include <io/FileNotFoundException.h>
 #include <io/IOException.h>
 #include <stdio.h>
+#include <lang/Exception.h>
 #include <lang/Format.h>
 #include <lang/throwError.h>
 #include <sys/stat.h>
@@ -168,13 +169,25 @@ void GameApp::startGame( gr::Context* context )
 	runMainScript();
 	forgetFolderNames();
 
-	clearKeyTables();
-	m_game->createAssets();
-	m_resources->getResources()->loadLocale( "TEXTS_BASIC", "en_EN" );
-	m_resources->getResources()->useLocale( "en_EN" );
-	setStartVolume();
-	startServices();
-	startGameService( context );
+	try
+	{
+		clearKeyTables();
+		m_game->createAssets();
+		m_resources->getResources()->loadLocale( "TEXTS_BASIC", "en_EN" );
+		m_resources->getResources()->useLocale( "en_EN" );
+		setStartVolume();
+		startServices();
+		startGameService( context );
+	}
+	catch ( const lang::Exception& e )
+	{
+		// Start-up goes on after a main script that failed, and then stops at the first
+		// function the script did not define: the script's own failure is the cause.
+		const lang::String cause = m_game->mainScriptFailure();
+		if ( cause.length() == 0 )
+			throw;
+		lang::throwError( lang::Exception(lang::Format("{0} (start-up then failed: {1})", cause, e.getMessage().format())) );
+	}
 }
 
 void GameApp::forgetBundle()

@@ -204,8 +204,15 @@ public:
 	/** Runs a table file of the data folder into the named table (or this table when the name is empty). */
 	void	loadLuaFile( const lang::String& fileName, const lang::String& tableName );
 
-	/** Compiles and runs the main game script with this object's table as its environment. */
+	/**
+	 * Compiles and runs the main game script with this object's table as its environment.
+	 * The chunk is named by the path inside the data folder, which keeps error texts short.
+	 * A failure is reported (on stderr too) and kept for mainScriptFailure; start-up goes on.
+	 */
 	void	compile( const lang::String& path );
+
+	/** Why the main game script failed to load, naming it; empty when it loaded or was not tried. */
+	const lang::String&	mainScriptFailure() const		{return m_mainScriptFailure;}
 
 	/** Reads a save file of the application-data folder into a new table; empty when it cannot be read. */
 	lua::LuaTable	loadPersistentFile( const lang::String& fileName );
@@ -221,7 +228,11 @@ private:
 	void			reportLoadFailed( const lang::String& fileName, const lang::String& reason );
 	void			reportMainScriptFailed( const lang::String& reason );
 
+	/** A name of the data folder's path as scripts and error texts use it: relative to the folder. */
+	lang::String	dataRelativeName( const lang::String& path ) const;
+
 	bool				m_scriptsLoaded;
+	lang::String		m_mainScriptFailure;
 
 public:
 	// --- Levels (GameLua_levels.cpp) ---

@@ -99,6 +99,12 @@ int GameLua::loadLuaFileToObject( lua::LuaState* lua )
 		object.read( &content.entry() );
 		target.setTable( key, object );
 	}
+	catch ( const lua::LuaException& e )
+	{
+		lang::Debug::printf( "Unable to load lua file %s\n", fileName.c_str() );
+		e.showExceptionDialog();
+		fprintf( stderr, "The game's script %s failed to load: %s\n", fileName.c_str(), e.getMessage().format().c_str() );
+	}
 	catch ( const lang::Exception& e )
 	{
 		lang::Debug::printf( "Unable to load lua file %s\n", fileName.c_str() );
@@ -207,6 +213,8 @@ void GameLua::loadLuaFile( const lang::String& fileName, const lang::String& tab
 	{
 		reportLoadFailed( fileName, e.getMessage().format() );
 		lang::Debug::printf( "Unable to compile lua file %s\n", fileName.c_str() );
+		// the author of the data must see it without a debug build
+		fprintf( stderr, "The game's script %s failed to load: %s\n", fileName.c_str(), e.getMessage().format().c_str() );
 	}
 	catch ( const lang::Exception& e )
 	{
@@ -215,21 +223,40 @@ void GameLua::loadLuaFile( const lang::String& fileName, const lang::String& tab
 	}
 }
 
+lang::String GameLua::dataRelativeName( const lang::String& path ) const
+{
+	const lang::String folder = m_app->path( lang::String() );
+	const int length = folder.length();
+	if ( length > 0 && path.length() > length && strncmp(path.c_str(), folder.c_str(), length) == 0 )
+		return lang::String( path.c_str() + length );
+	return path;
+}
+
 void GameLua::compile( const lang::String& path )
 {
+	// Lua cuts chunk names at 60 characters, from the front of a long path; the name
+	// in the data folder is short and says which file it is.
+	const lang::String name = dataRelativeName( path );
+	m_mainScriptFailure = "";
 	try
 	{
 		io::FileInputStream in( path );
 		ContentFile content( in, m_contentKey );
 		io::ZipEntryInputStream& text = content.entry();
-		luaState()->compile( &text, text.available(), in.toString(), this );
+		luaState()->compile( &text, text.available(), name, this );
 		call( "updateValues" );
 		m_scriptsLoaded = true;
 	}
 	catch ( const lang::Exception& e )
 	{
 		e.showExceptionDialog();
-		reportMainScriptFailed( e.getMessage().format() );
+		lang::String reason = e.getMessage().format();
+		reportMainScriptFailed( reason );
+		// a content file that does not decipher fails without a message
+		if ( reason.length() == 0 )
+			reason = "it does not decipher with the game's content key";
+		m_mainScriptFailure = lang::Format( "The game's main script {0} failed to load: {1}", name, reason ).format();
+		fprintf( stderr, "%s\n", m_mainScriptFailure.c_str() );
 	}
 }
 

@@ -5,10 +5,14 @@ Each readable file NAME comes with NAME.expect: the bytes the reader must delive
 its levels, level after level, rows packed. Files in a plain pixel format are requested in
 A8R8G8B8 (little-endian 0xAARRGGBB: blue, green, red, alpha); block-compressed files in
 their own format, whose bytes pass through unchanged. Files whose names start with "bad_"
-are malformed on purpose and have no .expect.
+are malformed on purpose and have no .expect. Files whose names start with "huge_" declare
+surfaces of hundreds of megabytes in a few bytes; only the PNG of them is complete. They and
+the *_no_columns files and pvr_etc1_8x10.pvr, inputs that once made a reader fail, are the image fuzz targets'
+regression inputs.
 
-Usage: make_image_fixtures.py OUTDIR [--bench]
+Usage: make_image_fixtures.py OUTDIR [--bench | --huge-only]
   --bench also writes bench_2048.png (2048 x 2048 RGBA) and bench_packed.ntx.
+  --huge-only writes those regression inputs only.
 """
 import heapq
 import os
@@ -368,7 +372,8 @@ def memory_usage(kind, width, height):
     if kind in ('PVRTC4',):
         return max(width, 8) * max(height, 8) * 4 // 8
     if kind == 'ETC1':
-        return max(width, 4) * max(height, 4) * 4 // 8
+        # whole 4 x 4 blocks of 8 bytes
+        return ((width + 3) // 4) * ((height + 3) // 4) * 8
     return width * height * {'A8B8G8R8': 32, 'R5G6B5': 16}[kind] // 8
 
 
@@ -562,6 +567,44 @@ def make_ntx(w):
     w.write('bad_ntx_packed_empty.ntx', ntx_header(4, 5, A8R8G8B8, flags=2) + struct.pack('<I', 40))
 
 
+# ---------------------------------------------------------------- huge headers
+
+def png_palette_blank(size):
+    """A valid 8-bit palette PNG of size x size pixels of index 0: its rows pack about 1000:1."""
+    packer = zlib.compressobj(9)
+    row = bytes(size + 1)
+    idat = b''.join(packer.compress(row) for _ in range(size)) + packer.flush()
+    data = b'\x89PNG\r\n\x1a\n'
+    data += png_chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 3, 0, 0, 0))
+    data += png_chunk(b'PLTE', bytes((255, 0, 0, 0, 255, 0)))
+    data += png_chunk(b'IDAT', idat)
+    return data + png_chunk(b'IEND', b'')
+
+
+def make_huge(w):
+    # 8192 x 8192 x 32 bits, and nothing after the header
+    w.write('huge_tga_header_only.tga', bytes.fromhex('000002000000000000000000002000202028'))
+    # 16384 x 16384 x 32 bits, one row of data
+    w.write('huge_tga_one_row.tga', tga_header(2, 16384, 16384, 32, 0x28) + bytes(16384 * 4))
+    # 16384 x 16384 x 32 bits, headers only (54 bytes)
+    w.write('huge_bmp_header_only.bmp', bmp_file(bmp_info40(16384, 16384, 32), b'', [], 32, 16384))
+    # 16383 x 16383 grey, 65 bytes: eight bytes of packed rows
+    tiny = png_file(1, 1, 0, 8, [[(0,)]])
+    ihdr = png_chunk(b'IHDR', struct.pack('>IIBBBBB', 16383, 16383, 8, 0, 0, 0, 0))
+    w.write('huge_png_65_bytes.png', tiny[:8] + ihdr + png_chunk(b'IDAT', zlib.compress(bytes(64))[:8]) +
+            png_chunk(b'IEND', b''))
+    # complete and valid: 8192 x 8192 palette indices in about 65 KB
+    w.write('huge_png_palette_8192.png', png_palette_blank(8192))
+    # rows of no pixels: nothing to read, and no block to read into
+    w.write('tga16_no_columns.tga', tga_header(2, 0, 2, 16, 0) + bytes(12), b'')
+    # ETC1 rows of a height that is no multiple of 4: the last block row is still whole
+    body = bytes((i * 29 + 5) & 255 for i in range(memory_usage('ETC1', 8, 10)))
+    w.write('pvr_etc1_8x10.pvr', pvr_header(8, 10, 0, 0x36, 4, 1) + body, body)
+    body = bytes(range(8))
+    w.write('pvr_etc1_no_columns.pvr', pvr_header(0, 4, 0, 0x36, 4, 1) + body, body)
+    w.write('bmp32_no_columns.bmp', bmp_file(bmp_info40(0, 64, 32), b'', [], 32, 0), b'')
+
+
 def write_bench_ntx(w, width, height):
     # smooth gradients pack to short codes, as real texture bodies do
     body = b''.join(argb_bytes((x // 8) & 255, (y // 8) & 255, ((x + y) // 16) & 255, 255)
@@ -574,6 +617,9 @@ def main():
         sys.exit(__doc__)
     w = Writer(sys.argv[1])
     os.makedirs(sys.argv[1], exist_ok=True)
+    make_huge(w)
+    if '--huge-only' in sys.argv[2:]:
+        return
     make_bmp(w)
     make_tga(w)
     make_png(w)

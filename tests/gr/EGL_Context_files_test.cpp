@@ -1,5 +1,6 @@
 #include <ErrorText.h>
 #include <GrTestContext.h>
+#include <ImageFixtures.h>
 #include <TempFolder.h>
 #include <gr/Image.h>
 #include <gr/Texture.h>
@@ -71,6 +72,40 @@ TEST( EGL_Context_files, TextureOfAFileThatFailsIsFreed )
 	EXPECT_THROW( t.context->createTexture(name), lang::Exception );
 	EXPECT_THROW( t.context->createImage(name), lang::Exception );
 	EXPECT_EQ( 0, static_cast<EGL_Context*>(t.context.ptr())->textures() );
+}
+
+// Headers that declare hundreds of megabytes are refused before a texture or a pixel
+// buffer is made for them: by the reader when the file's data cannot fill them, by the
+// loader when the texture would be larger than supported.
+TEST( EGL_Context_files, HugeHeadersAreRefusedBeforeAnythingIsMade )
+{
+	const ImageFixtures& files = ImageFixtures::get();
+	ASSERT_TRUE( files.ok() );
+	struct Case
+	{
+		const char*	name;
+		const char*	error;	// the start of the message, after the file's name
+	};
+	const Case cases[] =
+	{
+		{"huge_tga_header_only.tga",	" declares 8192 x 8192 pixels, more than its 0 bytes of data hold"},
+		{"huge_tga_one_row.tga",		" declares 16384 x 16384 pixels, more than its 65536 bytes of data hold"},
+		{"huge_bmp_header_only.bmp",	" declares 16384 x 16384 pixels, more than its 0 bytes of data hold"},
+		{"huge_png_65_bytes.png",		"\" declares 268419072 bytes of rows"},
+		{"huge_png_palette_8192.png",	" is 8192x8192, 268435456 bytes in the texture's format: larger than supported"},
+	};
+	GrTestContext t( 8, 8 );
+	EGL_Context* context = static_cast<EGL_Context*>( t.context.ptr() );
+	for ( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.name );
+		const std::string path = files.path( c.name );
+		const std::string texture = thrownMessage<lang::Exception>( [&]{ t.context->createTexture( path.c_str() ); } );
+		EXPECT_NE( std::string::npos, texture.find(path + c.error) ) << texture;
+		const std::string image = thrownMessage<lang::Exception>( [&]{ t.context->createImage( path.c_str() ); } );
+		EXPECT_EQ( texture, image );
+		EXPECT_EQ( 0, context->textures() );
+	}
 }
 
 #endif

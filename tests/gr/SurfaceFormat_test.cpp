@@ -1,5 +1,6 @@
 #include <gr/SurfaceFormat.h>
 #include <gr/HalfFloat.h>
+#include <gr/GraphicsException.h>
 #include <TempFolder.h>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -99,6 +100,8 @@ TEST( SurfaceFormat, MemoryUsage )
 		{ SurfaceFormat::SURFACE_RGB_PVRTC_GL_4BPP, 4, 4, 32 },
 		{ SurfaceFormat::SURFACE_ETC1_RGB_4BPP, 2, 2, 8 },
 		{ SurfaceFormat::SURFACE_ETC1_RGB_4BPP, 8, 4, 16 },
+		{ SurfaceFormat::SURFACE_ETC1_RGB_4BPP, 8, 10, 48 },
+		{ SurfaceFormat::SURFACE_ETC1_RGB_4BPP, 5, 1, 16 },
 		{ SurfaceFormat::SURFACE_P4, 3, 3, 4 },
 		{ SurfaceFormat::SURFACE_R8G8B8, 5, 1, 15 },
 		{ SurfaceFormat::SURFACE_A8R8G8B8, 3, 2, 24 },
@@ -106,6 +109,24 @@ TEST( SurfaceFormat, MemoryUsage )
 	};
 	for ( const Case& c : cases )
 		EXPECT_EQ( c.bytes, SurfaceFormat(c.type).getMemoryUsage(c.w, c.h) ) << SurfaceFormat(c.type).toString() << " " << c.w << "x" << c.h;
+}
+
+// Sizes come from file headers: counted in 64 bits, where the bit count of an 8192-square
+// 32-bit surface once wrapped; a byte count that does not fit an int is refused.
+TEST( SurfaceFormat, MemoryUsageOfHugeSurfaces )
+{
+	EXPECT_EQ( 268435456, SurfaceFormat(SurfaceFormat::SURFACE_A8R8G8B8).getMemoryUsage(8192, 8192) );
+	EXPECT_EQ( 1073741824, SurfaceFormat(SurfaceFormat::SURFACE_A8R8G8B8).getMemoryUsage(16384, 16384) );
+
+	struct Case { SurfaceFormat::SurfaceFormatType type; int w, h; };
+	const Case refused[] = {
+		{ SurfaceFormat::SURFACE_A32B32G32R32F, 65535, 65535 },
+		{ SurfaceFormat::SURFACE_A8R8G8B8, 32768, 32768 },
+		{ SurfaceFormat::SURFACE_DXT5, 1 << 20, 1 << 20 },
+		{ SurfaceFormat::SURFACE_R8G8B8, -1, 4 },
+	};
+	for ( const Case& c : refused )
+		EXPECT_THROW( SurfaceFormat(c.type).getMemoryUsage(c.w, c.h), gr::GraphicsException ) << SurfaceFormat(c.type).toString() << " " << c.w << "x" << c.h;
 }
 
 TEST( SurfaceFormat, PackedRowConversions )

@@ -312,7 +312,7 @@ TEST( ZipFileInputStream, DamagedEntryDataThrowsEveryTime )
 		for ( int attempt = 0 ; attempt < 2 ; ++attempt )
 		{
 			const std::string message = thrownMessage<io::IOException>( [&]{ lang::Ptr<io::InputStream> s = zip.getEntryStream( 0 ); } );
-			EXPECT_EQ( 0u, message.find( "Error extracting archive entry t.txt. Error " ) )
+			EXPECT_EQ( 0u, message.find( "Archive entry t.txt is damaged or does not decipher (error " ) )
 				<< message << " (kind " << c.kind << ", attempt " << attempt << ")";
 		}
 	}

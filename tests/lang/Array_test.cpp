@@ -1,4 +1,5 @@
 #include <lang/Array.h>
+#include <lang/Exception.h>
 #include <lang/String.h>
 #include <StringText.h>
 #include <gtest/gtest.h>
@@ -157,6 +158,30 @@ TEST( Array, ResizeFillsGrowsAndResetsCutElements )
 	EXPECT_EQ( 7, a.capacity() );
 	for ( const String& s : a )
 		EXPECT_EQ( longText("x"), s );
+}
+
+// A size computed from outside data that went negative must not reach before the block.
+TEST( Array, NegativeSizesAreRefusedAndChangeNothing )
+{
+	Array<unsigned char> bytes;
+	bytes.resize( 4, 7 );
+	EXPECT_THROW( bytes.resize(-1), lang::Exception );
+	EXPECT_THROW( bytes.resize(-2147483647 - 1), lang::Exception );
+	EXPECT_THROW( bytes.resizeForOverwrite(-5), lang::Exception );
+	EXPECT_EQ( 4, bytes.size() );
+	EXPECT_EQ( 7, bytes[3] );
+}
+
+TEST( Array, ResizeForOverwriteKeepsTheElementsBeforeAndResetsCutOnes )
+{
+	Array<int> a;
+	a.resize( 3, 5 );
+	a.resizeForOverwrite( 100 );
+	EXPECT_EQ( 100, a.size() );
+	EXPECT_EQ( 5, a[2] );
+	a.resizeForOverwrite( 1 );
+	EXPECT_EQ( 1, a.size() );
+	EXPECT_EQ( 0, a.data()[2] );
 }
 
 TEST( Array, AddOfOwnElementWhileFullSurvivesTheMove )

@@ -166,10 +166,18 @@ protected:
 	/** Packs a level text into the own data folder as the content tools do, with the folder's key. */
 	void packLevel( const std::string& data, const std::string& name, const std::string& text )
 	{
-		m_home.write( "level-source.lua", text );
-		std::filesystem::create_directories( data + "/levels" );
+		packFile( data, "levels/" + name, text );
+	}
+
+	/** Packs a Lua text as the data folder's file of that relative name, its archive entry named as the file. */
+	void packFile( const std::string& data, const std::string& relative, const std::string& text )
+	{
+		const std::string entry = std::filesystem::path( relative ).filename().string();
+		std::filesystem::create_directories( m_home.file("source") );
+		m_home.write( "source/" + entry, text );
+		std::filesystem::create_directories( std::filesystem::path(data + "/" + relative).parent_path() );
 		std::string command = "python3 '" + std::string( QO_TEST_TOOLS_DIR ) + "/content.py' pack '" + data + "/gamekeys.bin' '" +
-			m_home.file( "level-source.lua" ) + "' '" + data + "/levels/" + name + "'";
+			m_home.file( "source/" + entry ) + "' '" + data + "/" + relative + "'";
 		ASSERT_EQ( 0, system(command.c_str()) ) << command;
 	}
 
@@ -436,6 +444,53 @@ TEST_F( GameRun, ADamagedBundleIsNamedWithItsCause )
 	EXPECT_NE( 0, truncated.status );
 	EXPECT_TRUE( std::regex_search(truncated.errors, std::regex("Failed to start: The game's main script .*gamelogic\\.lua cannot be read: "
 		"the bundle index was not used: .*bundle file \"" + bundle + "\" is truncated: holds 1000 of \\d+ bytes.*\n$")) ) << truncated.errors;
+}
+
+// A main script that does not load is named with its cause on the error output, and the
+// start-up that then fails says so first, not only which script function was missing.
+TEST_F( GameRun, AMainScriptThatDoesNotLoadIsNamedWithItsCause )
+{
+	struct Case
+	{
+		const char*	label;
+		bool		damaged;	// one byte of the packed text changed in the enciphered file
+		const char*	cause;		// pattern of the cause
+	};
+	const Case cases[] =
+	{
+		{"syntax error", false, "Error while compiling Lua: \\[string \"scripts/gamelogic\\.lua\"\\]:3: unexpected symbol near '='"},
+		{"damaged entry", true, "Archive entry gamelogic\\.lua is damaged or does not decipher \\(error \\d+\\)"},
+	};
+	// long and varied enough that its packed bytes run well past the damaged block
+	std::string script = "-- the main script\nlocal t = {}\nt.x = = 1\n";
+	for ( int i = 0 ; i < 40 ; ++i )
+		script += "function f" + std::to_string( i * 7919 % 1000 ) + "() return " + std::to_string( i * i * 31 ) + " end\n";
+	for ( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.label );
+		std::filesystem::remove_all( m_home.file("game") );
+		const std::string data = ownDataFolder();
+		unbundle( data, "scripts/gamelogic.lua" );
+		std::string text = script;
+		if ( c.damaged )
+			text.replace( text.find("= = 1"), 5, "= 1" );
+		packFile( data, "scripts/gamelogic.lua", text );
+		if ( c.damaged )
+		{
+			// the 7z archive's packed data starts after its 32-byte signature header
+			std::string bytes = readFileBytes( data + "/scripts/gamelogic.lua" );
+			ASSERT_GT( bytes.size(), 200u );
+			bytes[40] = char( bytes[40] ^ 0x5A );
+			m_home.write( "game/data_ipad/scripts/gamelogic.lua", bytes );
+		}
+
+		GameOutput broken = run( {"--frames", "3"} );
+		EXPECT_NE( 0, broken.status );
+		const std::string loadFailed = std::string( "The game's main script scripts/gamelogic\\.lua failed to load: " ) + c.cause;
+		EXPECT_TRUE( std::regex_search(broken.errors, std::regex("(^|\n)" + loadFailed + "\n")) ) << broken.errors;
+		EXPECT_TRUE( std::regex_search(broken.errors, std::regex("Failed to start: " + loadFailed + " \\(start-up then failed: .*\\)\n$")) )
+			<< broken.errors;
+	}
 }
 
 // Dust of broken blocks is on screen at this frame. The audio back ends that OpenAL

@@ -76,6 +76,32 @@ void ImageReader::reset( io::InputStream* in, io::FileFormat fmt )
 	default:
 		lang::throwError( io::IOException( lang::Format("Unsupported image file format while reading {0}", in->toString()) ) );
 	}
+	if ( fmt != io::FILEFORMAT_PNG && fmt != io::FILEFORMAT_PVR )
+		checkScanlinesFit();
+}
+
+/*
+ * Rows are read from the stream when the caller asks for them, into a surface the
+ * caller makes from the header: a header that promises more than the file holds, or
+ * more than MAX_SURFACE_BYTES, is refused before anyone allocates for it.
+ */
+void ImageReader::checkScanlinesFit()
+{
+	// the shortest run-length row is a packet of one pixel for every 128 pixels
+	const long long surfaceBytes = (long long)m_pitch * m_height;
+	const long long packets = ( (long long)m_width + 127 ) / 128;
+	const long long leastBytes = m_rle ? m_height * packets * (1 + m_bitsPerPixel / 8) : surfaceBytes;
+	const int bytesLeft = m_in->available();
+	if ( leastBytes > bytesLeft )
+	{
+		lang::throwError( io::IOException( lang::Format("Image {0} declares {1} x {2} pixels, more than its {3,0} bytes of data hold",
+			m_in->toString(), m_width, m_height, bytesLeft) ) );
+	}
+	if ( surfaceBytes > MAX_SURFACE_BYTES )
+	{
+		lang::throwError( io::IOException( lang::Format("Image {0} is {1} x {2} pixels, larger than supported",
+			m_in->toString(), m_width, m_height) ) );
+	}
 }
 
 void ImageReader::readSurface( void* data, int pitch, int width, int height, gr::SurfaceFormat fmt,
@@ -125,6 +151,9 @@ void ImageReader::readScanlines( void* data, int pitch, int width, int height, g
 	if ( readNtxDirect(data, pitch, width, height, fmt, palfmt) )
 		return;
 	if ( readNtxPaletteExpanded(data, pitch, width, height, fmt) )
+		return;
+	// rows of no pixels hold no bytes, and neither buffer has a block to copy from or into
+	if ( m_width == 0 )
 		return;
 
 	lang::ByteTempBuffer buffer( 2 * m_pitch );

@@ -26,9 +26,11 @@ namespace img
  * the reader's surface list then; BMP, TGA and NTX rows are read from the
  * stream when readSurface asks for them, so the stream must outlive the reader.
  *
- * Limits, checked before anything is allocated: a decoded PNG or PVR surface is
- * at most MAX_DIMENSION pixels a side and MAX_SURFACE_BYTES bytes, and a PVR
- * file must hold the bytes its header promises. Anything malformed is refused with io::IOException (a PVR
+ * Limits, checked before anything is allocated: a surface is at most
+ * MAX_SURFACE_BYTES bytes in the reader's format (a decoded PNG or PVR one also
+ * at most MAX_DIMENSION pixels a side); a BMP, TGA, NTX or PVR file must hold the
+ * bytes its header promises, and a PNG file enough packed data to inflate to its
+ * surface. Anything malformed is refused with io::IOException (a PVR
  * pixel type that is not supported, with lang::Exception).
  */
 class ImageReader :
@@ -114,6 +116,7 @@ private:
 	lang::Huffman16				m_huffman;
 
 	void	reset( io::InputStream* in, io::FileFormat fmt );
+	void	checkScanlinesFit();
 	void	readSurfaceFromSurfaceBuffer( void* data, int pitch, int width, int height, gr::SurfaceFormat fmt,
 				const void* pal, gr::SurfaceFormat palfmt );
 	void	readScanlines( void* data, int pitch, int width, int height, gr::SurfaceFormat fmt,

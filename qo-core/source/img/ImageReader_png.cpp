@@ -111,6 +111,24 @@ static bool pngReadImage( png_structp png, png_bytepp rows )
 	lang::throwError( io::IOException( lang::Format("{0}", decode.message) ) );
 }
 
+/*
+ * Deflate turns two bits into at most one 258-byte copy, so the packed data left in
+ * the stream inflates to at most DEFLATE_MAX_RATIO times its size; the filtered rows
+ * (a filter byte before each) must fit in that. A header that declares more is refused
+ * before the surface is allocated.
+ */
+static void checkPackedDataFits( io::InputStream* in, png_size_t rowBytes, png_uint_32 height )
+{
+	enum { DEFLATE_MAX_RATIO = 1032 };
+	const long long filtered = ( (long long)rowBytes + 1 ) * height;
+	const int bytesLeft = in->available();
+	if ( filtered / DEFLATE_MAX_RATIO > bytesLeft )
+	{
+		lang::throwError( io::IOException( lang::Format("PNG \"{0}\" declares {1,0} bytes of rows, more than its {2,0} bytes of data can hold",
+			in->toString(), (double)filtered, bytesLeft) ) );
+	}
+}
+
 static gr::SurfaceFormat pngSurfaceFormat( int colorType )
 {
 	switch ( colorType )
@@ -160,6 +178,7 @@ void ImageReader::readHeader_png()
 	int bitDepth = 0;
 	int colorType = 0;
 	png_get_IHDR( s.png, s.info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr );
+	checkPackedDataFits( m_in, png_get_rowbytes(s.png, s.info), height );
 	if ( bitDepth < 8 )
 		png_set_expand( s.png );
 	// every format chosen below has 8-bit channels
@@ -224,7 +243,8 @@ void ImageReader::readHeader_png()
 	Surface& surface = m_surfaceList[0];
 	surface.width = m_width;
 	surface.height = m_height;
-	surface.data.resize( m_pitch * m_height );
+	// libpng writes every row before the decode succeeds
+	surface.data.resizeForOverwrite( m_pitch * m_height );
 	for ( int i = 0 ; i < m_height ; ++i )
 		rows[i] = surface.data.data() + (long long)i * m_pitch;
 	if ( !pngReadImage(s.png, rows.data()) )

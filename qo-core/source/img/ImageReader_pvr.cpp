@@ -113,6 +113,12 @@ void ImageReader::readHeader_pvr()
 			readFully( m_in, surface.data.data(), size );
 		}
 	}
+	// a side of 0 is stored as 1: callers size the first level's buffer by the reader's size
+	if ( m_surfaces > 0 )
+	{
+		m_width = m_surfaceList[0].width;
+		m_height = m_surfaceList[0].height;
+	}
 }
 
 

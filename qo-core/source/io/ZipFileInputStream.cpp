@@ -51,7 +51,7 @@ ZipEntryInputStream* ZipFileInputStream::getEntryStream( int index )
 	lang::Array<char> bytes;
 	const int err = m_zip->extract( index, bytes );
 	if ( err != 0 )
-		lang::throwError( IOException( lang::Format("Error extracting archive entry {0}. Error {1}", name, err) ) );
+		lang::throwError( IOException( lang::Format("Archive entry {0} is damaged or does not decipher (error {1})", name, err) ) );
 
 	return new ZipEntryInputStream( name, bytes );
 }
@@ -63,7 +63,7 @@ ZipEntryInputStream* ZipFileInputStream::getEntryStream( int index, long long ma
 	unsigned long long size = 0;
 	const int err = m_zip->decodedSize( index, &size );
 	if ( err != 0 )
-		lang::throwError( IOException( lang::Format("Error extracting archive entry {0}. Error {1}", name, err) ) );
+		lang::throwError( IOException( lang::Format("Archive entry {0} is damaged or does not decipher (error {1})", name, err) ) );
 	if ( size > static_cast<unsigned long long>(maxBytes) )
 	{
 		char limit[32];

@@ -15,8 +15,9 @@ namespace lang
 
 /**
  * Growable array of values. Every slot of the block is a constructed
- * element; slots at and beyond the size hold default values, so giving
- * up an element releases what it held at once. The capacity never shrinks.
+ * element; slots at and beyond the size hold default values (but for the
+ * new ones of resizeForOverwrite), so giving up an element releases what it
+ * held at once. The capacity never shrinks.
  * Indexes are not checked.
  */
 template <class T> class Array
@@ -68,6 +69,8 @@ public:
 	/** Block of n default-constructed elements. */
 	static T* newArray( int n )
 	{
+		if ( n < 0 )
+			throw_NegativeSizeException( n );
 		T* data = new( std::nothrow ) T[n];
 		if ( !data )
 			throw_OutOfMemoryException();
@@ -100,16 +103,32 @@ public:
 		m_cap = cap;
 	}
 
-	/** Sets the size to n; new elements take fill, which may be an element of this array. */
+	/**
+	 * Sets the size to n; new elements take fill, which may be an element of this array.
+	 * @exception Exception when n is negative, which would reach before the block.
+	 */
 	void resize( int n, const T& fill = T() )
 	{
-		T value( fill );
+		if ( n < 0 )
+			throw_NegativeSizeException( n );
+		if ( n > m_size )
+			growTo( n, fill );
+		resetFrom( n );
+		m_size = n;
+	}
+
+	/**
+	 * Sets the size of an array of plain bytes or numbers to n without writing the new
+	 * elements, for a caller that overwrites them all at once: a large block is then
+	 * only paid for as it is filled.
+	 */
+	void resizeForOverwrite( int n )
+	{
+		static_assert( std::is_trivial<T>::value, "only plain values may be left unwritten" );
+		if ( n < 0 )
+			throw_NegativeSizeException( n );
 		if ( n > m_cap )
 			setNewCapacity( n );
-		// a local block pointer lets byte arrays fill with one memset: stores through m_data could alias the members
-		T* data = m_data;
-		for ( int i = m_size ; i < n ; ++i )
-			data[i] = value;
 		resetFrom( n );
 		m_size = n;
 	}
@@ -165,6 +184,18 @@ private:
 		if ( doubled * (long long)sizeof(T) < 32 )
 			return (int)( (32 + sizeof(T) - 1) / sizeof(T) );
 		return doubled > INT_MAX ? INT_MAX : (int)doubled;
+	}
+
+	/** Fills the elements from the size up to n with fill, which may be an element of this array. */
+	void growTo( int n, const T& fill )
+	{
+		T value( fill );
+		if ( n > m_cap )
+			setNewCapacity( n );
+		// a local block pointer lets byte arrays fill with one memset: stores through m_data could alias the members
+		T* data = m_data;
+		for ( int i = m_size ; i < n ; ++i )
+			data[i] = value;
 	}
 
 	/** Moves when moving cannot throw, copies otherwise. */

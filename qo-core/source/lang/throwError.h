@@ -15,6 +15,9 @@ template <class T> [[noreturn]] void throwError( T e )
 /** Throws lang::OutOfMemoryException with an empty message. */
 [[noreturn]] void throw_OutOfMemoryException();
 
+/** Throws lang::Exception "Negative array size {0}": a size computed from outside data went wrong. */
+[[noreturn]] void throw_NegativeSizeException( int size );
+
 
 } // lang
 

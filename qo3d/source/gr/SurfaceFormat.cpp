@@ -1,6 +1,10 @@
 #include <gr/SurfaceFormat.h>
+#include <gr/GraphicsException.h>
 #include <gr/HalfFloat.h>
 #include <lang/Array.h>
+#include <lang/Format.h>
+#include <lang/throwError.h>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -511,27 +515,38 @@ const char* SurfaceFormat::toString() const
 	return FORMAT_NAMES[isValidType(m_type) ? m_type : SURFACE_UNKNOWN];
 }
 
-int SurfaceFormat::getMemoryUsage( int w, int h ) const
+int SurfaceFormat::getMemoryUsage( int width, int height ) const
 {
-	auto atLeast = []( int v, int m ) {return v > m ? v : m;};
+	// sizes come from file headers: counted in 64 bits, so no product wraps into a small block
+	const long long w = width;
+	const long long h = height;
+	auto atLeast = []( long long v, long long m ) {return v > m ? v : m;};
+	long long bytes = 0;
 	switch ( m_type )
 	{
 	case SURFACE_DXT1:
-		return ((w + 3) / 4) * ((h + 3) / 4) * 8;
+		bytes = ((w + 3) / 4) * ((h + 3) / 4) * 8; break;
 	case SURFACE_DXT3:
 	case SURFACE_DXT5:
-		return ((w + 3) / 4) * ((h + 3) / 4) * 16;
+		bytes = ((w + 3) / 4) * ((h + 3) / 4) * 16; break;
 	case SURFACE_RGB_PVRTC_GL_2BPP:
 	case SURFACE_RGBA_PVRTC_GL_2BPP:
-		return atLeast(w, 16) * atLeast(h, 8) * 2 / 8;
+		bytes = atLeast(w, 16) * atLeast(h, 8) * 2 / 8; break;
 	case SURFACE_RGB_PVRTC_GL_4BPP:
 	case SURFACE_RGBA_PVRTC_GL_4BPP:
-		return atLeast(w, 8) * atLeast(h, 8) * 4 / 8;
+		bytes = atLeast(w, 8) * atLeast(h, 8) * 4 / 8; break;
 	case SURFACE_ETC1_RGB_4BPP:
-		return atLeast(w, 4) * atLeast(h, 4) * 4 / 8;
+		// a partial block at the right or bottom edge is still a whole block
+		bytes = ((w + 3) / 4) * ((h + 3) / 4) * 8; break;
 	default:
-		return w * h * bitsPerPixel() / 8;
+		bytes = w * h * bitsPerPixel() / 8; break;
 	}
+	if ( width < 0 || height < 0 || bytes > INT_MAX )
+	{
+		lang::throwError( GraphicsException( lang::Format("A {0} x {1} surface in {2} is larger than supported",
+			width, height, toString()) ) );
+	}
+	return (int)bytes;
 }
 
 void SurfaceFormat::copyPixels( void* dstv, const SurfaceFormat& dstPalFmt, const void* dstPal,

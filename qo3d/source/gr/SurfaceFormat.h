@@ -92,7 +92,10 @@ public:
 	/** The type's name, "UNKNOWN" for a value outside the table. */
 	const char*	toString() const;
 
-	/** Bytes of a width x height surface; block formats count whole blocks or their minimum sizes. */
+	/**
+	 * Bytes of a width x height surface; block formats count whole blocks or their minimum sizes.
+	 * @exception GraphicsException when a size is negative or the bytes do not fit an int.
+	 */
 	int			getMemoryUsage( int width, int height ) const;
 
 	/**

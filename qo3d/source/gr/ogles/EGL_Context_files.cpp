@@ -11,6 +11,8 @@
 #include <img/ImageReader.h>
 #include <io/FileFormat.h>
 #include <io/std/FileInputStream.h>
+#include "ImageFileLevels.h"
+#include "gles.h"
 #define QO_HAS_IMAGE_READER 1
 #endif
 
@@ -21,40 +23,14 @@ namespace gr
 
 #ifdef QO_HAS_IMAGE_READER
 
-/*
- * Reads every level of the file into a texture or image made with make(width,
- * height, levels below the first, format), uploading each with its blt. The
- * object is freed again when a level fails, so a half-loaded texture neither
- * leaks nor stays in the list of live textures.
- */
+/** Reads every level of the file into the object make returns (see ImageFileLevels). */
 template <class T, class Make> static T* loadLevels( const lang::String& filename, int* extraMemory, Make make )
 {
 	io::FileInputStream in( filename );
 	lang::Ptr<img::ImageReader> reader = new img::ImageReader( &in, io::guessFileFormat(filename) );
-	const int levels = reader->mipLevels();
-	T* made = make( reader->surfaceWidth(), reader->surfaceHeight(), levels - 1, reader->format() );
-	try
-	{
-		const SurfaceFormat format = made->format();
-		for ( int level = 0 ; level < levels ; ++level )
-		{
-			const int w = reader->surfaceWidth();
-			const int h = reader->surfaceHeight();
-			lang::Array<unsigned char> pixels;
-			pixels.resize( format.getMemoryUsage(w, h) );
-			const int pitch = format.getMemoryUsage( w, 1 );
-			reader->readSurface( pixels.data(), pitch, w, h, format, nullptr, SurfaceFormat() );
-			made->blt( 0, 0, pixels.data(), pitch, level, w, h, format, nullptr, SurfaceFormat() );
-			if ( level > 0 )
-				*extraMemory += format.getMemoryUsage( w, h );
-		}
-	}
-	catch ( ... )
-	{
-		delete made;
-		throw;
-	}
-	return made;
+	GLint maxSize = 0;
+	gles::glGetIntegerv( GL_MAX_TEXTURE_SIZE, &maxSize );
+	return ImageFileLevels::load<T>( *reader, maxSize, filename, extraMemory, make );
 }
 
 Texture* EGL_Context::createTexture( const lang::String& filename )
