@@ -22,7 +22,7 @@ struct HttpServer
 	std::string		request;
 	LoopbackServer	server;
 
-	explicit HttpServer( const std::string& reply, int waitMs = 5000 ) :
+	explicit HttpServer( const std::string& reply, int waitMs = LoopbackServer::CLIENT_WAIT_MS ) :
 		server( [this, reply]( int fd )
 		{
 			request = LoopbackServer::readRequest( fd );

@@ -48,7 +48,7 @@ std::string withLevelUrl( std::string text, const std::string& levelUrl )
 class HttpServer
 {
 public:
-	HttpServer( const std::string& reply, int waitMs = 5000 ) :
+	HttpServer( const std::string& reply, int waitMs = LoopbackServer::CLIENT_WAIT_MS ) :
 		m_server( [this, reply]( int fd ) {
 			const std::string request = LoopbackServer::readRequest( fd );
 			m_requestLine = request.substr( 0, request.find("\r\n") );
@@ -203,7 +203,8 @@ TEST( GameLuaDownloadTest, RepliesAndLevelFilesOfTheService )
 			bed.encipher( "junk.txt", "junk.bin" );
 			file = bed.read( "junk.bin" );
 		}
-		HttpServer levelServer( httpReply(file, c.levelStatus ? c.levelStatus : "", c.levelLength), c.levelStatus ? 5000 : 1 );
+		const int levelWaitMs = c.levelStatus ? LoopbackServer::CLIENT_WAIT_MS : 1;
+		HttpServer levelServer( httpReply(file, c.levelStatus ? c.levelStatus : "", c.levelLength), levelWaitMs );
 		const std::string levelUrl = levelServer.url( "/levels/2026-05-01.bin" );
 		HttpServer service( httpReply(withLevelUrl(c.reply, levelUrl), c.replyStatus, c.replyLength) );
 

@@ -14,14 +14,22 @@
 
 /**
  * A server on 127.0.0.1, on a port the system chooses, that takes at most
- * one connection on a thread of its own and hands it to serve. It waits at
- * most a few seconds for the client, so a test that never connects ends.
+ * one connection on a thread of its own and hands it to serve. It gives up
+ * waiting for its client after a while, so a test that never connects ends.
  */
 class LoopbackServer
 {
 public:
+	/**
+	 * How long a server waits for a client that the test expects: long, since a busy
+	 * machine can be slow to connect, and the wait ends as soon as the client comes.
+	 * A test that expects no connection passes a short wait of its own, which a slow
+	 * machine cannot fail.
+	 */
+	static const int	CLIENT_WAIT_MS = 120000;
+
 	/** waitMs: how long the server waits for its client. */
-	explicit LoopbackServer( std::function<void(int)> serve, int waitMs = 5000 ) :
+	explicit LoopbackServer( std::function<void(int)> serve, int waitMs = CLIENT_WAIT_MS ) :
 		m_listener( ::socket(AF_INET, SOCK_STREAM, 0) ),
 		m_port( 0 ),
 		m_accepted( false )

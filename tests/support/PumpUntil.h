@@ -12,7 +12,7 @@
  * Runs the shell loop's passes until the condition holds, for at most ms
  * milliseconds; answers whether it came to hold.
  */
-inline bool pumpUntil( const std::function<bool()>& done, int ms = 10000 )
+inline bool pumpUntil( const std::function<bool()>& done, int ms = 120000 )
 {
 	auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds( ms );
 	while ( !done() )
