@@ -104,7 +104,7 @@ protected:
 		{
 			std::string entry = *e;
 			// the sanitizers' and the GL software renderer's settings of the test run
-			for ( const char* prefix : {"ASAN_", "UBSAN_", "LSAN_", "LP_", "MESA_", "LIBGL_"} )
+			for ( const char* prefix : {"ASAN_", "UBSAN_", "LSAN_", "TSAN_", "LP_", "MESA_", "LIBGL_"} )
 				if ( entry.rfind(prefix, 0) == 0 )
 					env.push_back( entry );
 		}
