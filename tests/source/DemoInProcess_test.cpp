@@ -1,6 +1,7 @@
 // The demo game in-process on its built data folder, driven as the shell drives it. OpenAL's
 // wave driver writes what it plays, in real time, into a file whose loudness is measured.
 #include "GameAppTestBed.h"
+#include <WaveDriver.h>
 #include <gtest/gtest.h>
 #include <math.h>
 #include <stdint.h>
@@ -19,66 +20,26 @@ namespace
 
 
 const int RATE = 44100;
-const int FRAME_BYTES = 4;		// 16-bit stereo
 
 /** A level a listener hears; the music plays at several thousand, silence is 0. */
 const double AUDIBLE_RMS = 300;
 
-/**
- * OpenAL writes everything it plays into a WAV file of the folder. The file grows while
- * it plays and its sizes are filled in only when it is closed, so it is read to its end.
- */
-class WaveDriver
+/** Stereo frames the wave driver has written so far. */
+size_t framesWritten( const WaveDriver& wave )
 {
-public:
-	TempFolder		m_folder;
+	return wave.leftChannel().size();
+}
 
-	WaveDriver()
-	{
-		m_folder.write( "alsoft.conf",
-			"[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\nfrequency = 44100\n"
-			"[wave]\nfile = " + m_folder.file("out.wav") + "\n" );
-		setenv( "ALSOFT_DRIVERS", "wave", 1 );
-		setenv( "ALSOFT_CONF", m_folder.file("alsoft.conf").c_str(), 1 );
-	}
-
-	/** Stereo frames written so far. */
-	size_t frames() const
-	{
-		return data().size() / FRAME_BYTES;
-	}
-
-	/** The loudness of the left channel over frames [from, to). */
-	double rms( size_t from, size_t to ) const
-	{
-		const std::string bytes = data();
-		double sum = 0;
-		size_t n = 0;
-		for ( size_t f = from ; f < to && (f + 1) * FRAME_BYTES <= bytes.size() ; ++f, ++n )
-		{
-			int16_t s;
-			memcpy( &s, bytes.data() + f * FRAME_BYTES, 2 );
-			sum += double(s) * s;
-		}
-		return n ? sqrt( sum / n ) : 0;
-	}
-
-private:
-	std::string data() const
-	{
-		const std::string file = m_folder.read( "out.wav" );
-		size_t pos = 12;
-		while ( pos + 8 <= file.size() )
-		{
-			uint32_t size = 0;
-			memcpy( &size, file.data() + pos + 4, 4 );
-			if ( file.compare(pos, 4, "data") == 0 )
-				return file.substr( pos + 8 );
-			pos += 8 + size + (size & 1);
-		}
-		return "";
-	}
-};
+/** The loudness of the left channel over frames [from, to). */
+double loudness( const WaveDriver& wave, size_t from, size_t to )
+{
+	const std::vector<int16_t> left = wave.leftChannel();
+	double sum = 0;
+	size_t n = 0;
+	for ( size_t f = from ; f < to && f < left.size() ; ++f, ++n )
+		sum += double(left[f]) * left[f];
+	return n ? sqrt( sum / n ) : 0;
+}
 
 /** Runs frames at about the game's rate until the test holds; false after a minute without. */
 bool framesUntil( GameAppTestBed& bed, bool runFrames, const std::function<bool()>& done )
@@ -131,22 +92,22 @@ TEST( DemoInProcessTest, TheMusicComesBackWithinASecondOfTheGameResuming )
 	ASSERT_TRUE( app->activateAudio(true) );
 
 	const size_t quarter = RATE / 4;
-	auto loudNow = [&] { size_t end = wave.frames(); return end > quarter && wave.rms(end - quarter, end) > AUDIBLE_RMS; };
+	auto loudNow = [&] { size_t end = framesWritten(wave); return end > quarter && loudness(wave, end - quarter, end) > AUDIBLE_RMS; };
 	ASSERT_TRUE( framesUntil(bed, true, loudNow) ) << "the menu's music never played";
 
 	// the focus goes: no frames run, and the music falls silent
 	app->activate( false );
 	app->activateAudio( false );
-	const size_t paused = wave.frames();
-	ASSERT_TRUE( framesUntil(bed, false, [&] {return wave.frames() > paused + RATE;}) );
-	EXPECT_LT( wave.rms(paused + RATE - quarter, paused + RATE), AUDIBLE_RMS ) << "music while paused";
+	const size_t paused = framesWritten(wave);
+	ASSERT_TRUE( framesUntil(bed, false, [&] {return framesWritten(wave) > paused + RATE;}) );
+	EXPECT_LT( loudness(wave, paused + RATE - quarter, paused + RATE), AUDIBLE_RMS ) << "music while paused";
 
 	// the focus comes back: frames run again, and the music is heard within a second
-	const size_t resumed = wave.frames();
+	const size_t resumed = framesWritten(wave);
 	app->activate( true );
 	ASSERT_TRUE( app->activateAudio(true) );
-	ASSERT_TRUE( framesUntil(bed, true, [&] {return wave.frames() > resumed + RATE;}) );
-	EXPECT_GT( wave.rms(resumed + RATE - quarter, resumed + RATE), AUDIBLE_RMS ) << "no music a second after resuming";
+	ASSERT_TRUE( framesUntil(bed, true, [&] {return framesWritten(wave) > resumed + RATE;}) );
+	EXPECT_GT( loudness(wave, resumed + RATE - quarter, resumed + RATE), AUDIBLE_RMS ) << "no music a second after resuming";
 
 	app->activateAudio( false );
 }
