@@ -61,6 +61,9 @@ const unsigned MEADOW_HILLS_FAR[3] = {120, 170, 110};
 const unsigned MEADOW_GROUND_GRASS[3] = {90, 160, 60};
 const unsigned WOOD[3] = {196, 140, 78};
 const unsigned LAUNCHER_WOOD[3] = {110, 70, 30};
+// the fills of the menus' buttons and of the result's panel
+const unsigned BUTTON_FILL[3] = {60, 90, 160};
+const unsigned PANEL_FILL[3] = {20, 30, 60};
 
 
 struct GameOutput
@@ -273,6 +276,12 @@ Picture readPng( const std::string& file )
 bool isText( const uint8_t* p )
 {
 	return p[0] > 240 && p[1] > 240 && p[2] > 240;
+}
+
+/** Tests a pixel for one colour exactly. */
+auto colour( const unsigned (&c)[3] )
+{
+	return [&c]( const uint8_t* p ) {return p[0] == c[0] && p[1] == c[1] && p[2] == c[2];};
 }
 
 
@@ -674,4 +683,61 @@ TEST_F( GameRun, ThemeTilesContinueIntoTheirGutters )
 		}
 	}
 	EXPECT_EQ( 6, tiles );
+}
+
+// Leaving the winter level for the level select: the menus stand in the meadow again.
+TEST_F( GameRun, TheMenusGoBackToTheirOwnLandscapeAfterALevel )
+{
+	writeSave( "highscores.lua", "level1 = { score = 300, stars = 1 }\n" );
+	m_home.write( "back.replay", "0.5 down 512 330\n0.6 up 512 330\n1.0 down 512 330\n1.1 up 512 330\n"
+		"3.0 down 944 40\n3.1 up 944 40\n" );
+	const std::string shot = m_home.file( "select.png" );
+	GameOutput back = run( {"--replay", m_home.file("back.replay"), "--frames", "260", "--screenshot", shot} );
+	ASSERT_EQ( 0, back.status ) << back.output;
+	ASSERT_NE( std::string::npos, back.output.find("level2 left") ) << back.output;
+	Picture picture = readPng( shot );
+	ASSERT_EQ( 1024u, picture.width );
+	for ( unsigned x : {10u, 512u, 1000u} )
+		EXPECT_TRUE( picture.is(x, 5, MEADOW_SKY) ) << "at x " << x;
+}
+
+// Nothing of the level behind shows through the result's panel and buttons: their fill
+// is their own colour to the pixel, where the sky, hills and trail lie behind them.
+TEST_F( GameRun, PanelsAndButtonsHideWhatLiesBehindThem )
+{
+	m_home.write( "launch.replay", LAUNCH_LEVEL_1 );
+	const std::string shot = m_home.file( "result.png" );
+	GameOutput played = run( {"--replay", m_home.file("launch.replay"), "--frames", "800", "--screenshot", shot} );
+	ASSERT_EQ( 0, played.status ) << played.output;
+	ASSERT_NE( std::string::npos, played.output.find("level1 shot 1 over") ) << played.output;
+	Picture picture = readPng( shot );
+	ASSERT_EQ( 1024u, picture.width );
+	// the panel (400 by 200 around 512 330) left of its texts, and the first button (240
+	// by 60 around 252 520) left of its word, inside their borders
+	EXPECT_EQ( 70 * 180, picture.count(320, 240, 390, 420, colour(PANEL_FILL)) );
+	EXPECT_EQ( 50 * 46, picture.count(140, 497, 190, 543, colour(BUTTON_FILL)) );
+}
+
+// With the sound off the music is off too, whatever its own setting: its line says what
+// the sound's line says, to the pixel.
+TEST_F( GameRun, TheMusicShowsOffWhileTheSoundIsOff )
+{
+	m_home.write( "sound.replay", "0.5 down 512 410\n0.6 up 512 410\n1.0 down 512 280\n1.1 up 512 280\n" );
+	const std::string shot = m_home.file( "settings.png" );
+	GameOutput off = run( {"--replay", m_home.file("sound.replay"), "--frames", "150", "--screenshot", shot} );
+	ASSERT_EQ( 0, off.status ) << off.output;
+	EXPECT_NE( std::string::npos, readSave("settings.lua").find("audioEnabled = false") ) << readSave( "settings.lua" );
+	EXPECT_EQ( std::string::npos, readSave("settings.lua").find("music = false") ) << readSave( "settings.lua" );
+	Picture picture = readPng( shot );
+	ASSERT_EQ( 1024u, picture.width );
+	// the values stand right of the buttons, on the rows of Sound (y 280) and Music (y 360)
+	int soundText = 0, differing = 0;
+	for ( unsigned y = 260 ; y < 300 ; ++y )
+		for ( unsigned x = 680 ; x < 820 ; ++x )
+		{
+			soundText += isText( picture.at(x, y) ) ? 1 : 0;
+			differing += isText( picture.at(x, y) ) != isText( picture.at(x, y + 80) ) ? 1 : 0;
+		}
+	EXPECT_GT( soundText, 50 );
+	EXPECT_EQ( 0, differing );
 }
