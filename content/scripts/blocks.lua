@@ -31,6 +31,11 @@ definitions = {
 	base_05x2 = { material = "rock", width = 0.5, height = 2,   sprite = "stone_05x2", static = true },
 }
 
+-- The ground under every level: static pieces side by side from x = left, their top at
+-- y = 0. A block must not stand on a seam between two pieces: with the physics' skin
+-- around both, the corners at the seam catch its foot and tip it over.
+ground = { left = -10, pieces = 9, width = 10, height = 1, friction = 0.9, restitution = 0.1 }
+
 -- How hard the projectile hits each material, and how much of its speed it keeps after
 -- breaking through one.
 damageFactors = {

@@ -238,9 +238,11 @@ local function themeLook( key )
 end
 
 local function createGround()
-	for i = 0, 8 do
+	local g = blockTable.ground
+	for i = 0, g.pieces - 1 do
 		local name = "ground" .. i
-		createBox( name, themeLook("ground"), i * 10 - 5, 0.5, 10, 1, 0, 0.9, 0.1, true, false, 0 )
+		createBox( name, themeLook("ground"), g.left + (i + 0.5) * g.width, g.height / 2, g.width, g.height, 0,
+			g.friction, g.restitution, true, false, 0 )
 		objects.world[name].material = "ground"
 	end
 end

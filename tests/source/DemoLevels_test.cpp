@@ -1,6 +1,7 @@
 // The demo game's levels as their sources stand: every joint holds its objects where
 // the level puts them, and every block starts at rest.
 #include <PhysicsTestBed.h>
+#include <lua/LuaTable.h>
 #include <StringText.h>
 #include <TempFolder.h>
 #include <gtest/gtest.h>
@@ -25,7 +26,11 @@ public:
 		run( "_G.setmetatable(this, {__index = _G})" );
 		runFile( std::string(QO_GAME_CONTENT) + "/scripts/blocks.lua" );
 		runFile( std::string(QO_GAME_CONTENT) + "/levels/" + level + ".lua" );
-		EXPECT_EQ( "(no exception)", error( "createBox('ground', '', 35, 0.5, 100, 1, 0, 0.9, 0.1, true, false, 0)\n"
+		// the game's ground, piece by piece, seams included
+		EXPECT_EQ( "(no exception)", error( "for i = 0, ground.pieces - 1 do\n"
+			"  createBox('ground' .. i, '', ground.left + (i + 0.5) * ground.width, ground.height / 2, ground.width,\n"
+			"    ground.height, 0, ground.friction, ground.restitution, true, false, 0)\n"
+			"end\n"
 			"for name, o in pairs(world) do\n"
 			"  local def = definitions[o.definition]\n"
 			"  local m = materials[def.material]\n"
@@ -82,8 +87,10 @@ TEST( DemoLevelsTest, JointsJoinTheirObjectsWhereTheyStand )
 	}
 }
 
-// Blocks are placed about where they come to rest, with the physics' skin between them:
-// they settle by a hair but neither jump apart nor tip over when the level starts.
+// Blocks are placed where they rest: what stands on something lies the physics' skins
+// apart from it, less the overlap the solver allows, so nothing is pushed when the level
+// starts. Over two seconds no block moves or turns by as much as a pixel's fraction, and
+// all of them fall asleep.
 TEST( DemoLevelsTest, BlocksStartAtRest )
 {
 	for ( const char* level : {"level1", "level2", "level3"} )
@@ -102,9 +109,41 @@ TEST( DemoLevelsTest, BlocksStartAtRest )
 		for ( const Start& s : start )
 		{
 			SCOPED_TRACE( std::string(level) + " block at " + std::to_string(s.position.x) + " " + std::to_string(s.position.y) );
-			EXPECT_LT( (s.body->GetPosition() - s.position).Length(), 0.1f );
-			EXPECT_LT( std::fabs(s.body->GetAngle() - s.angle), 0.05f );
+			EXPECT_LT( (s.body->GetPosition() - s.position).Length(), 0.01f );
+			EXPECT_LT( std::fabs(s.body->GetAngle() - s.angle), 0.002f );
+			EXPECT_FALSE( s.body->IsAwake() );
 		}
+	}
+}
+
+// The ground is made of pieces side by side. Where two meet, the skins round both corners
+// into a notch; a block whose foot is within reach of it catches there and tips over.
+TEST( DemoLevelsTest, NoBlockStandsWithAFootOnASeamOfTheGround )
+{
+	const float reach = 2 * b2_polygonRadius;
+	for ( const char* level : {"level1", "level2", "level3"} )
+	{
+		DemoLevelBed bed( level );
+		lua::LuaTable ground = bed.g->getTable( "ground" );
+		const int pieces = int( ground.getNumber("pieces") );
+		ASSERT_GT( pieces, 1 );
+		int standing = 0;
+		for ( b2Body* body = bed.g->world()->GetBodyList() ; body ; body = body->GetNext() )
+		{
+			const b2AABB box = body->GetFixtureList()->GetAABB( 0 );
+			// dynamic, and its skin's bottom within reach of the ground's top at y = 0
+			if ( body->GetType() != b2_dynamicBody || box.upperBound.y < -reach )
+				continue;
+			++standing;
+			const float feet[2] = { box.lowerBound.x + b2_polygonRadius, box.upperBound.x - b2_polygonRadius };
+			for ( int i = 1 ; i < pieces ; ++i )
+			{
+				const float seam = ground.getNumber( "left" ) + i * ground.getNumber( "width" );
+				for ( float foot : feet )
+					EXPECT_GE( std::fabs(foot - seam), reach ) << level << ": a block with a foot at " << foot << ", the seam at " << seam;
+			}
+		}
+		EXPECT_GT( standing, 1 ) << level;
 	}
 }
 
