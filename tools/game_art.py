@@ -145,10 +145,11 @@ MATERIALS = {
 # Block sizes in physics units: name suffix, width, height.
 BLOCK_SIZES = [('1x1', 1, 1), ('2x05', 2, 0.5), ('05x2', 0.5, 2)]
 
-# The physics keeps a thin skin around every block, so blocks at rest stand that far
-# apart; each block is drawn this many pixels larger on every side, over its skin, so
-# that blocks at rest touch on screen. The ground is drawn larger at its top by GROUND_SKIN.
-BLOCK_SKIN = 1
+# The physics keeps a skin of 0.1 units (2 pixels) around every block, and blocks at rest
+# stand a little less than two skins apart; each block is drawn this many pixels larger
+# on every side, over its skin, so that blocks at rest touch on screen. The ground is
+# drawn larger at its top by GROUND_SKIN.
+BLOCK_SKIN = 2
 GROUND_SKIN = 2
 
 # Fixed stone: never moves, never breaks; darker and plainer than the breakable rock.
