@@ -37,6 +37,8 @@ PACKAGES=(
   python3-cryptography
   # fuzzing: libFuzzer and the sanitizers of clang; clang-tidy for CI's declaration check
   clang libclang-rt-14-dev clang-tidy
+  # a fast linker for the many test programs
+  lld
   # the demo game's content: a font to rasterise, and the rasteriser
   fonts-dejavu-core python3-pil
   # fetching and unpacking the third-party source packages

@@ -50,12 +50,14 @@ void* operator new[]( size_t size, const std::nothrow_t& nothrow ) noexcept
 	return ::operator new( size, nothrow );
 }
 
-void operator delete( void* memory ) noexcept					{free( memory );}
-void operator delete[]( void* memory ) noexcept					{free( memory );}
-void operator delete( void* memory, size_t ) noexcept			{free( memory );}
-void operator delete[]( void* memory, size_t ) noexcept			{free( memory );}
-void operator delete( void* memory, const std::nothrow_t& ) noexcept	{free( memory );}
-void operator delete[]( void* memory, const std::nothrow_t& ) noexcept	{free( memory );}
+// Kept out of line: inlined into a caller, the optimiser sees memory from operator new
+// given to free and warns, not knowing that this operator new is malloc.
+[[gnu::noinline]] void operator delete( void* memory ) noexcept					{free( memory );}
+[[gnu::noinline]] void operator delete[]( void* memory ) noexcept				{free( memory );}
+[[gnu::noinline]] void operator delete( void* memory, size_t ) noexcept			{free( memory );}
+[[gnu::noinline]] void operator delete[]( void* memory, size_t ) noexcept		{free( memory );}
+[[gnu::noinline]] void operator delete( void* memory, const std::nothrow_t& ) noexcept	{free( memory );}
+[[gnu::noinline]] void operator delete[]( void* memory, const std::nothrow_t& ) noexcept	{free( memory );}
 
 
 TEST( Screenshot, AFrameWithoutMemoryIsReportedAndNotWrittenInsteadOfThrown )
