@@ -470,9 +470,11 @@ TEST( GameLuaDownloadTest, ADownloadStopsPromptlyWhileItsLevelCompilesOrRuns )
 		ASSERT_TRUE( level.served() );
 		std::this_thread::sleep_for( std::chrono::milliseconds(50) );
 
+		// How soon the check sees a stop is counted in instructions by the sandbox's own
+		// tests; here the time limit only catches a stop that hangs.
 		const auto before = std::chrono::steady_clock::now();
 		bed.game->stopLevelDownload();
-		EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(3) ) << text.substr( 0, 20 );
+		EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(60) ) << text.substr( 0, 20 );
 		EXPECT_EQ( 0, bed.game->loadStatus() ) << text.substr( 0, 20 );
 		EXPECT_FALSE( bed.exists(COPY) ) << text.substr( 0, 20 );
 	}
