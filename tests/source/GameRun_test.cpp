@@ -74,6 +74,8 @@ struct GameOutput
 	pid_t		pid;
 };
 
+struct Picture;
+
 class GameRun : public ::testing::Test
 {
 protected:
@@ -226,6 +228,12 @@ protected:
 			return -1;
 		return std::stoi( match[1].str() );
 	}
+
+	/**
+	 * Plays a replay's text for some frames and reads the last frame into picture; the
+	 * game must end well and print what it was played for.
+	 */
+	void playToPicture( const std::string& replay, const char* frames, const std::string& printed, Picture* picture );
 };
 
 struct Picture
@@ -269,6 +277,17 @@ Picture readPng( const std::string& file )
 		picture.height = image.height;
 	}
 	return picture;
+}
+
+void GameRun::playToPicture( const std::string& replay, const char* frames, const std::string& printed, Picture* picture )
+{
+	m_home.write( "play.replay", replay );
+	const std::string shot = m_home.file( "play.png" );
+	GameOutput played = run( {"--replay", m_home.file("play.replay"), "--frames", frames, "--screenshot", shot} );
+	ASSERT_EQ( 0, played.status ) << played.output;
+	ASSERT_NE( std::string::npos, played.output.find(printed) ) << played.output;
+	*picture = readPng( shot );
+	ASSERT_EQ( 1024u, picture->width );
 }
 
 
@@ -645,13 +664,9 @@ TEST_F( GameRun, TheLevelIsFramedAndNothingHidesTheBlocks )
 TEST_F( GameRun, SnowFallsAcrossTheScreen )
 {
 	writeSave( "highscores.lua", "level1 = { score = 300, stars = 1 }\n" );
-	m_home.write( "snow.replay", "0.5 down 512 330\n0.6 up 512 330\n1.0 down 512 330\n1.1 up 512 330\n" );
-	std::string shot = m_home.file( "snow.png" );
-	GameOutput snow = run( {"--replay", m_home.file("snow.replay"), "--frames", "480", "--screenshot", shot} );
-	ASSERT_EQ( 0, snow.status ) << snow.output;
-	ASSERT_NE( std::string::npos, snow.output.find("level2 started") ) << snow.output;
-	Picture picture = readPng( shot );
-	ASSERT_EQ( 1024u, picture.width );
+	Picture picture;
+	ASSERT_NO_FATAL_FAILURE( playToPicture("0.5 down 512 330\n0.6 up 512 330\n1.0 down 512 330\n1.1 up 512 330\n",
+		"480", "level2 started", &picture) );
 	// flakes: near white on the dark winter sky, in each quarter across, below the texts
 	auto flake = []( const uint8_t* p ) {return p[0] > 235 && p[1] > 235 && p[2] > 235;};
 	for ( unsigned left = 0 ; left < 1024 ; left += 256 )
@@ -689,14 +704,9 @@ TEST_F( GameRun, ThemeTilesContinueIntoTheirGutters )
 TEST_F( GameRun, TheMenusGoBackToTheirOwnLandscapeAfterALevel )
 {
 	writeSave( "highscores.lua", "level1 = { score = 300, stars = 1 }\n" );
-	m_home.write( "back.replay", "0.5 down 512 330\n0.6 up 512 330\n1.0 down 512 330\n1.1 up 512 330\n"
-		"3.0 down 944 40\n3.1 up 944 40\n" );
-	const std::string shot = m_home.file( "select.png" );
-	GameOutput back = run( {"--replay", m_home.file("back.replay"), "--frames", "260", "--screenshot", shot} );
-	ASSERT_EQ( 0, back.status ) << back.output;
-	ASSERT_NE( std::string::npos, back.output.find("level2 left") ) << back.output;
-	Picture picture = readPng( shot );
-	ASSERT_EQ( 1024u, picture.width );
+	Picture picture;
+	ASSERT_NO_FATAL_FAILURE( playToPicture("0.5 down 512 330\n0.6 up 512 330\n1.0 down 512 330\n1.1 up 512 330\n"
+		"3.0 down 944 40\n3.1 up 944 40\n", "260", "level2 left", &picture) );
 	for ( unsigned x : {10u, 512u, 1000u} )
 		EXPECT_TRUE( picture.is(x, 5, MEADOW_SKY) ) << "at x " << x;
 }
@@ -705,13 +715,8 @@ TEST_F( GameRun, TheMenusGoBackToTheirOwnLandscapeAfterALevel )
 // is their own colour to the pixel, where the sky, hills and trail lie behind them.
 TEST_F( GameRun, PanelsAndButtonsHideWhatLiesBehindThem )
 {
-	m_home.write( "launch.replay", LAUNCH_LEVEL_1 );
-	const std::string shot = m_home.file( "result.png" );
-	GameOutput played = run( {"--replay", m_home.file("launch.replay"), "--frames", "800", "--screenshot", shot} );
-	ASSERT_EQ( 0, played.status ) << played.output;
-	ASSERT_NE( std::string::npos, played.output.find("level1 shot 1 over") ) << played.output;
-	Picture picture = readPng( shot );
-	ASSERT_EQ( 1024u, picture.width );
+	Picture picture;
+	ASSERT_NO_FATAL_FAILURE( playToPicture(LAUNCH_LEVEL_1, "800", "level1 shot 1 over", &picture) );
 	// the panel (400 by 200 around 512 330) left of its texts, and the first button (240
 	// by 60 around 252 520) left of its word, inside their borders
 	EXPECT_EQ( 70 * 180, picture.count(320, 240, 390, 420, colour(PANEL_FILL)) );
