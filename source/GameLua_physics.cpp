@@ -352,18 +352,20 @@ void GameLua::setRotation( lang::String name, float angle )
 		pose.angle = wrapped;
 }
 
+// A body at rest keeps sleeping: the velocity waits for whatever wakes it (a touch,
+// setSleeping, a force), so a script can prepare a block without setting it off.
 void GameLua::setVelocity( lang::String name, float vx, float vy )
 {
 	b2Body* body = getBody( name );
 	if ( body && body->GetType() != b2_staticBody )
-		body->SetLinearVelocity( b2Vec2(vx, vy) );
+		body->SetLinearVelocity( b2Vec2(vx, vy), false );
 }
 
 void GameLua::setAngularVelocity( lang::String name, float velocity )
 {
 	b2Body* body = getBody( name );
 	if ( body && body->GetType() != b2_staticBody )
-		body->SetAngularVelocity( velocity );
+		body->SetAngularVelocity( velocity, false );
 }
 
 void GameLua::setSleeping( lang::String name, bool sleeping )

@@ -219,6 +219,27 @@ TEST( GameLuaObjectsTest, ParametersMaterialsAndSleep )
 	EXPECT_TRUE( r->body->IsAwake() );
 }
 
+TEST( GameLuaObjectsTest, VelocitiesSetOnASleepingBodyWaitUntilItWakes )
+{
+	PhysicsTestBed bed;
+	bed.run( "setWorldGravity(0, 0); setPhysicsEnabled(true)\n"
+		"createBox('b', '', 0, 0, 1, 1, 1, 0, 0, true, false, 0); setSleeping('b', true)\n"
+		"setVelocity('b', 3, 0); setAngularVelocity('b', 2)" );
+	b2Body* body = bed.g->getBody( "b" );
+	EXPECT_FALSE( body->IsAwake() );
+	EXPECT_EQ( b2Vec2(3.f, 0.f), body->GetLinearVelocity() );
+	EXPECT_EQ( 2.f, body->GetAngularVelocity() );
+	bed.g->update( 0.1f );
+	EXPECT_FALSE( body->IsAwake() );
+	EXPECT_EQ( b2Vec2(0.f, 0.f), body->GetPosition() ) << "a sleeping body stays where it is";
+
+	bed.run( "setSleeping('b', false)" );
+	EXPECT_EQ( b2Vec2(3.f, 0.f), body->GetLinearVelocity() ) << "waking keeps the velocity";
+	bed.g->update( 0.1f );
+	EXPECT_GT( body->GetPosition().x, 0.05f );
+	EXPECT_GT( body->GetAngle(), 0.01f );
+}
+
 TEST( GameLuaObjectsTest, WorldAndLocalPoints )
 {
 	PhysicsTestBed bed;
