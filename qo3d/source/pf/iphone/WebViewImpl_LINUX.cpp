@@ -61,8 +61,8 @@ struct WebViewImpl::Platform
 	GCancellable*	titleQuestion = nullptr;
 	/** A load the game asked for has been neither told nor failed yet. */
 	bool			loadAwaited = false;
-	/** Loads of the game's that a newer one replaced, to be told as failed from the loop. */
-	int				replacedLoads = 0;
+	/** Titles shown when newer loads replaced the game's, one a load, to be told from the loop. */
+	std::vector<std::string>	replacedLoadTitles;
 	guint			replacedSource = 0;
 };
 
@@ -349,10 +349,11 @@ struct WebViewSignals
 		}
 	}
 
-	// Every failure counts as one, a load replaced by a newer one too: the page
-	// the caller asked for did not arrive. The browser engine tells of a replaced
-	// load only at times, so the game's own loads are told as failed when replaced
-	// (see replaceAwaitedLoad), and its cancellations are passed over.
+	// A load that a newer one replaced is no failure: the newer load carries the
+	// navigation on, and a game that shows an error on failure must not show one
+	// then. The browser engine tells of a replaced load only at times, so the
+	// game's own loads are told when replaced (see replaceAwaitedLoad), and its
+	// cancellations are passed over.
 	static gboolean loadFailed( WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data )
 	{
 		lang::Ptr<WebViewImpl> impl( implOf(data) );
@@ -369,14 +370,18 @@ struct WebViewSignals
 		return TRUE;
 	}
 
-	/** Before the game starts a load: one of its own still on the way is told as failed, from the loop. */
+	/**
+	 * Before the game starts a load: one of its own still on the way is told as loaded
+	 * with the title shown now, from the loop.
+	 */
 	static void replaceAwaitedLoad( WebViewImpl* impl )
 	{
 		WebViewImpl::Platform* p = platformOf( impl );
 		// a finished load whose title has not come yet is told when the newer one starts
 		if ( p->loadAwaited && !p->loadToTell )
 		{
-			++p->replacedLoads;
+			const gchar* title = webkit_web_view_get_title( p->view );
+			p->replacedLoadTitles.push_back( title ? title : "" );
 			if ( !p->replacedSource )
 				p->replacedSource = g_idle_add( tellReplacedLoads, impl );
 		}
@@ -388,11 +393,13 @@ struct WebViewSignals
 		lang::Ptr<WebViewImpl> impl( implOf(data) );
 		WebViewImpl::Platform* p = platformOf( impl );
 		p->replacedSource = 0;
-		for ( ; p->replacedLoads > 0 ; --p->replacedLoads )
+		std::vector<std::string> titles;
+		titles.swap( p->replacedLoadTitles );
+		for ( const std::string& title : titles )
 		{
 			WebViewObserver* observer = impl->observer();
 			if ( observer )
-				observer->onUrlLoadCompleted( false, "", observer->webView() );
+				observer->onUrlLoadCompleted( true, title.c_str(), observer->webView() );
 		}
 		return G_SOURCE_REMOVE;
 	}
