@@ -1,4 +1,5 @@
 #include <pf/VideoPlayer.h>
+#include <pf/VideoPlayerImpl.h>
 #include <pf/VideoPlayerObserver.h>
 #include <pf/PlatformLoop.h>
 #include <GrTestContext.h>
@@ -35,6 +36,20 @@ const TempFolder& clips()
 	}
 	return s_folder;
 }
+
+/**
+ * Loading the decoders alone can take seconds on a busy or instrumented machine: the
+ * tests' clips get as long as a hang would take to show their first frame.
+ */
+const int TEST_START_TIMEOUT_MS = 120000;
+
+class LongStartWait :
+	public testing::Environment
+{
+	void SetUp() override	{pf::VideoPlayerImpl::setStartTimeout( TEST_START_TIMEOUT_MS );}
+};
+
+testing::Environment* const gLongStartWait = testing::AddGlobalTestEnvironment( new LongStartWait );
 
 /** Runs the shell's loop passes until the observer hears the end, for at most two minutes. */
 int pumpUntilEnded( gr::Context* context, const CountingObserver& observer )
@@ -88,6 +103,22 @@ TEST( VideoPlayerTest, FilesWithoutVideoAreRefused )
 		EXPECT_FALSE( pf::PlatformLoop::hasClients() );
 		EXPECT_EQ( 0, observer.ended );
 	}
+}
+
+// A decoder that stalls without an error holds the frame thread until the start wait
+// runs out, so a player waits a few seconds at most.
+TEST( VideoPlayerTest, AStartWaitsAFewSecondsAtMostForTheFirstFrame )
+{
+	EXPECT_LE( pf::VideoPlayerImpl::START_TIMEOUT_MS, 5000 );
+
+	// no time at all to find the first frame: a good clip counts as unplayable
+	pf::VideoPlayerImpl::setStartTimeout( 0 );
+	CountingObserver observer;
+	EXPECT_FALSE( pf::VideoPlayer().playFullscreen(clips().file("blue.ogv").c_str(), &observer) );
+	pf::VideoPlayerImpl::setStartTimeout( TEST_START_TIMEOUT_MS );
+	EXPECT_FALSE( pf::VideoPlayerImpl::isPlaying() );
+	EXPECT_FALSE( pf::PlatformLoop::hasClients() );
+	EXPECT_EQ( 0, observer.ended );
 }
 
 TEST( VideoPlayerTest, BrokenClipEndsOnce )

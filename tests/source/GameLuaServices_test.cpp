@@ -199,6 +199,8 @@ TEST( GameServicesTest, AVideoHoldsFramesAndSoundUntilItEnds )
 	std::string command = "bash '" + std::string( QO_TEST_TOOLS_DIR ) + "/gen_video_clips.sh' '" + bed.dataFolder() + "/video' >/dev/null";
 	ASSERT_EQ( 0, system(command.c_str()) ) << command;
 	GameApp* app = bed.start();
+	// loading the decoders alone can take seconds on a busy or instrumented machine
+	pf::VideoPlayerImpl::setStartTimeout( 120000 );
 	audio::AudioOutput* output = app->resources()->getResources()->getAudioOutput();
 	ASSERT_TRUE( app->activateAudio(true) );
 	ASSERT_TRUE( output->isStarted() );
@@ -214,6 +216,7 @@ TEST( GameServicesTest, AVideoHoldsFramesAndSoundUntilItEnds )
 	EXPECT_TRUE( output->isStarted() );
 	EXPECT_TRUE( app->audioActive() );
 	app->activateAudio( false );
+	pf::VideoPlayerImpl::setStartTimeout( pf::VideoPlayerImpl::START_TIMEOUT_MS );
 }
 
 TEST( GameServicesTest, AVideoThatCannotPlayStopsNothing )

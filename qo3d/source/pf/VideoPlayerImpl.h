@@ -22,19 +22,30 @@ class VideoPlayerImpl :
 {
 public:
 	/**
-	 * Longest wait for a file to show its first frame before it counts as unplayable.
-	 * The wait ends as soon as the first frame is ready or the decoder fails, which on
-	 * a local file takes well under a second; only a pipeline that stalls without an
-	 * error waits it out. It is long because a busy or slow machine (or one running
-	 * instrumented code) can take several seconds to load the decoders, and refusing
-	 * a good video there is worse than a stalled start that still ends within a minute.
+	 * Longest wait, by default, for a file to show its first frame before it counts as
+	 * unplayable. The wait ends as soon as the first frame is ready or the decoder fails,
+	 * which on a local file takes well under a second; only a pipeline that stalls
+	 * without an error waits it out, and it holds the frame thread while it does.
 	 */
-	static const int	START_TIMEOUT_MS = 60000;
+	static const int	START_TIMEOUT_MS = 5000;
 
 	bool	playFullscreen( const lang::String& path, VideoPlayerObserver* observer );
 
+	/**
+	 * Sets the longest wait for a first frame, for every later start. Tests on a busy
+	 * or instrumented machine, where loading the decoders alone can take several
+	 * seconds, give themselves a longer one.
+	 */
+	static void		setStartTimeout( int ms );
+
+	/** The longest wait for a first frame. */
+	static int		startTimeout();
+
 	/** True while a video plays. */
 	static bool		isPlaying();
+
+private:
+	static int		sm_startTimeoutMs;
 };
 
 

@@ -113,7 +113,7 @@ public:
 		gst_element_set_state( m_pipeline, GST_STATE_PAUSED );
 		GstState state = GST_STATE_NULL;
 		GstStateChangeReturn result = gst_element_get_state( m_pipeline, &state, nullptr,
-			GstClockTime(VideoPlayerImpl::START_TIMEOUT_MS) * GST_MSECOND );
+			GstClockTime(VideoPlayerImpl::startTimeout()) * GST_MSECOND );
 		if ( result == GST_STATE_CHANGE_FAILURE || result == GST_STATE_CHANGE_ASYNC )
 		{
 			traceError();

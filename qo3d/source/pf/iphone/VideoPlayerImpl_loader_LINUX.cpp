@@ -9,6 +9,8 @@ namespace pf
 {
 
 
+int VideoPlayerImpl::sm_startTimeoutMs = VideoPlayerImpl::START_TIMEOUT_MS;
+
 // Playback lives in the video service library. Without it no video plays,
 // which the caller hears as for any other video that cannot start.
 bool VideoPlayerImpl::playFullscreen( const lang::String& path, VideoPlayerObserver* observer )
@@ -34,6 +36,16 @@ bool VideoPlayerImpl::isPlaying()
 		return false;
 	auto isVideoPlaying = reinterpret_cast<decltype(&qo3dIsVideoPlaying)>( library.function("qo3dIsVideoPlaying") );
 	return isVideoPlaying();
+}
+
+void VideoPlayerImpl::setStartTimeout( int ms )
+{
+	sm_startTimeoutMs = ms;
+}
+
+int VideoPlayerImpl::startTimeout()
+{
+	return sm_startTimeoutMs;
 }
 
 
