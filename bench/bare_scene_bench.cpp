@@ -2,7 +2,10 @@
 // stepped by Box2D alone, every 1/30 s of a clock that gives each frame 1/60 s, and
 // drawn as 500 turned, textured, blended sprites with one hand-written GL ES draw
 // straight into a 1024x768 window, one frame kept in flight as the shell keeps it.
-// No engine, no scripts, no batching.
+// No engine, no scripts, no batching. Held equal with the engine's run: the world and
+// its steps, the window and its pixel format, and the pixels drawn: each box is the
+// game art's wood_1x1 sprite, 24 pixels square (20 a metre and its 2-pixel skin on
+// every side), drawn with the art's own fill, outline and grain.
 //
 // Usage: bare_scene_bench [--frames N]   (default 600; the window is offscreen unless
 // SDL_VIDEODRIVER says otherwise). Prints the frame rate as qo-game --frames does, so
@@ -32,9 +35,13 @@ const float CAMERA_TOP = -700.f;
 const float STEP = 1.f / 30.f;
 const float FRAME_TIME = 1.f / 60.f;
 const int TEXTURE_SIZE = 32;
-const int SPRITE_SIZE = 20;
+/** The game art draws a block over its skin: 2 pixels larger on every side than its 20 a metre. */
+const int BLOCK_SKIN = 2;
+const int SPRITE_SIZE = int( PIXELS_PER_METRE ) + 2 * BLOCK_SKIN;
+/** The art's outline is this wide. */
+const int OUTLINE = 2;
 
-/** A wooden box as the game's art draws it: a fill, an outline and a grain every five rows. */
+/** A wooden box as the game's art draws it: a fill, a 2-pixel outline and a grain every five rows. */
 GLuint makeBoxTexture()
 {
 	std::vector<unsigned char> rgba( TEXTURE_SIZE * TEXTURE_SIZE * 4, 0 );
@@ -42,12 +49,12 @@ GLuint makeBoxTexture()
 	{
 		for ( int x = 0 ; x < SPRITE_SIZE ; ++x )
 		{
-			const bool edge = x == 0 || y == 0 || x == SPRITE_SIZE - 1 || y == SPRITE_SIZE - 1;
-			const bool grain = y >= 4 && y % 5 == 4 && x >= 3 && x < SPRITE_SIZE - 3;
+			const bool edge = x < OUTLINE || y < OUTLINE || x >= SPRITE_SIZE - OUTLINE || y >= SPRITE_SIZE - OUTLINE;
+			const bool grain = y >= 4 && y < SPRITE_SIZE - 3 && y % 5 == 4 && x >= 3 && x < SPRITE_SIZE - 3;
 			unsigned char* p = &rgba[( y * TEXTURE_SIZE + x ) * 4];
-			p[0] = edge || grain ? 110 : 190;
-			p[1] = edge || grain ? 70 : 130;
-			p[2] = edge || grain ? 30 : 70;
+			p[0] = edge || grain ? 96 : 196;
+			p[1] = edge || grain ? 60 : 140;
+			p[2] = edge || grain ? 24 : 78;
 			p[3] = 255;
 		}
 	}

@@ -2,7 +2,10 @@
 # Frame rate, CPU time a frame, start-up and peak memory of the bench/game-content scene
 # (500 falling boxes drawn as turned sprites, 1024x768, headless) in qo-game, against the
 # bare limit of the same machine (bare_scene_bench: Box2D and one GL ES draw), and against
-# the qo-game of an earlier build when one is given. The programs run alternated, round
+# the qo-game of an earlier build when one is given. Engine and bare loop do the same work:
+# the same world stepped alike, the same window, and the same pixels, each box the game
+# art's 24-pixel wood sprite (20 pixels a metre and the skin it is drawn over); what the
+# ratio shows is the engine's own cost. The programs run alternated, round
 # after round, pinned to two cores (taskset -c 0,1, LP_NUM_THREADS=2) and unpinned, so
 # that a machine loaded by other work weighs on all of them alike; medians are printed.
 #
