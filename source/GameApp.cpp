@@ -75,6 +75,29 @@ float distance( const framework::TouchEvent& a, const framework::TouchEvent& b )
 	return sqrtf( dx * dx + dy * dy );
 }
 
+// The shell keeps the game's first frame back, so the second is the first on the screen;
+// a question asked before then would come over an empty window.
+const int FRAMES_BEFORE_QUESTIONS = 2;
+
+/** The text table of the game's texts. */
+const char* const TEXTS = "TEXTS_BASIC";
+
+/** The game's text of the id in the language it shows; the English text when the game has none. */
+lang::String gameText( game::Resources* resources, const char* id, const char* english )
+{
+	try
+	{
+		lang::String text = resources->getString( TEXTS, id );
+		if ( text != id )
+			return text;
+	}
+	catch ( const lang::Exception& e )
+	{
+		lang::Debug::printf( "Text %s: %s\n", id, e.getMessage().format().c_str() );
+	}
+	return english;
+}
+
 
 } // namespace
 
@@ -173,7 +196,7 @@ void GameApp::startGame( gr::Context* context )
 	{
 		clearKeyTables();
 		m_game->createAssets();
-		m_resources->getResources()->loadLocale( "TEXTS_BASIC", "en_EN" );
+		m_resources->getResources()->loadLocale( TEXTS, "en_EN" );
 		m_resources->getResources()->useLocale( "en_EN" );
 		setStartVolume();
 		startServices();
@@ -351,7 +374,20 @@ void GameApp::update( float dt, gr::Context* context, int )
 	stepVolume( "VOLUME_DOWN", "SUBTRACT", -VOLUME_STEP );
 	followDevice( context );
 	switchResolution( context );
+	askQuestionsWhenShown();
 	runFrame( dt, context );
+}
+
+void GameApp::askQuestionsWhenShown()
+{
+	if ( m_framesBegun < FRAMES_BEFORE_QUESTIONS )
+	{
+		++m_framesBegun;
+		return;
+	}
+	game::Resources* resources = m_resources->getResources();
+	GameRatingPrompt::askWhenDue( gameText(resources, "RATE_TITLE", "Rate this game"),
+		gameText(resources, "RATE_QUESTION", "If you enjoy playing, would you take a moment to rate it?") );
 }
 
 void GameApp::takeTouchForGameServiceView()

@@ -111,6 +111,7 @@ private:
 	float	m_zoomTime;
 	float	m_zoomDuration;
 	int		m_wheelGuardCount;
+	int		m_framesBegun = 0;
 
 	framework::OSInterface*				m_os;
 	lang::Ptr<io::FileBundle>			m_bundle;
@@ -147,6 +148,7 @@ private:
 	void	stepVolume( const char* key, const char* altKey, float step );
 	void	followDevice( gr::Context* context );
 	void	switchResolution( gr::Context* context );
+	void	askQuestionsWhenShown();
 	void	runFrame( float dt, gr::Context* context );
 
 	void	turnTo( int orientation );

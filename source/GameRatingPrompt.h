@@ -2,12 +2,17 @@
 #define _GAMERATINGPROMPT_H
 
 
+namespace lang {
+class String;}
+
 /**
  * Asks the player, once, to rate the game. On this platform the launches and the day
  * of the first launch are counted in the file "ratingPrompt.txt" of the
  * application-data folder; once the game has been launched often enough over enough
- * days, the question comes in a system alert. An alert that could not be shown (no
- * display) is asked again later.
+ * days, the question is due, and the game asks it in a system alert in its own
+ * language once a frame of it is on the screen. There is no store to rate in: the
+ * answer only ends the asking. An alert that could not be shown (no display) is asked
+ * again at the next launch or return to the foreground.
  */
 class GameRatingPrompt
 {
@@ -33,11 +38,20 @@ public:
 	 */
 	static bool		readCount( const char* text, int size, Count* count );
 
-	/** Counts a launch; called once while the game starts. */
+	/** Shows the question and returns the pf::AlertBox result code of the answer. */
+	typedef int		(*Asker)( const lang::String& title, const lang::String& question );
+
+	/** Counts a launch; called once while the game starts. The question may then be due. */
 	static void		appStarted();
 
-	/** The game came to the foreground. */
+	/** The game came to the foreground. The question may then be due. */
 	static void		appBecameActive();
+
+	/** Asks the question in the texts given when a launch or a return made it due. */
+	static void		askWhenDue( const lang::String& title, const lang::String& question );
+
+	/** How the question is asked: a system alert unless a test puts its own (null) in. */
+	static void		setAsker( Asker asker );
 };
 
 

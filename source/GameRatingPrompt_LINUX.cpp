@@ -75,19 +75,22 @@ void writeState( const PromptState& state )
 	}
 }
 
-void askWhenDue( PromptState& state )
+bool isDue( const PromptState& state )
 {
-	if ( state.asked || state.launches < GameRatingPrompt::LAUNCHES_BEFORE_ASKING ||
-		today() - state.firstDay < GameRatingPrompt::DAYS_BEFORE_ASKING )
-		return;
-	pf::AlertBox alert;
-	int answer = alert.show( "Rate this game", "If you enjoy playing, would you take a moment to rate it?",
-		pf::AlertBox::TYPE_YES_NO, nullptr );
-	if ( answer == pf::AlertBox::RESULT_NOT_SHOWN )
-		return;
-	state.asked = 1;
-	writeState( state );
+	return !state.asked && state.launches >= GameRatingPrompt::LAUNCHES_BEFORE_ASKING &&
+		today() - state.firstDay >= GameRatingPrompt::DAYS_BEFORE_ASKING;
 }
+
+int askInAlert( const lang::String& title, const lang::String& question )
+{
+	return pf::AlertBox().show( title, question, pf::AlertBox::TYPE_YES_NO, nullptr );
+}
+
+GameRatingPrompt::Asker sAsker = askInAlert;
+
+// Set by a launch or a return that found the question due; the question itself waits
+// for the game's first frame on the screen and its language.
+bool sDue = false;
 
 
 } // namespace
@@ -115,12 +118,29 @@ void GameRatingPrompt::appStarted()
 	if ( state.firstDay < 0 )
 		state.firstDay = today();
 	writeState( state );
-	askWhenDue( state );
+	sDue = isDue( state );
 }
 
 void GameRatingPrompt::appBecameActive()
 {
 	lang::Debug::printf( "Rating prompt: application entered the foreground\n" );
+	sDue = isDue( readState() );
+}
+
+void GameRatingPrompt::askWhenDue( const lang::String& title, const lang::String& question )
+{
+	if ( !sDue )
+		return;
+	sDue = false;
+	// the count may have changed since, in another run of the game
 	PromptState state = readState();
-	askWhenDue( state );
+	if ( !isDue(state) || sAsker(title, question) == pf::AlertBox::RESULT_NOT_SHOWN )
+		return;
+	state.asked = 1;
+	writeState( state );
+}
+
+void GameRatingPrompt::setAsker( Asker asker )
+{
+	sAsker = asker ? asker : askInAlert;
 }

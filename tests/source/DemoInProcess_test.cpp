@@ -1,6 +1,8 @@
 // The demo game in-process on its built data folder, driven as the shell drives it. OpenAL's
 // wave driver writes what it plays, in real time, into a file whose loudness is measured.
 #include "GameAppTestBed.h"
+#include <GameRatingPrompt.h>
+#include <pf/AlertBox.h>
 #include <WaveDriver.h>
 #include <gtest/gtest.h>
 #include <math.h>
@@ -129,4 +131,51 @@ TEST( DemoInProcessTest, TheWheelLeavesTheMenusLandscapeAlone )
 		ASSERT_FLOAT_EQ( 1.f, app->game()->sceneWorldScale() ) << "after " << i + 1 << " turns";
 	}
 	app->activate( false );
+}
+
+namespace
+{
+
+
+std::vector<std::string> gQuestions;
+
+int recordQuestion( const lang::String& title, const lang::String& question )
+{
+	gQuestions.push_back( std::string(title.c_str()) + " | " + question.c_str() );
+	return pf::AlertBox::RESULT_YES;
+}
+
+
+} // namespace
+
+
+// A player who has played often enough is asked to rate the game once, in the game's
+// language, and only once a frame of the game is on the screen.
+TEST( DemoInProcessTest, TheRatingQuestionComesInTheGamesLanguageOverItsFrame )
+{
+	GameAppTestBed bed;
+	useDemoData( bed );
+	const std::string count = "appdata/ratingPrompt.txt";
+	bed.folder.write( count, "launches 9\nfirstDay 100\nasked 0\n" );
+	gQuestions.clear();
+	GameRatingPrompt::setAsker( recordQuestion );
+	GameApp* app = bed.start();
+	ASSERT_NE( nullptr, app );
+	app->activate( true );
+	bed.run( "settings.language = 'de_DE'" );
+	// the shell keeps the first frame back: the second is the first on the screen
+	bed.frame();
+	bed.frame();
+	EXPECT_TRUE( gQuestions.empty() ) << "asked over an empty window";
+	bed.frame();
+	EXPECT_EQ( (std::vector<std::string>{"Spiel bewerten | Macht dir das Spiel Spaß? Nimmst du dir einen Moment, um es zu bewerten?"}),
+		gQuestions );
+	EXPECT_EQ( "launches 10\nfirstDay 100\nasked 1\n", bed.folder.read(count) );
+
+	app->activate( false );
+	app->activate( true );
+	bed.frame();
+	EXPECT_EQ( 1u, gQuestions.size() ) << "asked again";
+	app->activate( false );
+	GameRatingPrompt::setAsker( nullptr );
 }

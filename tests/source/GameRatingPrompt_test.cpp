@@ -2,10 +2,13 @@
 #include <GameRatingPrompt.h>
 #include <io/std/AppDataInputStream.h>
 #include <io/std/AppDataOutputStream.h>
+#include <lang/String.h>
+#include <pf/AlertBox.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <time.h>
 #include <string>
+#include <vector>
 
 
 namespace
@@ -69,9 +72,63 @@ TEST_F( RatingPromptTest, AQuestionThatCouldNotBeShownStaysDue )
 {
 	folder.write( GameRatingPrompt::STATE_FILE, "launches 9\nfirstDay 100\nasked 0\n" );
 	GameRatingPrompt::appStarted();
+	GameRatingPrompt::askWhenDue( "Rate", "Rate it?" );
 	EXPECT_EQ( "launches 10\nfirstDay 100\nasked 0\n", state() );
 
 	folder.write( GameRatingPrompt::STATE_FILE, "launches 9\nfirstDay 100\nasked 1\n" );
 	GameRatingPrompt::appBecameActive();
+	GameRatingPrompt::askWhenDue( "Rate", "Rate it?" );
 	EXPECT_EQ( "launches 9\nfirstDay 100\nasked 1\n", state() );
+}
+
+namespace
+{
+
+
+int gAnswer = pf::AlertBox::RESULT_NOT_SHOWN;
+std::vector<std::string> gAsked;
+
+int answer( const lang::String& title, const lang::String& question )
+{
+	gAsked.push_back( std::string(title.c_str()) + " | " + question.c_str() );
+	return gAnswer;
+}
+
+
+} // namespace
+
+// The question waits for the game to ask it, with the game's texts, and any answer ends the asking.
+TEST_F( RatingPromptTest, TheGameAsksWhenDueAndAnyAnswerEndsTheAsking )
+{
+	GameRatingPrompt::setAsker( answer );
+	struct Case { const char* count; int answer; bool asks; const char* after; };
+	const Case cases[] = {
+		{"launches 3\nfirstDay 100\nasked 0\n", pf::AlertBox::RESULT_YES, false, "launches 4\nfirstDay 100\nasked 0\n"},
+		{"launches 9\nfirstDay 100\nasked 1\n", pf::AlertBox::RESULT_YES, false, "launches 10\nfirstDay 100\nasked 1\n"},
+		{"launches 9\nfirstDay 100\nasked 0\n", pf::AlertBox::RESULT_YES, true, "launches 10\nfirstDay 100\nasked 1\n"},
+		{"launches 9\nfirstDay 100\nasked 0\n", pf::AlertBox::RESULT_NO, true, "launches 10\nfirstDay 100\nasked 1\n"},
+		{"launches 9\nfirstDay 100\nasked 0\n", pf::AlertBox::RESULT_NOT_SHOWN, true, "launches 10\nfirstDay 100\nasked 0\n"},
+	};
+	for ( const Case& c : cases )
+	{
+		SCOPED_TRACE( testing::Message() << c.count << c.answer );
+		folder.write( GameRatingPrompt::STATE_FILE, c.count );
+		gAsked.clear();
+		gAnswer = c.answer;
+		GameRatingPrompt::appStarted();
+		EXPECT_TRUE( gAsked.empty() ) << "asked before the game did";
+		GameRatingPrompt::askWhenDue( "Titel", "Frage?" );
+		GameRatingPrompt::askWhenDue( "Titel", "Frage?" );
+		EXPECT_EQ( c.asks ? std::vector<std::string>{"Titel | Frage?"} : std::vector<std::string>(), gAsked );
+		EXPECT_EQ( c.after, state() );
+	}
+
+	// not shown: asked again on the next return to the foreground
+	gAsked.clear();
+	gAnswer = pf::AlertBox::RESULT_NO;
+	GameRatingPrompt::appBecameActive();
+	GameRatingPrompt::askWhenDue( "Titel", "Frage?" );
+	EXPECT_EQ( 1u, gAsked.size() );
+	EXPECT_EQ( "launches 10\nfirstDay 100\nasked 1\n", state() );
+	GameRatingPrompt::setAsker( nullptr );
 }
