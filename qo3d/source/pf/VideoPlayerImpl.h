@@ -27,7 +27,7 @@ public:
 	 * which on a local file takes well under a second; only a pipeline that stalls
 	 * without an error waits it out, and it holds the frame thread while it does.
 	 */
-	static const int	START_TIMEOUT_MS = 5000;
+	static constexpr int	START_TIMEOUT_MS = 5000;
 
 	bool	playFullscreen( const lang::String& path, VideoPlayerObserver* observer );
 
