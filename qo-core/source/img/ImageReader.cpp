@@ -106,7 +106,7 @@ void ImageReader::checkScanlinesFit( long long bytesLeft )
 }
 
 /** Hands the header to the caller's check, once the reader's own limits are met. */
-void ImageReader::checkSize()
+void ImageReader::checkCallerSize()
 {
 	if ( m_sizeCheck )
 		m_sizeCheck->checkSize( *this );

@@ -135,7 +135,7 @@ private:
 
 	void	reset( io::InputStream* in, io::FileFormat fmt );
 	void	checkScanlinesFit( long long bytesLeft );
-	void	checkSize();
+	void	checkCallerSize();
 	void	readSurfaceFromSurfaceBuffer( void* data, int pitch, int width, int height, gr::SurfaceFormat fmt,
 				const void* pal, gr::SurfaceFormat palfmt );
 	void	readScanlines( void* data, int pitch, int width, int height, gr::SurfaceFormat fmt,

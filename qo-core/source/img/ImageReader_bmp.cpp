@@ -114,7 +114,7 @@ void ImageReader::readHeader_bmp()
 	default:	m_format = gr::SurfaceFormat::SURFACE_X8R8G8B8; break;
 	}
 	checkScanlinesFit( m_in->available() );
-	checkSize();
+	checkCallerSize();
 }
 
 

@@ -81,7 +81,7 @@ void ImageReader::readHeader_ntx()
 		const unsigned words = readNtxWordCount();
 		checkNtxWordsNeeded( words, paletteBytes );
 		checkScanlinesFit( std::max(2LL * words - paletteBytes, 0LL) );
-		checkSize();
+		checkCallerSize();
 		unpackNtxBody( words );
 		readFully( m_in, m_palette, paletteBytes );
 	}
@@ -89,7 +89,7 @@ void ImageReader::readHeader_ntx()
 	{
 		readFully( m_in, m_palette, paletteBytes );
 		checkScanlinesFit( m_in->available() );
-		checkSize();
+		checkCallerSize();
 	}
 }
 

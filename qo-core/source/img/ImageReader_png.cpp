@@ -243,7 +243,7 @@ void ImageReader::readHeader_png()
 		for ( int j = 0 ; alphas && j < count && j < PALETTE_BYTES / 4 ; ++j )
 			m_palette[4*j+3] = alphas[j];
 	}
-	checkSize();
+	checkCallerSize();
 
 	lang::Array<png_bytep> rows;
 	rows.resize( m_height );

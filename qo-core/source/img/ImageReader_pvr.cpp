@@ -99,7 +99,7 @@ void ImageReader::readHeader_pvr()
 		m_format.bitsPerPixel() / 8;
 	if ( firstLevelBytes > MAX_SURFACE_BYTES )
 		throwPvrError( "PVR texture {0} is {1,0} x {2,0} pixels, larger than supported", m_in, width, height );
-	checkSize();
+	checkCallerSize();
 
 	m_surfaceList.resize( m_surfaces );
 	for ( int face = 0 ; face < (int)faces ; ++face )

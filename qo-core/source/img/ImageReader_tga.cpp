@@ -84,7 +84,7 @@ void ImageReader::readHeader_tga()
 	default:	m_format = gr::SurfaceFormat::SURFACE_A8R8G8B8; break;
 	}
 	checkScanlinesFit( m_in->available() );
-	checkSize();
+	checkCallerSize();
 }
 
 void ImageReader::readScanline_tgaRLE( unsigned char* buf )
