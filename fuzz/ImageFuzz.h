@@ -4,8 +4,9 @@
 
 // Shared body of the image-reader fuzz targets: read the file level by level, once in
 // the reader's own format and once converted to A8R8G8B8, into buffers of the harness,
-// then once more through the texture loader's size checks and buffers with a stand-in
-// for the GL texture. Any failure must be an exception of the family.
+// then once more through the texture loader's size checks (the first made by the reader
+// from the header, as the loader has it) and buffers with a stand-in for the GL texture.
+// Any failure must be an exception of the family.
 #include <gr/ogles/ImageFileLevels.h>
 #include <img/ImageReader.h>
 #include <io/ByteArrayInputStream.h>
@@ -87,7 +88,8 @@ inline void readAllLevels( const uint8_t* data, size_t size, io::FileFormat kind
 inline void loadAsTexture( const uint8_t* data, size_t size, io::FileFormat kind )
 {
 	io::ByteArrayInputStream in( data, (int)size );
-	lang::Ptr<img::ImageReader> reader = new img::ImageReader( &in, kind );
+	gr::ImageFileLevels::FirstLevelCheck check( FUZZ_MAX_TEXTURE_SIZE, "fuzz input" );
+	lang::Ptr<img::ImageReader> reader = new img::ImageReader( &in, kind, &check );
 	int extraMemory = 0;
 	FuzzTexture* texture = gr::ImageFileLevels::load<FuzzTexture>( *reader, FUZZ_MAX_TEXTURE_SIZE, "fuzz input",
 		&extraMemory, []( int, int, int, gr::SurfaceFormat fmt ) {return new FuzzTexture( fmt );} );

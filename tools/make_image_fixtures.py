@@ -6,12 +6,14 @@ its levels, level after level, rows packed. Files in a plain pixel format are re
 A8R8G8B8 (little-endian 0xAARRGGBB: blue, green, red, alpha); block-compressed files in
 their own format, whose bytes pass through unchanged. Files whose names start with "bad_"
 are malformed on purpose and have no .expect. Files whose names start with "huge_" declare
-surfaces of hundreds of megabytes in a few bytes; only the PNG of them is complete. They and
-the *_no_columns files and pvr_etc1_8x10.pvr, inputs that once made a reader fail, are the image fuzz targets'
-regression inputs.
+surfaces (or a packed NTX body) of megabytes to hundreds of megabytes in a few bytes to a few
+kilobytes; only the PNGs of them are complete and valid. They and the *_no_columns files and
+pvr_etc1_8x10.pvr, inputs that once made a reader fail, are the image fuzz targets' regression
+inputs.
 
-Usage: make_image_fixtures.py OUTDIR [--bench | --huge-only]
+Usage: make_image_fixtures.py OUTDIR [--bench | --large | --huge-only]
   --bench also writes bench_2048.png (2048 x 2048 RGBA) and bench_packed.ntx.
+  --large also writes hostile files too large to keep as regression inputs (huge_ntx_packed_8192*.ntx).
   --huge-only writes those regression inputs only.
 """
 import heapq
@@ -561,7 +563,7 @@ def make_ntx(w):
     w.write('bad_ntx_format.ntx', ntx_header(1, 1, 99) + bytes(4))
     w.write('bad_ntx_p4.ntx', ntx_header(2, 2, 10) + bytes(4))
     w.write('bad_ntx_wordcount.ntx', ntx_packed((4, 5, A8R8G8B8), body, words=0xFFFFFFFF))
-    w.write('bad_ntx_fewer.ntx', ntx_packed((4, 5, A8R8G8B8), body, words=41))
+    w.write('bad_ntx_fewer.ntx', ntx_packed((4, 5, A8R8G8B8), body[:-2], words=40))
     packed = ntx_packed((4, 5, A8R8G8B8), body)
     w.write('bad_ntx_packed_cut.ntx', packed[:len(packed) - 3])
     w.write('bad_ntx_packed_empty.ntx', ntx_header(4, 5, A8R8G8B8, flags=2) + struct.pack('<I', 40))
@@ -581,6 +583,41 @@ def png_palette_blank(size):
     return data + png_chunk(b'IEND', b'')
 
 
+def png_blank_idat(width, height, depth, channels, interlace):
+    """The packed rows of an image of zeros: a filter byte and zero samples on every row of every pass."""
+    passes = ADAM7 if interlace else ((0, 0, 1, 1),)
+    packer = zlib.compressobj(9)
+    idat = b''
+    for x0, y0, dx, dy in passes:
+        pass_width = (width - x0 + dx - 1) // dx
+        if pass_width <= 0:
+            continue
+        row = bytes(1 + (pass_width * depth * channels + 7) // 8)
+        idat += b''.join(packer.compress(row) for _ in range(y0, height, dy))
+    return idat + packer.flush()
+
+
+def png_blank(width, height, depth, colour_type, trns=None, interlace=False):
+    """A valid PNG of zero samples, packed about 1000:1: the file is a thousandth of its rows."""
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour_type]
+    data = b'\x89PNG\r\n\x1a\n'
+    data += png_chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, depth, colour_type, 0, 0, int(interlace)))
+    if colour_type == 3:
+        data += png_chunk(b'PLTE', bytes((255, 0, 0, 0, 255, 0)))
+    if trns is not None:
+        data += png_chunk(b'tRNS', trns)
+    data += png_chunk(b'IDAT', png_blank_idat(width, height, depth, channels, interlace))
+    return data + png_chunk(b'IEND', b'')
+
+
+def ntx_single_value(header_args, words, fmt_flags=2):
+    """A packed NTX body of words zero values: a code of one symbol, which every 0 bit stands for."""
+    tree = bytes((1, 0)) + struct.pack('<H', 1) + struct.pack('<H', 0)
+    bits = bytes((words + 7) // 8)
+    return ntx_header(*header_args, flags=fmt_flags) + struct.pack('<I', words) + tree + \
+        struct.pack('<i', words) + bits
+
+
 def make_huge(w):
     # 8192 x 8192 x 32 bits, and nothing after the header
     w.write('huge_tga_header_only.tga', bytes.fromhex('000002000000000000000000002000202028'))
@@ -595,6 +632,14 @@ def make_huge(w):
             png_chunk(b'IEND', b''))
     # complete and valid: 8192 x 8192 palette indices in about 65 KB
     w.write('huge_png_palette_8192.png', png_palette_blank(8192))
+    # complete and valid, of about 8 KB to 33 KB: their packed rows are a thousand times the file,
+    # their surfaces, once palette and small depths are expanded, 24 to 32 times more
+    w.write('huge_png_1bit_palette.png', png_blank(8192, 8191, 1, 3))
+    w.write('huge_png_1bit_palette_trns.png', png_blank(8192, 8191, 1, 3, trns=b'\0'))
+    w.write('huge_png_1bit_grey.png', png_blank(16384, 16383, 1, 0))
+    w.write('huge_png_2bit_grey_trns_interlaced.png', png_blank(16384, 8191, 2, 0, trns=bytes(2), interlace=True))
+    # a 1 x 1 texture whose 16 KB packed body declares a megabyte of values
+    w.write('huge_ntx_packed_words.ntx', ntx_single_value((1, 1, 3), 8 * 16384))
     # rows of no pixels: nothing to read, and no block to read into
     w.write('tga16_no_columns.tga', tga_header(2, 0, 2, 16, 0) + bytes(12), b'')
     # ETC1 rows of a height that is no multiple of 4: the last block row is still whole
@@ -603,6 +648,14 @@ def make_huge(w):
     body = bytes(range(8))
     w.write('pvr_etc1_no_columns.pvr', pvr_header(0, 4, 0, 0x36, 4, 1) + body, body)
     w.write('bmp32_no_columns.bmp', bmp_file(bmp_info40(0, 64, 32), b'', [], 32, 0), b'')
+
+
+def make_large(w):
+    # 8192 x 8192 packed NTX textures in 16 MB and 8 MB, too large for the repository: the first
+    # is larger than the reader supports, the second than the texture loader does once widened
+    # to 32 bits; their bodies unpack to 256 MB and 128 MB
+    w.write('huge_ntx_packed_8192.ntx', ntx_single_value((8192, 8192, 3), 8192 * 8192 * 2))
+    w.write('huge_ntx_packed_8192_rgb565.ntx', ntx_single_value((8192, 8192, 7), 8192 * 8192))
 
 
 def write_bench_ntx(w, width, height):
@@ -625,6 +678,8 @@ def main():
     make_png(w)
     make_pvr(w)
     make_ntx(w)
+    if '--large' in sys.argv[2:]:
+        make_large(w)
     if '--bench' in sys.argv[2:]:
         write_bench_png(w, 2048)
         write_bench_ntx(w, 512, 512)

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 python3 tools/make_image_fixtures.py "$tmp" --huge-only
-for kind in bmp:BmpReader png:PngReader pvr:PvrReader tga:TgaReader; do
+for kind in bmp:BmpReader ntx:NtxReader png:PngReader pvr:PvrReader tga:TgaReader; do
   ext=${kind%%:*}
   target=fuzz/regressions/${kind#*:}
   mkdir -p "$target"

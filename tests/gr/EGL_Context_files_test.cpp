@@ -92,6 +92,7 @@ TEST( EGL_Context_files, HugeHeadersAreRefusedBeforeAnythingIsMade )
 		{"huge_tga_one_row.tga",		" declares 16384 x 16384 pixels, more than its 65536 bytes of data hold"},
 		{"huge_bmp_header_only.bmp",	" declares 16384 x 16384 pixels, more than its 0 bytes of data hold"},
 		{"huge_png_65_bytes.png",		"\" declares 268419072 bytes of rows"},
+		{"huge_png_1bit_palette.png",	"\" declares 201302016 bytes of rows"},
 		{"huge_png_palette_8192.png",	" is 8192x8192, 268435456 bytes in the texture's format: larger than supported"},
 	};
 	GrTestContext t( 8, 8 );

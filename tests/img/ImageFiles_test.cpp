@@ -85,10 +85,33 @@ const GoodFile GOOD_FILES[] =
 	{"ntx_packed_pal.ntx",			5, 3,		SurfaceFormat::SURFACE_P8,			SurfaceFormat::SURFACE_A8R8G8B8, 1},
 };
 
-lang::Ptr<ImageReader> openImage( io::InputStream& in, const std::string& name )
+lang::Ptr<ImageReader> openImage( io::InputStream& in, const std::string& name, ImageReader::SizeCheck* check = nullptr )
 {
-	return new ImageReader( &in, io::guessFileFormat(name.c_str()) );
+	return new ImageReader( &in, io::guessFileFormat(name.c_str()), check );
 }
+
+/** Keeps what the reader showed it, and how often. */
+class SeenSize :
+	public ImageReader::SizeCheck
+{
+public:
+	int					calls = 0;
+	int					width = -1;
+	int					height = -1;
+	int					levels = -1;
+	SurfaceFormat		format;
+	SurfaceFormat		paletteFormat;
+
+	void checkSize( const ImageReader& reader ) override
+	{
+		++calls;
+		width = reader.surfaceWidth();
+		height = reader.surfaceHeight();
+		levels = reader.mipLevels();
+		format = reader.format();
+		paletteFormat = reader.paletteFormat();
+	}
+};
 
 TEST( ImageFiles, ReadEveryKindAndLayout )
 {
@@ -98,7 +121,15 @@ TEST( ImageFiles, ReadEveryKindAndLayout )
 	{
 		SCOPED_TRACE( f.name );
 		io::FileInputStream in( files.path(f.name).c_str() );
-		lang::Ptr<ImageReader> reader = openImage( in, f.name );
+		SeenSize seen;
+		lang::Ptr<ImageReader> reader = openImage( in, f.name, &seen );
+		// a caller's check sees the header as the reader delivers it, once
+		EXPECT_EQ( 1, seen.calls );
+		EXPECT_EQ( f.width, seen.width );
+		EXPECT_EQ( f.height, seen.height );
+		EXPECT_EQ( f.levels, seen.levels );
+		EXPECT_EQ( f.format, seen.format.type() );
+		EXPECT_EQ( f.paletteFormat, seen.paletteFormat.type() );
 		EXPECT_EQ( f.width, reader->surfaceWidth() );
 		EXPECT_EQ( f.height, reader->surfaceHeight() );
 		EXPECT_EQ( f.format, reader->format().type() );
@@ -168,12 +199,18 @@ const BadFile BAD_FILES[] =
 	{"bad_ntx_format.ntx",			"io: NTX file %s has unsupported surface format (99)"},
 	{"bad_ntx_p4.ntx",				"io: NTX file %s has unsupported surface format (10)"},
 	{"bad_ntx_wordcount.ntx",		"io: NTX file %s is corrupted, * packed bytes cannot hold 4294967295 values"},
-	{"bad_ntx_fewer.ntx",			"io: NTX file %s is corrupted, its packed body holds 40 of 41 values"},
+	{"bad_ntx_fewer.ntx",			"io: NTX file %s is corrupted, its packed body holds 39 of 40 values"},
 	{"bad_ntx_packed_cut.ntx",		"io: NTX file %s is corrupted: Huffman16 stream of * bytes ends inside its * packed bits"},
 	{"huge_tga_header_only.tga",	"io: Image %s declares 8192 x 8192 pixels, more than its 0 bytes of data hold"},
 	{"huge_tga_one_row.tga",		"io: Image %s declares 16384 x 16384 pixels, more than its 65536 bytes of data hold"},
 	{"huge_bmp_header_only.bmp",	"io: Image %s declares 16384 x 16384 pixels, more than its 0 bytes of data hold"},
 	{"huge_png_65_bytes.png",		"io: PNG \"%s\" declares 268419072 bytes of rows, more than its * bytes of data can hold"},
+	// valid files whose packed rows fit their data, but not their surfaces once expanded
+	{"huge_png_1bit_palette.png",	"io: PNG \"%s\" declares 201302016 bytes of rows, more than its * bytes of data can hold"},
+	{"huge_png_1bit_palette_trns.png",	"io: PNG \"%s\" declares 268402688 bytes of rows, more than its * bytes of data can hold"},
+	{"huge_png_1bit_grey.png",		"io: PNG \"%s\" declares 268419072 bytes of rows, more than its * bytes of data can hold"},
+	{"huge_png_2bit_grey_trns_interlaced.png",	"io: PNG \"%s\" declares 268402688 bytes of rows, more than its * bytes of data can hold"},
+	{"huge_ntx_packed_words.ntx",	"io: NTX file %s packs 131072 values, more than its palette and 1 x 1 pixels take"},
 	{"bad_ntx_packed_empty.ntx",	"io: NTX file %s is corrupted, 0 packed bytes cannot hold 40 values"},
 };
 

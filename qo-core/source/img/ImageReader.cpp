@@ -25,7 +25,7 @@ static bool isETC1( const gr::SurfaceFormat& fmt )
 }
 
 
-ImageReader::ImageReader( io::InputStream* in, io::FileFormat fmt ) :
+ImageReader::ImageReader( io::InputStream* in, io::FileFormat fmt, SizeCheck* sizeCheck ) :
 	m_in( nullptr ),
 	m_width( 0 ),
 	m_height( 0 ),
@@ -41,9 +41,12 @@ ImageReader::ImageReader( io::InputStream* in, io::FileFormat fmt ) :
 	m_bottomUp( false ),
 	m_rle( false ),
 	m_cubeMap( false ),
-	m_ntxFlag( false )
+	m_ntxFlag( false ),
+	m_sizeCheck( sizeCheck )
 {
 	reset( in, fmt );
+	// the check belongs to the caller's frame and is not needed once the header is read
+	m_sizeCheck = nullptr;
 }
 
 ImageReader::~ImageReader()
@@ -76,32 +79,37 @@ void ImageReader::reset( io::InputStream* in, io::FileFormat fmt )
 	default:
 		lang::throwError( io::IOException( lang::Format("Unsupported image file format while reading {0}", in->toString()) ) );
 	}
-	if ( fmt != io::FILEFORMAT_PNG && fmt != io::FILEFORMAT_PVR )
-		checkScanlinesFit();
 }
 
 /*
  * Rows are read from the stream when the caller asks for them, into a surface the
- * caller makes from the header: a header that promises more than the file holds, or
- * more than MAX_SURFACE_BYTES, is refused before anyone allocates for it.
+ * caller makes from the header: a header that promises more than the bytesLeft of
+ * rows the file holds, or more than MAX_SURFACE_BYTES, is refused before anyone
+ * allocates for it.
  */
-void ImageReader::checkScanlinesFit()
+void ImageReader::checkScanlinesFit( long long bytesLeft )
 {
 	// the shortest run-length row is a packet of one pixel for every 128 pixels
 	const long long surfaceBytes = (long long)m_pitch * m_height;
 	const long long packets = ( (long long)m_width + 127 ) / 128;
 	const long long leastBytes = m_rle ? m_height * packets * (1 + m_bitsPerPixel / 8) : surfaceBytes;
-	const int bytesLeft = m_in->available();
 	if ( leastBytes > bytesLeft )
 	{
 		lang::throwError( io::IOException( lang::Format("Image {0} declares {1} x {2} pixels, more than its {3,0} bytes of data hold",
-			m_in->toString(), m_width, m_height, bytesLeft) ) );
+			m_in->toString(), m_width, m_height, (double)bytesLeft) ) );
 	}
 	if ( surfaceBytes > MAX_SURFACE_BYTES )
 	{
 		lang::throwError( io::IOException( lang::Format("Image {0} is {1} x {2} pixels, larger than supported",
 			m_in->toString(), m_width, m_height) ) );
 	}
+}
+
+/** Hands the header to the caller's check, once the reader's own limits are met. */
+void ImageReader::checkCallerSize()
+{
+	if ( m_sizeCheck )
+		m_sizeCheck->checkSize( *this );
 }
 
 void ImageReader::readSurface( void* data, int pitch, int width, int height, gr::SurfaceFormat fmt,

@@ -29,9 +29,12 @@ namespace img
  * Limits, checked before anything is allocated: a surface is at most
  * MAX_SURFACE_BYTES bytes in the reader's format (a decoded PNG or PVR one also
  * at most MAX_DIMENSION pixels a side); a BMP, TGA, NTX or PVR file must hold the
- * bytes its header promises, and a PNG file enough packed data to inflate to its
- * surface. Anything malformed is refused with io::IOException (a PVR
- * pixel type that is not supported, with lang::Exception).
+ * bytes its header promises, a packed NTX body no more values than its header's
+ * palette and rows take, and a PNG file enough packed data to inflate to its
+ * surface as decoded, after palette and bit-depth expansion. Anything malformed
+ * is refused with io::IOException (a PVR pixel type that is not supported, with
+ * lang::Exception). A caller with limits of its own hands in a SizeCheck, which
+ * refuses a file from its header, before any pixel is decoded or read.
  */
 class ImageReader :
 	public lang::Object
@@ -59,10 +62,24 @@ public:
 	};
 
 	/**
+	 * The caller's own limits. The reader calls checkSize once the header is read and
+	 * its own limits are met, with the first surface's size, the format and the level
+	 * count set, before any pixel is decoded or read; a size the caller will not take
+	 * is refused by throwing from it. Used during construction only.
+	 */
+	class SizeCheck
+	{
+	public:
+		virtual			~SizeCheck() {}
+		virtual void	checkSize( const ImageReader& reader ) = 0;
+	};
+
+	/**
 	 * Reads the header (and, for PNG and PVR, every surface) of the stream.
+	 * sizeCheck, when given, may refuse the file from its header (see SizeCheck).
 	 * @exception IOException when the file is malformed, ends early or is of another kind.
 	 */
-	ImageReader( io::InputStream* in, io::FileFormat fmt );
+	ImageReader( io::InputStream* in, io::FileFormat fmt, SizeCheck* sizeCheck = nullptr );
 
 	~ImageReader();
 
@@ -114,9 +131,11 @@ private:
 	lang::Array<Surface>		m_surfaceList;
 	io::ByteArrayInputStream	m_byteArrayStream;
 	lang::Huffman16				m_huffman;
+	SizeCheck*					m_sizeCheck;
 
 	void	reset( io::InputStream* in, io::FileFormat fmt );
-	void	checkScanlinesFit();
+	void	checkScanlinesFit( long long bytesLeft );
+	void	checkCallerSize();
 	void	readSurfaceFromSurfaceBuffer( void* data, int pitch, int width, int height, gr::SurfaceFormat fmt,
 				const void* pal, gr::SurfaceFormat palfmt );
 	void	readScanlines( void* data, int pitch, int width, int height, gr::SurfaceFormat fmt,
@@ -130,7 +149,9 @@ private:
 	void	readScanline_tgaRLE( unsigned char* buf );
 	void	readHeader_png();
 	void	readHeader_ntx();
-	void	unpackNtxBody();
+	unsigned	readNtxWordCount();
+	void	checkNtxWordsNeeded( unsigned words, int paletteBytes );
+	void	unpackNtxBody( unsigned words );
 	void	readHeader_pvr();
 
 	ImageReader( const ImageReader& ) = delete;

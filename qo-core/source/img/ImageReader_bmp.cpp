@@ -113,6 +113,8 @@ void ImageReader::readHeader_bmp()
 	case 24:	m_format = gr::SurfaceFormat::SURFACE_R8G8B8; break;
 	default:	m_format = gr::SurfaceFormat::SURFACE_X8R8G8B8; break;
 	}
+	checkScanlinesFit( m_in->available() );
+	checkCallerSize();
 }
 
 

@@ -5,6 +5,7 @@
 #include <lang/Format.h>
 #include <lang/OutOfMemoryException.h>
 #include <lang/throwError.h>
+#include <algorithm>
 #include <climits>
 
 
@@ -59,9 +60,6 @@ void ImageReader::readHeader_ntx()
 			m_in->toString(), paletteBytes, PALETTE_BYTES) ) );
 	}
 
-	if ( flags & NTX_FLAG_PACKED )
-		unpackNtxBody();
-
 	m_width = width;
 	m_height = height;
 	m_format = headerFormat;
@@ -73,27 +71,63 @@ void ImageReader::readHeader_ntx()
 	{
 		m_paletteFormat = headerFormat;
 		m_format = gr::SurfaceFormat::SURFACE_P8;
-		readFully( m_in, m_palette, paletteBytes );
 	}
 	m_bitsPerPixel = m_format.bitsPerPixel();
 	m_pitch = m_width * ( m_bitsPerPixel / 8 );
+
+	if ( flags & NTX_FLAG_PACKED )
+	{
+		// the unpacked body is weighed by the values the file declares, before one is unpacked
+		const unsigned words = readNtxWordCount();
+		checkNtxWordsNeeded( words, paletteBytes );
+		checkScanlinesFit( std::max(2LL * words - paletteBytes, 0LL) );
+		checkCallerSize();
+		unpackNtxBody( words );
+		readFully( m_in, m_palette, paletteBytes );
+	}
+	else
+	{
+		readFully( m_in, m_palette, paletteBytes );
+		checkScanlinesFit( m_in->available() );
+		checkCallerSize();
+	}
 }
 
-/** Unpacks the Huffman-packed rest of the file into the reader's own stream, which then replaces the input. */
-void ImageReader::unpackNtxBody()
+/** Reads the packed body's value count: every value takes at least one bit of the bytes that follow. */
+unsigned ImageReader::readNtxWordCount()
 {
 	unsigned char countBytes[4];
 	readFully( m_in, countBytes, sizeof(countBytes) );
 	const unsigned words = getUInt32LE( countBytes, 0 );
 	const int packedSize = m_in->available();
-
-	// every value takes at least one bit, so a count beyond the bits is a cut or corrupted body
+	// a count beyond the bits is a cut or corrupted body
 	if ( words > INT_MAX / 2 || (long long)words > 8LL * packedSize )
 	{
 		lang::throwError( io::IOException( lang::Format("NTX file {0} is corrupted, {1,0} packed bytes cannot hold {2,0} values",
 			m_in->toString(), packedSize, words) ) );
 	}
+	return words;
+}
 
+/**
+ * A short packed value unpacks to two bytes, so a small file could declare a body far
+ * beyond its surface: the values may fill the palette and the rows, rounded up to a
+ * whole value, and no more.
+ */
+void ImageReader::checkNtxWordsNeeded( unsigned words, int paletteBytes )
+{
+	const long long needed = paletteBytes + (long long)m_pitch * m_height;
+	if ( words > (needed + 1) / 2 )
+	{
+		lang::throwError( io::IOException( lang::Format("NTX file {0} packs {1,0} values, more than its palette and {2} x {3} pixels take",
+			m_in->toString(), (double)words, m_width, m_height) ) );
+	}
+}
+
+/** Unpacks the Huffman-packed rest of the file into the reader's own stream, which then replaces the input. */
+void ImageReader::unpackNtxBody( unsigned words )
+{
+	const int packedSize = m_in->available();
 	lang::Array<unsigned char> packed;
 	packed.resize( packedSize );
 	readFully( m_in, packed.data(), packedSize );

@@ -4,6 +4,7 @@
 #include <lang/Format.h>
 #include <lang/throwError.h>
 #include <png.h>
+#include <algorithm>
 #include <climits>
 #include <exception>
 #include <string.h>
@@ -113,19 +114,24 @@ static bool pngReadImage( png_structp png, png_bytepp rows )
 
 /*
  * Deflate turns two bits into at most one 258-byte copy, so the packed data left in
- * the stream inflates to at most DEFLATE_MAX_RATIO times its size; the filtered rows
- * (a filter byte before each) must fit in that. A header that declares more is refused
- * before the surface is allocated.
+ * the stream inflates to at most DEFLATE_MAX_RATIO times its size. Both what libpng
+ * inflates (the filtered rows, a filter byte before each) and what the reader keeps
+ * (the surface as decoded, palette and small bit depths expanded: a 1-bit palette
+ * row grows 24 or 32 times) must fit in that, so a small file declaring a huge
+ * image is refused before it is decoded or the surface is allocated.
  */
-static void checkPackedDataFits( io::InputStream* in, png_size_t rowBytes, png_uint_32 height )
+static void checkPackedDataFits( io::InputStream* in, png_size_t packedRowBytes, png_size_t decodedRowBytes,
+	png_uint_32 height )
 {
 	enum { DEFLATE_MAX_RATIO = 1032 };
-	const long long filtered = ( (long long)rowBytes + 1 ) * height;
+	const long long filtered = ( (long long)packedRowBytes + 1 ) * height;
+	const long long surface = (long long)decodedRowBytes * height;
+	const long long declared = std::max( filtered, surface );
 	const int bytesLeft = in->available();
-	if ( filtered / DEFLATE_MAX_RATIO > bytesLeft )
+	if ( declared / DEFLATE_MAX_RATIO > bytesLeft )
 	{
 		lang::throwError( io::IOException( lang::Format("PNG \"{0}\" declares {1,0} bytes of rows, more than its {2,0} bytes of data can hold",
-			in->toString(), (double)filtered, bytesLeft) ) );
+			in->toString(), (double)declared, bytesLeft) ) );
 	}
 }
 
@@ -178,7 +184,7 @@ void ImageReader::readHeader_png()
 	int bitDepth = 0;
 	int colorType = 0;
 	png_get_IHDR( s.png, s.info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr );
-	checkPackedDataFits( m_in, png_get_rowbytes(s.png, s.info), height );
+	const png_size_t packedRowBytes = png_get_rowbytes( s.png, s.info );
 	if ( bitDepth < 8 )
 		png_set_expand( s.png );
 	// every format chosen below has 8-bit channels
@@ -188,6 +194,7 @@ void ImageReader::readHeader_png()
 	if ( !pngUpdateInfo(s.png, s.info) )
 		throwDecodeError( decode );
 	png_get_IHDR( s.png, s.info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr );
+	checkPackedDataFits( m_in, packedRowBytes, png_get_rowbytes(s.png, s.info), height );
 
 	m_format = pngSurfaceFormat( colorType );
 	m_paletteFormat = gr::SurfaceFormat::SURFACE_UNKNOWN;
@@ -236,6 +243,7 @@ void ImageReader::readHeader_png()
 		for ( int j = 0 ; alphas && j < count && j < PALETTE_BYTES / 4 ; ++j )
 			m_palette[4*j+3] = alphas[j];
 	}
+	checkCallerSize();
 
 	lang::Array<png_bytep> rows;
 	rows.resize( m_height );

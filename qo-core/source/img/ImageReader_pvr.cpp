@@ -86,13 +86,20 @@ void ImageReader::readHeader_pvr()
 	if ( faces == 0 )
 		throwPvrError( "PVR texture {0} has an invalid face count ({1,0})", m_in, faces );
 
-	m_width = (int)width;
-	m_height = (int)height;
+	// a side of 0 is stored as 1: callers size the first level's buffer by the reader's size
+	m_width = std::max( (int)width, 1 );
+	m_height = std::max( (int)height, 1 );
 	m_mipLevels = (int)mipMapCount + 1;
 	// every surface takes at least one byte of the file
 	if ( (long long)m_mipLevels * faces > m_in->available() )
 		throwPvrError( "PVR texture {0} is shorter than its {1,0} surfaces", m_in, (double)m_mipLevels * faces );
 	m_surfaces = m_mipLevels * (int)faces;
+	// the first level is the largest; the smallest block-compressed levels round up to 16 x 8 pixels
+	const long long firstLevelBytes = (long long)std::max( m_width, 16 ) * std::max( m_height, 8 ) *
+		m_format.bitsPerPixel() / 8;
+	if ( firstLevelBytes > MAX_SURFACE_BYTES )
+		throwPvrError( "PVR texture {0} is {1,0} x {2,0} pixels, larger than supported", m_in, width, height );
+	checkCallerSize();
 
 	m_surfaceList.resize( m_surfaces );
 	for ( int face = 0 ; face < (int)faces ; ++face )
@@ -100,24 +107,13 @@ void ImageReader::readHeader_pvr()
 		for ( int level = 0 ; level < m_mipLevels ; ++level )
 		{
 			Surface& surface = m_surfaceList[face * m_mipLevels + level];
-			surface.width = m_width >> level > 1 ? m_width >> level : 1;
-			surface.height = m_height >> level > 1 ? m_height >> level : 1;
-			// the smallest block-compressed levels round up to 16 x 8 pixels
-			const long long bytes = (long long)std::max( surface.width, 16 ) * std::max( surface.height, 8 ) *
-				m_format.bitsPerPixel() / 8;
-			if ( bytes > MAX_SURFACE_BYTES )
-				throwPvrError( "PVR texture {0} is {1,0} x {2,0} pixels, larger than supported", m_in, width, height );
+			surface.width = std::max( m_width >> level, 1 );
+			surface.height = std::max( m_height >> level, 1 );
 			const int size = m_format.getMemoryUsage( surface.width, surface.height );
 			requireBytes( m_in, size );
 			surface.data.resize( size );
 			readFully( m_in, surface.data.data(), size );
 		}
-	}
-	// a side of 0 is stored as 1: callers size the first level's buffer by the reader's size
-	if ( m_surfaces > 0 )
-	{
-		m_width = m_surfaceList[0].width;
-		m_height = m_surfaceList[0].height;
 	}
 }
 

@@ -83,6 +83,8 @@ void ImageReader::readHeader_tga()
 	case 24:	m_format = gr::SurfaceFormat::SURFACE_R8G8B8; break;
 	default:	m_format = gr::SurfaceFormat::SURFACE_A8R8G8B8; break;
 	}
+	checkScanlinesFit( m_in->available() );
+	checkCallerSize();
 }
 
 void ImageReader::readScanline_tgaRLE( unsigned char* buf )

@@ -26,10 +26,11 @@ namespace gr
 /** Reads every level of the file into the object make returns (see ImageFileLevels). */
 template <class T, class Make> static T* loadLevels( const lang::String& filename, int* extraMemory, Make make )
 {
-	io::FileInputStream in( filename );
-	lang::Ptr<img::ImageReader> reader = new img::ImageReader( &in, io::guessFileFormat(filename) );
 	GLint maxSize = 0;
 	gles::glGetIntegerv( GL_MAX_TEXTURE_SIZE, &maxSize );
+	io::FileInputStream in( filename );
+	ImageFileLevels::FirstLevelCheck check( maxSize, filename );
+	lang::Ptr<img::ImageReader> reader = new img::ImageReader( &in, io::guessFileFormat(filename), &check );
 	return ImageFileLevels::load<T>( *reader, maxSize, filename, extraMemory, make );
 }
 

@@ -24,11 +24,26 @@ namespace gr
  * Sizes come from the file's header. The reader has already refused a header that
  * its data cannot fill; here a level must also fit a texture of at most maxSize
  * pixels a side, and its pixels, in the format the texture keeps, at most the
- * readers' MAX_SURFACE_BYTES.
+ * readers' MAX_SURFACE_BYTES. A reader made with a FirstLevelCheck refuses such a
+ * file from its header, before it decodes a surface that would only be thrown away.
  */
 class ImageFileLevels
 {
 public:
+	/** The first level's checks, for the reader to make once the header is read. */
+	class FirstLevelCheck :
+		public img::ImageReader::SizeCheck
+	{
+	public:
+		FirstLevelCheck( int maxSize, const lang::String& name ) : m_maxSize( maxSize ), m_name( name ) {}
+
+		void	checkSize( const img::ImageReader& reader ) override	{checkFirstLevel( reader, m_maxSize, m_name );}
+
+	private:
+		int				m_maxSize;
+		lang::String	m_name;
+	};
+
 	/**
 	 * Refuses a first level that a texture cannot hold, before anything is made for it:
 	 * uncompressed pixels are counted as the 32 bits a texture may widen them to.
