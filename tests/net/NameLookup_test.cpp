@@ -26,12 +26,12 @@ unsigned short portOf( const net::SocketAddress& address )
 }
 
 /** What a lookup of host that waits at most wait ends in: the family and port of its first address, or the message thrown. */
-std::string outcomeOf( const std::string& host, std::chrono::milliseconds wait = std::chrono::seconds(60) )
+std::string outcomeOf( const std::string& host, std::chrono::milliseconds wait = std::chrono::seconds(60), unsigned short port = PORT )
 {
 	std::string outcome = "(nothing)";
 	const std::string thrown = thrownMessage<lang::Exception>( [&]()
 	{
-		const std::vector<net::SocketAddress> found = net::NameLookup::resolve( host, PORT,
+		const std::vector<net::SocketAddress> found = net::NameLookup::resolve( host, port,
 			std::chrono::steady_clock::now() + wait, nullptr );
 		if ( !found.empty() )
 			outcome = std::string( found.front().family == AF_INET6 ? "IPv6" : "IPv4" ) + " port " + std::to_string( portOf(found.front()) );
@@ -39,15 +39,19 @@ std::string outcomeOf( const std::string& host, std::chrono::milliseconds wait =
 	return thrown == "(no exception)" ? outcome : thrown;
 }
 
-/** Gives up lookups of count names in the silent name server's domain, each after a few milliseconds. */
+/**
+ * Gives up lookups of count names that the silent name server does not answer, each
+ * after a few milliseconds and each for a port of its own; a name may also be refused.
+ */
 void abandonLookups( int count, const std::function<std::string(int)>& nameOf )
 {
 	for ( int i = 0 ; i < count ; ++i )
 	{
 		const std::string name = nameOf( i );
-		const std::string outcome = outcomeOf( name, std::chrono::milliseconds(20) );
+		const std::string outcome = outcomeOf( name, std::chrono::milliseconds(20), (unsigned short)(1000 + i) );
 		EXPECT_TRUE( outcome == "Timed out resolving address for " + name ||
-			outcome.find("Failed to resolve address for " + name + ": too many lookups running") == 0 ) << outcome;
+			outcome == "Failed to resolve address for " + name ||
+			outcome == "Failed to resolve address for " + name + ": too many lookups running" ) << outcome;
 	}
 }
 
@@ -88,6 +92,12 @@ TEST( NameLookup, LookupsGivenUpInOneDomainLeaveOtherNamesTheirPlaces )
 		{ "a new name in the domain each time", [](int i) {return "n" + std::to_string(i) + ".hostile.test";},
 			net::NameLookup::MAX_RUNNING_PER_DOMAIN },
 		{ "deeper new names", [](int i) {return "a.n" + std::to_string(i) + ".HOSTILE.TEST.";},
+			net::NameLookup::MAX_RUNNING_PER_DOMAIN },
+		{ "new names with more final dots", [](int i) {return "n" + std::to_string(i) + ".hostile.test" + std::string( 1 + i % 3, '.' );},
+			net::NameLookup::MAX_RUNNING_PER_DOMAIN },
+		{ "the domain spelt with the resolver's escapes", [](int i) {
+			std::string name = "n" + std::to_string(i) + ".hostile.test";
+			return name.insert( name.size() - 1 - i % 10, "\\" );},
 			net::NameLookup::MAX_RUNNING_PER_DOMAIN },
 	};
 	for ( const Case& c : cases )

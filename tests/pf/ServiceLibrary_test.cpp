@@ -136,7 +136,7 @@ TEST( ServiceLibraryTest, ALibraryOthersCouldHaveWrittenIsRefusedBeforeItRuns )
 	// a library planted where the game looks: its constructor leaves a mark when it runs
 	const std::string planted = readFileBytes( QO_TEST_PLANTED_LIBRARY );
 	ASSERT_FALSE( planted.empty() );
-	enum Change { WRITABLE, OTHER_OWNER, LINK, TRUSTED };
+	enum Change { WRITABLE, OTHER_OWNER, LINK, FIFO, TRUSTED };
 	struct Case
 	{
 		const char*	name;
@@ -148,6 +148,7 @@ TEST( ServiceLibraryTest, ALibraryOthersCouldHaveWrittenIsRefusedBeforeItRuns )
 		{ "library anyone can write", "game/lib/libqo3d-plant.so", 0666, WRITABLE },
 		{ "library of another user", "game/lib/libqo3d-plant.so", 0755, OTHER_OWNER },
 		{ "a link in the library's place", "game/lib/libqo3d-plant.so", 0755, LINK },
+		{ "a FIFO in the library's place", "game/lib/libqo3d-plant.so", 0755, FIFO },
 		{ "folder anyone can write", "game/lib", 0777, WRITABLE },
 		{ "folder the group can write", "game/lib", 0775, WRITABLE },
 		{ "folder of another user", "game/lib", 0755, OTHER_OWNER },
@@ -171,13 +172,19 @@ TEST( ServiceLibraryTest, ALibraryOthersCouldHaveWrittenIsRefusedBeforeItRuns )
 			ASSERT_EQ( 0, rename(changed.c_str(), game.path("game/lib/real.so").c_str()) ) << c.name;
 			ASSERT_EQ( 0, symlink("real.so", changed.c_str()) ) << c.name;
 		}
+		if ( c.change == FIFO )
+		{
+			// opening it must not wait for a writer
+			ASSERT_EQ( 0, unlink(changed.c_str()) ) << c.name;
+			ASSERT_EQ( 0, mkfifo(changed.c_str(), 0755) ) << c.name;
+		}
 		LoadMarkers markers( game.folder );
 
 		pf::ServiceLibrary service( "libqo3d-plant.so", "the planted service", "qo-plant", game.folders() );
 		const std::string message = thrownMessage<lang::Exception>( [&service]() { service.function("anything"); } );
 		if ( c.change != TRUSTED )
 		{
-			const char* const why[] = { " can be written by others", " belongs to another user", " is a link" };
+			const char* const why[] = { " can be written by others", " belongs to another user", " is a link", " is not a file" };
 			EXPECT_NE( std::string::npos, message.find("refused " + game.library() + ": " + changed + why[c.change]) )
 				<< c.name << ": " << message;
 			EXPECT_FALSE( service.isLoaded() ) << c.name;

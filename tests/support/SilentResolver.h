@@ -3,6 +3,7 @@
 
 
 #include <net/NameLookup.h>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <chrono>
@@ -86,7 +87,9 @@ private:
 		const std::string& domain = gate().silentDomain;
 		if ( domain.empty() )
 			return true;
-		if ( !host.empty() && host.back() == '.' )
+		// a name server sees names without the resolver's escapes (a\b for ab) and final dots
+		host.erase( std::remove(host.begin(), host.end(), '\\'), host.end() );
+		while ( !host.empty() && host.back() == '.' )
 			host.pop_back();
 		if ( host.size() < domain.size() )
 			return false;

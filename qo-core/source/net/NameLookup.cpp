@@ -84,7 +84,7 @@ std::string lookupKey( const std::string& host )
  */
 std::string domainOf( std::string key )
 {
-	if ( !key.empty() && key.back() == '.' )
+	while ( !key.empty() && key.back() == '.' )
 		key.pop_back();
 	const size_t last = key.rfind( '.' );
 	const size_t secondLast = last == std::string::npos || last == 0 ? std::string::npos : key.rfind( '.', last - 1 );
@@ -223,6 +223,11 @@ std::vector<SocketAddress> NameLookup::resolve( const std::string& host, unsigne
 	if ( !numeric.empty() )
 		return withPort( numeric, port );
 
+	// the resolver reads escapes (\t, \116) in a name, which would spell one name in many
+	// ways, each taking a place of its own, and ends it at a zero byte; no host name in an
+	// address has either
+	if ( host.find_first_of(std::string("\\\0", 2)) != std::string::npos )
+		failToResolve( host );
 	std::shared_ptr<Lookup> lookup = lookupOf( host );
 	std::unique_lock<std::mutex> lock( lookup->mutex );
 	while ( !lookup->done )
