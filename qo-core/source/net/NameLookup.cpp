@@ -79,8 +79,8 @@ std::string lookupKey( const std::string& host )
 }
 
 /**
- * The domain whose name server answers for a lookup key: its last two labels, the
- * final dot aside. Whoever holds a domain can make up names in it without end.
+ * The domain whose name server answers for a lookup key: its last two labels, final
+ * dots aside. Whoever holds a domain can make up names in it without end.
  */
 std::string domainOf( std::string key )
 {
