@@ -155,6 +155,7 @@ TEST( InetSocket, ALookupThatNeverAnswersEndsAtTheDeadlineOrTheStop )
 	}
 
 	// without a deadline the socket would wait 10 s: the stop ends it first, and says so
+	// (another name, as a lookup of the same one would wait for the lookup given up above)
 	lang::Ptr<net::CancelFlag> cancel = new net::CancelFlag;
 	std::thread stopper( [&]()
 	{
@@ -163,7 +164,7 @@ TEST( InetSocket, ALookupThatNeverAnswersEndsAtTheDeadlineOrTheStop )
 	} );
 	net::InetSocket socket;
 	socket.setCancelFlag( cancel );
-	EXPECT_EQ( "Connection cancelled", thrownMessage<lang::Exception>( [&]{ socket.connect( "silent.test", 80 ); } ) );
+	EXPECT_EQ( "Connection cancelled", thrownMessage<lang::Exception>( [&]{ socket.connect( "quiet.test", 80 ); } ) );
 	stopper.join();
 }
 

@@ -534,11 +534,41 @@ TEST( GameLuaDownloadTest, ANameServerThatNeverAnswersHoldsNeitherTheDownloadNor
 		EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(30) );
 	}
 
-	// the game goes while the lookup of its download is still blocked
+	// the game goes while the lookup of its download is still blocked (another name, as
+	// a lookup of the same one would wait for the lookup given up above)
 	DownloadBed bed;
-	bed.start( "http://silent.test/q?" );
+	bed.start( "http://quiet.test/q?" );
 	ASSERT_TRUE( resolver.waitForLookups(2) );
 	const auto before = std::chrono::steady_clock::now();
 	bed.game = nullptr;
 	EXPECT_LT( std::chrono::steady_clock::now() - before, std::chrono::seconds(30) );
+}
+
+TEST( GameLuaDownloadTest, DownloadsGivenUpWhileTheirHostIsLookedUpShutOutNoLaterDownload )
+{
+	// a hostile service's name server never answers for its names; every other name is 127.0.0.1
+	SilentResolver resolver( "hostile.test" );
+	DownloadBed bed;
+	bed.game->setDownloadTimeLimit( std::chrono::milliseconds(200) );
+	for ( int i = 0 ; i < 2 * net::NameLookup::MAX_RUNNING ; ++i )
+	{
+		bed.start( "http://hostile.test/q?" );
+		EXPECT_EQ( -1, bed.outcome() );
+		bed.start( "http://n" + std::to_string(i) + ".hostile.test/q?" );
+		EXPECT_EQ( -1, bed.outcome() );
+	}
+
+	// the game's next downloads, from an address and from a name, are served
+	bed.game->setDownloadTimeLimit( std::chrono::seconds(60) );
+	for ( const char* host : {"127.0.0.1", "levels.test"} )
+	{
+		HttpServer level( httpReply(bed.levelFile(GOOD_LEVEL)) );
+		HttpServer service( httpReply("url," + level.url("/l.bin") + ",error,0") );
+		std::string url = service.url( "/q?" );
+		url.replace( url.find("127.0.0.1"), 9, host );
+		remove( bed.folder.file(COPY).c_str() );
+		bed.start( url );
+		EXPECT_EQ( 3, bed.outcome() ) << host;
+		EXPECT_TRUE( service.served() ) << host;
+	}
 }

@@ -20,7 +20,10 @@ namespace pf
  * folder's programs and its lib/); never at a path fixed when the program was
  * built. Loading a library runs its code, so a library that anyone but the
  * user or root could have put or changed there is refused: one owned by
- * somebody else, or writable by group or others, or in a folder that is.
+ * somebody else, or writable by group or others, or a link, or in a folder
+ * that is, or under one (a sticky folder, where none can replace what is not
+ * theirs, aside). The library is opened once and what was checked is what is
+ * mapped, whatever its name leads to by then.
  * The library calls back into the engine, which the program exports for it;
  * it is never unloaded.
  */
@@ -46,6 +49,13 @@ public:
 
 	/** True once the library is loaded. */
 	bool	isLoaded() const						{return m_handle != nullptr;}
+
+	/**
+	 * Has hook called with a library's path once the library has passed its checks and
+	 * before it is mapped, the moment at which a swap of the file would count; null for
+	 * none. Tests stand there for a user who swaps the file.
+	 */
+	static void	setJudgedHook( void (*hook)( const std::string& path ) );
 
 	/** The desktop side of pf::WebViewImpl: WebKitGTK. */
 	static ServiceLibrary&	webView();
