@@ -95,12 +95,12 @@ private:
 	QoCountingAlloc			m_alloc;
 	std::function<bool()>	m_stopRequested;
 	QoStopProgress			m_progress;
-	UInt16*				m_nameBuf;
-	size_t				m_nameCap;
-	UInt32				m_blockIndex;
-	Byte*				m_outBuf;
-	size_t				m_outSize;
-	lang::Array<UInt32>	m_files;
+	UInt16*					m_nameBuf;
+	size_t					m_nameCap;
+	UInt32					m_blockIndex;
+	Byte*					m_outBuf;
+	size_t					m_outSize;
+	lang::Array<UInt32>		m_files;
 
 	void	dropDecodedBlock();
 
