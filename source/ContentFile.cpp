@@ -7,6 +7,7 @@
 #include <lang/Exception.h>
 #include <lang/Format.h>
 #include <lang/throwError.h>
+#include <utility>
 
 
 namespace
@@ -19,14 +20,15 @@ const io::ZipFileInputStream::FileFormat SEVEN_ZIP = 0;
 } // namespace
 
 
-ContentFile::ContentFile( io::InputStream& in, const lang::Array<unsigned char>& key, int maxTextBytes )
+ContentFile::ContentFile( io::InputStream& in, const lang::Array<unsigned char>& key, int maxTextBytes,
+	std::function<bool()> stopRequested )
 {
 	lang::Array<unsigned char> plain;
 	if ( !decrypt(key, readAll(in), plain) )
 		lang::throwError( lang::Exception() );
 
 	io::ByteArrayInputStream archiveBytes( plain.begin(), plain.size() );
-	io::ZipFileInputStream archive( archiveBytes, SEVEN_ZIP );
+	io::ZipFileInputStream archive( archiveBytes, SEVEN_ZIP, std::move(stopRequested) );
 	m_entry = maxTextBytes == ANY_TEXT_SIZE ? archive.getEntryStream( 0 ) : archive.getEntryStream( 0, maxTextBytes );
 }
 

@@ -6,6 +6,7 @@
 #include <lang/Array.h>
 #include <lang/Ptr.h>
 #include <lang/String.h>
+#include <functional>
 
 
 namespace io {
@@ -30,13 +31,15 @@ public:
 	/**
 	 * Reads the rest of the stream, deciphers it and unpacks entry 0. With maxTextBytes,
 	 * an entry that decodes to more is refused before it is decoded (a small file may
-	 * unpack to a great many bytes).
+	 * unpack to a great many bytes). stopRequested, when given, is asked while the
+	 * archive decodes, and ends the decoding with the archive's error once it answers true.
 	 * @exception lang::Exception with an empty message when the bytes do not decipher,
 	 *            "Content file {0} is larger than {1} bytes" for a file that is too large,
 	 *            the archive's errors when the bytes are no 7z archive or it has no entry
 	 *            or its entry decodes to too much, and the stream's I/O errors.
 	 */
-	ContentFile( io::InputStream& in, const lang::Array<unsigned char>& key, int maxTextBytes = ANY_TEXT_SIZE );
+	ContentFile( io::InputStream& in, const lang::Array<unsigned char>& key, int maxTextBytes = ANY_TEXT_SIZE,
+		std::function<bool()> stopRequested = nullptr );
 
 	/** The text of entry 0, named after the entry. */
 	io::ZipEntryInputStream&	entry()					{return *m_entry;}

@@ -216,7 +216,10 @@ void GameLua::loadLevelFileOnline( lang::String address, lang::String copyName )
 
 		lang::Array<unsigned char> file = fetch( levelUrl, MAX_LEVEL_BYTES, deadline );
 		io::ByteArrayInputStream in( file.begin(), file.size() );
-		ContentFile content( in, m_contentKey, lua::LuaSandbox::MAX_TEXT_BYTES );
+		// The archive is C code that would otherwise run to its end past a stop or the deadline.
+		net::CancelFlag* cancel = m_downloadCancel;
+		ContentFile content( in, m_contentKey, lua::LuaSandbox::MAX_TEXT_BYTES,
+			[cancel, deadline]() {return cancel->cancelled() || std::chrono::steady_clock::now() > deadline;} );
 		const lang::Array<char> text = content.text();
 		checkDownloadedLevel( text, m_downloadCancel, deadline );
 		{

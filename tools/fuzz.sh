@@ -2,8 +2,9 @@
 # Builds every fuzz target with clang and libFuzzer into build-clang/ (the clang build, whose
 # libraries carry the fuzzer's instrumentation) and runs each for a bounded time. Seeds
 # come from fuzz/seeds/<name>.sh and the regression inputs in fuzz/regressions/<name>/. Any
-# crash fails the run; its input is kept under build-clang/crashes/ and belongs in
-# fuzz/regressions/<name>/ once the fault is mended.
+# crash, or memory an input leaves allocated with nothing pointing at it (a leak, found as
+# the sanitized tests find them, with tools/lsan.supp), fails the run; its input is kept
+# under build-clang/crashes/ and belongs in fuzz/regressions/<name>/ once the fault is mended.
 # FUZZ_SECONDS (default 30) is each target's time. FUZZ_BUDGET, when set, is the whole run's
 # time instead, shared out among the targets. FUZZ_PARALLEL targets run side by side
 # (default: one a core).
@@ -64,16 +65,28 @@ fuzz_one() {
   # An input is given 60 s before it counts as a hang: the largest image the readers
   # accept (a 256 MB surface, declared by a 51-byte file) takes several seconds to fill
   # under the sanitizers, more on a loaded machine.
-  if ! ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 "$program" -max_total_time="$SECONDS_EACH" \
+  if ! ASAN_OPTIONS=detect_leaks=$LEAKS:abort_on_error=1 \
+       LSAN_OPTIONS=use_tls=0:suppressions=$TOP/tools/lsan.supp:print_suppressions=0 \
+       "$program" -max_total_time="$SECONDS_EACH" \
        -rss_limit_mb=2048 -timeout=60 -print_final_stats=1 \
        -artifact_prefix="$BUILD/crashes/$name-" "$corpus" >"$BUILD/$name.log" 2>&1; then
-    echo "fuzz: $name crashed"
+    echo "fuzz: $name crashed or leaked"
     tail -n 40 "$BUILD/$name.log"
     touch "$BUILD/failed/$name"
   else
     echo "fuzz: $name ran ${SECONDS_EACH}s, $(grep -E '^stat::number_of_executed_units' "$BUILD/$name.log" || echo 'no stats')"
   fi
 }
+
+# The leak checker stops the process's threads to read them, which ptrace restrictions
+# forbid; it then fails every run at exit. As make test-sanitize does, one program is tried
+# first, and leaks are looked for wherever that works.
+LEAKS=1
+if [ "$ran" -gt 0 ] && ASAN_OPTIONS=detect_leaks=1 "${programs[0]}" -runs=0 2>&1 |
+    grep -q 'LeakSanitizer has encountered a fatal error'; then
+  LEAKS=0
+  echo "fuzz: the leak checker cannot trace processes here; fuzzing without leak detection"
+fi
 
 mkdir -p "$BUILD/crashes"
 rm -rf "$BUILD/failed"
@@ -99,7 +112,7 @@ if [ "$ran" -eq 0 ]; then
   exit 1
 fi
 if [ ${#failed[@]} -gt 0 ]; then
-  echo "fuzz: crashes in: ${failed[*]} (inputs under $BUILD/crashes/)" >&2
+  echo "fuzz: crashes or leaks in: ${failed[*]} (inputs under $BUILD/crashes/)" >&2
   exit 1
 fi
 echo "fuzz: no crash"

@@ -3,7 +3,8 @@
 
 Usage: make_hostile_7z.py OUT_FOLDER [NAME...]
 
-Without names every archive below but entries-N-plain is written, as OUT_FOLDER/NAME.7z:
+Without names every archive below but those with N in their names is written, as
+OUT_FOLDER/NAME.7z:
 
   stream-without-size   one file with a stream, and no substreams part to give its size
   stream-count-wraps    three folders whose stream counts (2^31-1, 2^31-1, 3) sum past
@@ -16,11 +17,26 @@ Without names every archive below but entries-N-plain is written, as OUT_FOLDER/
   entries-8m-packed     the same with 8 million (290 bytes)
   entries-500k-plain    a plain header of 63 KB listing 500,000 empty files
   entries-N-plain       a plain header listing N empty files, for any number N
+  header-bcj2-270mb     a header packed by a BCJ2 folder (as 7-Zip packs programs) whose
+                        call and jump streams decode to 135 MB each, while the header
+                        that comes out is a few hundred bytes (about 40 KB as stored;
+                        takes seconds to write)
+  header-bcj2-Nkb       the same with call and jump streams of N/2 KB each, for any N
+  header-bcj2-claims-270mb
+                        the same folder whose call and jump streams claim 135 MB each
+                        and hold a few bytes
+  header-bcj2-stored-claims-100mb
+                        the same folder whose stream for BCJ2's range coder, which is
+                        copied whole, claims 100 MB
+  pack-checksums-twice  the pack streams' checksums given twice (119 bytes)
+  pack-checksums-20-times
+                        16,000 pack streams whose checksums are given 20 times (56 KB)
   one-file-plain        a well-formed archive of one stored file, header plain (a seed)
   two-files-plain       two stored files in one folder, header plain (a seed)
 
 Headers are written plain (not packed) unless the name says otherwise, and every
-checksum is right, so each lie reaches the parser.
+checksum is right, so each lie reaches the parser. The BCJ2 and pack-checksum archives
+are otherwise well formed: a reader that lets their lie pass lists and reads level.lua.
 
        make_hostile_7z.py --fix-checksums FILE...
 
@@ -42,6 +58,8 @@ K_EMPTY_STREAM, K_NAME, K_ENCODED_HEADER = 0x0E, 0x11, 0x17
 
 COPY = b"\x00"
 LZMA = b"\x03\x01\x01"
+BCJ2 = b"\x03\x03\x01\x1b"
+LZMA_PROPS = bytes([(2 * 5 + 0) * 9 + 3]) + struct.pack("<I", 1 << 16)
 
 
 def number(value):
@@ -66,8 +84,8 @@ def folder(method, props=b""):
     return number(1) + coder(method, props)
 
 
-def pack_info(sizes):
-    return bytes([K_PACK_INFO]) + number(0) + number(len(sizes)) + bytes([K_SIZE]) + \
+def pack_info(sizes, offset=0):
+    return bytes([K_PACK_INFO]) + number(offset) + number(len(sizes)) + bytes([K_SIZE]) + \
         b"".join(number(s) for s in sizes) + bytes([K_END])
 
 
@@ -96,14 +114,65 @@ def archive(packed, header):
     return b"7z\xbc\xaf\x27\x1c\x00\x04" + struct.pack("<I", zlib.crc32(start)) + start + packed + header
 
 
+def lzma_raw(data):
+    """Raw LZMA with LZMA_PROPS; fed in pieces, so that hundreds of megabytes of zeros need no such buffer."""
+    filters = [{"id": lzma.FILTER_LZMA1, "dict_size": 1 << 16, "lc": 3, "lp": 0, "pb": 2}]
+    packer = lzma.LZMACompressor(format=lzma.FORMAT_RAW, filters=filters)
+    pieces = [data] if isinstance(data, bytes) else data
+    return b"".join(packer.compress(piece) for piece in pieces) + packer.flush()
+
+
+def zeros(size, piece=1 << 20):
+    while size > 0:
+        yield bytes(min(piece, size))
+        size -= piece
+
+
 def packed_header(header, claimed_size=None):
     """The header packed with LZMA behind an encoded-header record, which may claim another size."""
-    filters = [{"id": lzma.FILTER_LZMA1, "dict_size": 1 << 16, "lc": 3, "lp": 0, "pb": 2}]
-    data = lzma.compress(header, format=lzma.FORMAT_RAW, filters=filters)
-    props = bytes([(2 * 5 + 0) * 9 + 3]) + struct.pack("<I", 1 << 16)
+    data = lzma_raw(header)
     record = bytes([K_ENCODED_HEADER]) + pack_info([len(data)]) + \
-        unpack_info([folder(LZMA, props)], [claimed_size or len(header)]) + bytes([K_END])
+        unpack_info([folder(LZMA, LZMA_PROPS)], [claimed_size or len(header)]) + bytes([K_END])
     return archive(data, record)
+
+
+def bcj2_folder():
+    """Four coders as 7-Zip writes them for BCJ2: coders 0 and 1 (LZMA) decode the jump and
+    call streams, coder 2 (copy) the main stream, and BCJ2 (coder 3) joins them with a
+    fourth stream of its own. Its pack streams feed coder 2, BCJ2, coder 1 and coder 0."""
+    bcj2 = bytes([len(BCJ2) | 0x10]) + BCJ2 + number(4) + number(1)
+    binds = b"".join(number(i) + number(o) for i, o in ((5, 0), (4, 1), (3, 2)))
+    streams = b"".join(number(i) for i in (2, 6, 1, 0))
+    return number(4) + coder(LZMA, LZMA_PROPS) * 2 + coder(COPY) + bcj2 + binds + streams
+
+
+def bcj2_packed_header(header, stream_size, claimed_stream_size=None, claimed_range_size=None):
+    """The header of one_file_plain packed by a BCJ2 folder whose call and jump streams decode
+    stream_size zero bytes each (or claim claimed_stream_size), behind the level text. The
+    header has no E8 or E9 byte that BCJ2 would take from them: it comes out whole."""
+    streams = lzma_raw(zeros(stream_size))
+    range_coder = bytes(5)
+    sizes = [len(header), claimed_range_size or len(range_coder), len(streams), len(streams)]
+    listed = claimed_stream_size or stream_size
+    record = bytes([K_ENCODED_HEADER]) + pack_info(sizes, len(LEVEL_TEXT)) + \
+        unpack_info([bcj2_folder()], [listed, listed, len(header), len(header)]) + bytes([K_END])
+    return archive(LEVEL_TEXT + header + range_coder + streams + streams, record)
+
+
+def pack_checksums_repeated(streams, times):
+    """One_file_plain with streams pack streams (all but the first empty) and their
+    checksums part given times times: defined when there is one stream, left out otherwise."""
+    text = LEVEL_TEXT
+    if streams == 1:
+        checksums = bytes([K_CRC, 0x01]) + struct.pack("<I", zlib.crc32(text))
+    else:
+        checksums = bytes([K_CRC, 0x00]) + bytes((streams + 7) // 8)
+    packs = bytes([K_PACK_INFO]) + number(0) + number(streams) + bytes([K_SIZE]) + number(len(text)) + \
+        bytes(streams - 1) + checksums * times + bytes([K_END])
+    header = bytes([K_HEADER, K_MAIN_STREAMS]) + packs + unpack_info([folder(COPY)], [len(text)]) + \
+        bytes([K_SUBSTREAMS, K_CRC, 0x01]) + struct.pack("<I", zlib.crc32(text)) + bytes([K_END, K_END]) + \
+        files_info(1, names("level.lua")) + bytes([K_END])
+    return archive(text, header)
 
 
 def stream_without_size():
@@ -168,6 +237,11 @@ ARCHIVES = {
     "entries-500k-plain": lambda: archive(b"", empty_entries(500_000)),
     "one-file-plain": one_file_plain,
     "two-files-plain": two_files_plain,
+    "header-bcj2-270mb": lambda: bcj2_packed_header(one_file_header(), 135 << 20),
+    "header-bcj2-claims-270mb": lambda: bcj2_packed_header(one_file_header(), 16, claimed_stream_size=135 << 20),
+    "header-bcj2-stored-claims-100mb": lambda: bcj2_packed_header(one_file_header(), 16, claimed_range_size=100 << 20),
+    "pack-checksums-twice": lambda: pack_checksums_repeated(1, 2),
+    "pack-checksums-20-times": lambda: pack_checksums_repeated(16_000, 20),
 }
 
 
@@ -175,6 +249,9 @@ def make(name):
     counted = re.fullmatch(r"entries-(\d+)-plain", name)
     if counted:
         return archive(b"", empty_entries(int(counted.group(1))))
+    sized = re.fullmatch(r"header-bcj2-(\d+)kb", name)
+    if sized:
+        return bcj2_packed_header(one_file_header(), int(sized.group(1)) << 9)
     if name not in ARCHIVES:
         sys.exit(__doc__)
     return ARCHIVES[name]()

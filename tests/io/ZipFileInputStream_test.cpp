@@ -231,6 +231,32 @@ TEST_P( ArchiveReadBack, AnEntryThatDecodesTooMuchIsRefusedBeforeDecoding )
 	EXPECT_EQ( text, readAll( *entry ) );
 }
 
+// The stop check is asked as an entry decodes, at least once a megabyte, and ends the
+// decoding at the question it answers true.
+TEST_P( ArchiveReadBack, AStopCheckIsAskedEveryMegabyteAndEndsTheDecoding )
+{
+	const std::string text = textLines( 80000 );
+	const int megabytes = (int)( text.size() >> 20 );
+	ASSERT_GE( megabytes, 3 );
+	const std::string archive = make( { { "big.txt", text } } );
+
+	int asked = 0;
+	io::ByteArrayInputStream in( archive.data(), (int)archive.size() );
+	io::ZipFileInputStream zip( in, GetParam().kind, [&asked]() { ++asked; return false; } );
+	const int askedToOpen = asked;
+	lang::Ptr<io::InputStream> entry = zip.getEntryStream( 0 );
+	EXPECT_EQ( text, readAll( *entry ) );
+	EXPECT_GE( asked - askedToOpen, megabytes );
+
+	int questions = 0;
+	io::ByteArrayInputStream again( archive.data(), (int)archive.size() );
+	io::ZipFileInputStream stopping( again, GetParam().kind, [&questions, askedToOpen]() { return ++questions > askedToOpen + 2; } );
+	EXPECT_EQ( "Reading archive entry big.txt was stopped",
+		thrownMessage<io::IOException>( [&]{ lang::Ptr<io::InputStream> s = stopping.getEntryStream( 0 ); } ) );
+	// the entry's third question stops it; the archive object asks once more, to tell a stop from damage
+	EXPECT_EQ( askedToOpen + 4, questions );
+}
+
 INSTANTIATE_TEST_SUITE_P( Kinds, ArchiveReadBack, ::testing::Values(
 	ArchiveCase{ "SolidLzma2", SEVEN_ZIP_KIND, "" },
 	ArchiveCase{ "SolidLzma", SEVEN_ZIP_KIND, "-m0=LZMA" },
@@ -251,6 +277,17 @@ TEST( ZipFileInputStream, AnEntryOfASolidBlockCountsTheWholeBlock )
 	EXPECT_NE( "(no exception)", thrownMessage<io::IOException>( [&]{ lang::Ptr<io::InputStream> s = zip.getEntryStream( small, 1000 ); } ) );
 	lang::Ptr<io::InputStream> entry = zip.getEntryStream( small, 1 << 20 );
 	EXPECT_EQ( sampleFiles()["a.lua"], readAll( *entry ) );
+}
+
+// A packed 7z header is decoded under the stop check too: one stopped at once does not open.
+TEST( ZipFileInputStream, AStopCheckEndsTheDecodingOfAPackedHeader )
+{
+	const std::string archive = make7z( sampleFiles(), "-m0=LZMA -mhc=on" );
+	int asked = 0;
+	io::ByteArrayInputStream in( archive.data(), (int)archive.size() );
+	EXPECT_EQ( "Error opening 7zip file. Error 10",
+		thrownMessage<lang::Exception>( [&]{ io::ZipFileInputStream z( in, SEVEN_ZIP_KIND, [&asked]() { ++asked; return true; } ); } ) );
+	EXPECT_EQ( 1, asked );
 }
 
 TEST( ZipFileInputStream, EmptySevenZipArchiveListsNothing )
@@ -399,6 +436,15 @@ TEST( ZipFileInputStream, SevenZipHeadersThatLieAreRefused )
 		{ "entries-8m-packed", 4 },
 		{ "entries-500k-plain", 4 },
 		{ "entries-4097-plain", 4 },
+		// a header packed by BCJ2, whose other coders decode (or claim) more than the
+		// header bound while the header that comes out is small, or whose copied stream
+		// claims more
+		{ "header-bcj2-128kb", 4 },
+		{ "header-bcj2-claims-270mb", 4 },
+		{ "header-bcj2-stored-claims-100mb", 4 },
+		// the pack streams' checksums given twice, which would allocate them twice
+		{ "pack-checksums-twice", 16 },
+		{ "pack-checksums-20-times", 16 },
 	};
 	std::vector<std::string> names;
 	for ( const Case& c : cases )
@@ -414,16 +460,18 @@ TEST( ZipFileInputStream, SevenZipHeadersThatLieAreRefused )
 }
 
 // The generator's honest archives read back, so the refusals above come from the lies alone;
-// a header at the entry bound still opens.
+// a header at the entry bound, and one packed by BCJ2 within the header bound, still open.
 TEST( ZipFileInputStream, SevenZipPlainHeadersWithinTheBoundsOpen )
 {
-	const std::map<std::string, std::string> archives = hostile7z( { "one-file-plain", "two-files-plain", "entries-4096-plain" } );
+	const std::map<std::string, std::string> archives =
+		hostile7z( { "one-file-plain", "two-files-plain", "header-bcj2-60kb", "entries-4096-plain" } );
 	const Contents expected[] = {
 		{ { "level.lua", "return { level = 1 }\n" } },
 		{ { "a.lua", "return 1\n" }, { "b.lua", "return { 2, 3 }\n" } },
+		{ { "level.lua", "return { level = 1 }\n" } },
 	};
 	int i = 0;
-	for ( const char* name : { "one-file-plain", "two-files-plain" } )
+	for ( const char* name : { "one-file-plain", "two-files-plain", "header-bcj2-60kb" } )
 	{
 		const std::string& bytes = archives.at( name );
 		io::ByteArrayInputStream in( bytes.data(), (int)bytes.size() );

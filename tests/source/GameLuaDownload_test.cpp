@@ -338,6 +338,26 @@ TEST( GameLuaDownloadTest, HostileLevelsAreCheckedLikeLocalOnes )
 	}
 }
 
+TEST( GameLuaDownloadTest, LevelFilesWhoseArchiveHeaderLiesAreRefused )
+{
+	// Archives of tools/make_hostile_7z.py: a header packed by BCJ2 whose other coders claim
+	// 270 MB, and pack streams' checksums given twice. A reader that let either lie pass
+	// would find a level that checks.
+	for ( const char* name : { "header-bcj2-claims-270mb", "pack-checksums-twice" } )
+	{
+		DownloadBed bed;
+		const std::string command = "python3 " QO_TEST_TOOLS_DIR "/make_hostile_7z.py '" + bed.folder.path() + "' " + name;
+		ASSERT_EQ( 0, std::system(command.c_str()) ) << command;
+		bed.encipher( std::string(name) + ".7z", "served.bin" );
+		HttpServer level( httpReply(bed.read("served.bin")) );
+		HttpServer service( httpReply("url," + level.url("/l.bin") + ",error,0") );
+		bed.start( service.url("/q?") );
+		EXPECT_EQ( -1, bed.outcome() ) << name;
+		EXPECT_EQ( "", bed.text(bed.game->levelText()) ) << name;
+		EXPECT_FALSE( bed.exists(COPY) ) << name;
+	}
+}
+
 TEST( GameLuaDownloadTest, ALevelCopyCannotReplaceASave )
 {
 	for ( const char* date : {"highscores", "settings", "levelStarLimits"} )

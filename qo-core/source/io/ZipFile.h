@@ -4,6 +4,7 @@
 
 #include <lang/Array.h>
 #include <lang/String.h>
+#include <functional>
 
 
 namespace io
@@ -38,6 +39,13 @@ public:
 	 * Sets size and returns 0, or returns the library's error code.
 	 */
 	virtual int		decodedSize( int index, unsigned long long* size ) = 0;
+
+	/**
+	 * Sets the check that open and extract ask while they decode, at least once per
+	 * megabyte decoded; once it answers true, the operation ends with an error code.
+	 * An empty check is never asked.
+	 */
+	virtual void	stopWhen( std::function<bool()> stopRequested ) = 0;
 };
 
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string.h>
+#include <utility>
 
 
 namespace io
@@ -101,6 +102,22 @@ SRes Seek_QoFile( void* p, Int64* pos, ESzSeek origin )
 	return SZ_OK;
 }
 
+SRes Progress_QoStop( void* p, UInt64 inSize, UInt64 outSize )
+{
+	// the decoder is C: nothing may be thrown through it, and a check that fails stops it
+	(void)inSize;
+	(void)outSize;
+	const std::function<bool()>& stopRequested = *static_cast<QoStopProgress*>( p )->stopRequested;
+	try
+	{
+		return stopRequested && stopRequested() ? SZ_ERROR_PROGRESS : SZ_OK;
+	}
+	catch ( ... )
+	{
+		return SZ_ERROR_PROGRESS;
+	}
+}
+
 ZipFile7Zip::ZipFile7Zip() :
 	m_nameBuf( nullptr ),
 	m_nameCap( 0 ),
@@ -113,6 +130,8 @@ ZipFile7Zip::ZipFile7Zip() :
 	m_alloc.vtable.Free = freeCounted;
 	m_alloc.used = 0;
 	m_alloc.cap = MAX_ARCHIVE_BYTES;
+	m_progress.vtable.Progress = Progress_QoStop;
+	m_progress.stopRequested = &m_stopRequested;
 	SzArEx_Init( &m_db );
 }
 
@@ -138,7 +157,7 @@ int ZipFile7Zip::open( InputStream& in )
 	generateCrcTableOnce();
 	SzArEx_Free( &m_db, &m_alloc.vtable );
 	SzArEx_Init( &m_db );
-	const CSzArExLimits limits = { MAX_HEADER_BYTES, MAX_ENTRIES };
+	const CSzArExLimits limits = { MAX_HEADER_BYTES, MAX_ENTRIES, &m_progress.vtable };
 	return SzArEx_OpenLimited( &m_db, &m_look.s, &limits, &m_alloc.vtable, &m_alloc.vtable );
 }
 
@@ -177,8 +196,8 @@ int ZipFile7Zip::extract( int index, lang::Array<char>& out )
 
 	size_t offset = 0;
 	size_t size = 0;
-	const SRes res = SzArEx_Extract( &m_db, &m_look.s, m_files[index], &m_blockIndex, &m_outBuf, &m_outSize,
-		&offset, &size, &m_alloc.vtable, &m_alloc.vtable );
+	const SRes res = SzArEx_ExtractWithProgress( &m_db, &m_look.s, m_files[index], &m_blockIndex, &m_outBuf, &m_outSize,
+		&offset, &size, &m_progress.vtable, &m_alloc.vtable, &m_alloc.vtable );
 	if ( res != SZ_OK )
 	{
 		// a block that failed its check stays in the cache and would pass unchecked next time
@@ -213,6 +232,11 @@ int ZipFile7Zip::decodedSize( int index, unsigned long long* size )
 		*size = sum < *size ? ~0ull : sum;
 	}
 	return SZ_OK;
+}
+
+void ZipFile7Zip::stopWhen( std::function<bool()> stopRequested )
+{
+	m_stopRequested = std::move( stopRequested );
 }
 
 void ZipFile7Zip::dropDecodedBlock()

@@ -5,6 +5,7 @@
 #include <io/ZipFile.h>
 #include <7z.h>
 #include <7zAlloc.h>
+#include <functional>
 
 
 namespace io
@@ -32,11 +33,21 @@ struct QoCountingAlloc
 	size_t		cap;
 };
 
+/** The decoder's progress callback for one archive: it asks the archive's stop check. */
+struct QoStopProgress
+{
+	ICompressProgress				vtable;		// first: the decoder passes this record as its ICompressProgress
+	const std::function<bool()>*	stopRequested;
+};
+
 /** Reads up to *size bytes of the archive; a failing stream becomes the decoder's read error. */
 SRes Read_QoFile( void* p, void* buf, size_t* size );
 
 /** Moves the archive stream; *pos is the offset on entry and the new position on return. */
 SRes Seek_QoFile( void* p, Int64* pos, ESzSeek origin );
+
+/** SZ_ERROR_PROGRESS, which stops the decoding, once the archive's stop check answers true (or throws). */
+SRes Progress_QoStop( void* p, UInt64 inSize, UInt64 outSize );
 
 
 /**
@@ -47,8 +58,10 @@ SRes Seek_QoFile( void* p, Int64* pos, ESzSeek origin );
  * The 7z archives read here are content files (scripts and levels) from the data
  * folder, the player's folder and downloads: one small entry each. A header
  * beyond MAX_HEADER_BYTES or listing more than MAX_ENTRIES files is refused
- * before anything is allocated for it, and all that one archive holds at once
- * stays under MAX_ARCHIVE_BYTES.
+ * before anything is allocated for it (a packed header counts every pack stream
+ * and every coder's output), and all that one archive holds at once stays under
+ * MAX_ARCHIVE_BYTES. The stop check is asked before every step of decoding, a
+ * packed header's as well as an entry's, so a stop ends either within a megabyte.
  */
 class ZipFile7Zip :
 	public ZipFile
@@ -73,18 +86,21 @@ public:
 	int		readHeader( lang::Array<lang::String>& names ) override;
 	int		extract( int index, lang::Array<char>& out ) override;
 	int		decodedSize( int index, unsigned long long* size ) override;
+	void	stopWhen( std::function<bool()> stopRequested ) override;
 
 private:
-	QoSeekInStream		m_stream;
-	CLookToRead			m_look;
-	CSzArEx				m_db;
-	QoCountingAlloc		m_alloc;
-	UInt16*				m_nameBuf;
-	size_t				m_nameCap;
-	UInt32				m_blockIndex;
-	Byte*				m_outBuf;
-	size_t				m_outSize;
-	lang::Array<UInt32>	m_files;
+	QoSeekInStream			m_stream;
+	CLookToRead				m_look;
+	CSzArEx					m_db;
+	QoCountingAlloc			m_alloc;
+	std::function<bool()>	m_stopRequested;
+	QoStopProgress			m_progress;
+	UInt16*					m_nameBuf;
+	size_t					m_nameCap;
+	UInt32					m_blockIndex;
+	Byte*					m_outBuf;
+	size_t					m_outSize;
+	lang::Array<UInt32>		m_files;
 
 	void	dropDecodedBlock();
 

@@ -4,6 +4,7 @@
 #include <lang/throwError.h>
 #include <climits>
 #include <string.h>
+#include <utility>
 
 
 namespace io
@@ -18,6 +19,9 @@ static const uLong MAX_ENTRY_SIZE = uLong(256) << 20;
 
 // Bytes inflated per call.
 static const int CHUNK = 4096;
+
+// What an extraction that the stop check ended returns: minizip has no code of its own for it.
+static const int STOPPED = -1;
 
 // minizip is C: the functions below never throw. A failing stream is remembered
 // and thrown again once minizip has returned.
@@ -265,7 +269,11 @@ int ZipFileInfoZip::readCurrentEntry( lang::Array<char>& bytes )
 	int done = 0;
 	int got;
 	while ( (got = unzReadCurrentFile(m_zip, bytes.data() + done, size - done < CHUNK ? size - done : CHUNK)) > 0 )
+	{
 		done += got;
+		if ( m_stopRequested && m_stopRequested() )
+			return STOPPED;
+	}
 	throwIfStreamFailed();
 	if ( got < 0 )
 		return got;
@@ -276,6 +284,11 @@ int ZipFileInfoZip::readCurrentEntry( lang::Array<char>& bytes )
 	const int err = unzCloseCurrentFile( m_zip );
 	throwIfStreamFailed();
 	return err;
+}
+
+void ZipFileInfoZip::stopWhen( std::function<bool()> stopRequested )
+{
+	m_stopRequested = std::move( stopRequested );
 }
 
 

@@ -45,10 +45,12 @@ public:
 	int		readHeader( lang::Array<lang::String>& names ) override;
 	int		extract( int index, lang::Array<char>& out ) override;
 	int		decodedSize( int index, unsigned long long* size ) override;
+	void	stopWhen( std::function<bool()> stopRequested ) override;
 
 private:
-	unzFile				m_zip;
-	ZipStreamState		m_state;
+	unzFile					m_zip;
+	ZipStreamState			m_state;
+	std::function<bool()>	m_stopRequested;
 
 	int		goToEntry( int index );
 	/** Moves to entry index and reads its header into file. */

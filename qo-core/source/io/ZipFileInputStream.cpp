@@ -7,20 +7,23 @@
 #include <lang/throwError.h>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 
 namespace io
 {
 
 
-ZipFileInputStream::ZipFileInputStream( InputStream& in, FileFormat format ) :
-	m_zip( nullptr )
+ZipFileInputStream::ZipFileInputStream( InputStream& in, FileFormat format, std::function<bool()> stopRequested ) :
+	m_zip( nullptr ),
+	m_stopRequested( std::move(stopRequested) )
 {
 	std::unique_ptr<ZipFile> zip;
 	if ( format == 0 )
 		zip.reset( new ZipFile7Zip );
 	else
 		zip.reset( new ZipFileInfoZip );
+	zip->stopWhen( m_stopRequested );
 
 	const int err = zip->open( in );
 	if ( err != 0 )
@@ -50,6 +53,8 @@ ZipEntryInputStream* ZipFileInputStream::getEntryStream( int index )
 	// content is run or shown as it comes out, so a damaged entry must not pass as a short or zero-filled one
 	lang::Array<char> bytes;
 	const int err = m_zip->extract( index, bytes );
+	if ( err != 0 && m_stopRequested && m_stopRequested() )
+		lang::throwError( IOException( lang::Format("Reading archive entry {0} was stopped", name) ) );
 	if ( err != 0 )
 		lang::throwError( IOException( lang::Format("Archive entry {0} is damaged or does not decipher (error {1})", name, err) ) );
 

@@ -5,6 +5,7 @@
 #include <lang/Array.h>
 #include <lang/Object.h>
 #include <lang/String.h>
+#include <functional>
 
 
 namespace io
@@ -30,11 +31,14 @@ public:
 	typedef int FileFormat;
 
 	/**
-	 * Opens the archive that starts at the stream's current position.
+	 * Opens the archive that starts at the stream's current position. stopRequested,
+	 * when given, is asked while the archive decodes (here and in getEntryStream), at
+	 * least once per megabyte; once it answers true, the decoding ends and fails: a
+	 * 7z archive that was opening gives the decoder's error 10.
 	 * @exception lang::Exception when the archive cannot be opened.
 	 * @exception IOException when the archive stream fails while its directory is read.
 	 */
-	ZipFileInputStream( InputStream& in, FileFormat format );
+	ZipFileInputStream( InputStream& in, FileFormat format, std::function<bool()> stopRequested = nullptr );
 
 	~ZipFileInputStream();
 
@@ -47,7 +51,8 @@ public:
 	/**
 	 * Decompresses entry index into a new stream with a reference count of 0.
 	 * @exception lang::Exception when the index is outside the name list.
-	 * @exception IOException when the entry's data is corrupt or cut short.
+	 * @exception IOException when the entry's data is corrupt or cut short, and
+	 *            "Reading archive entry {0} was stopped" when the stop check ended it.
 	 */
 	ZipEntryInputStream*	getEntryStream( int index );
 
@@ -61,6 +66,7 @@ public:
 private:
 	ZipFile*					m_zip;
 	lang::Array<lang::String>	m_names;
+	std::function<bool()>		m_stopRequested;
 
 	ZipFileInputStream( const ZipFileInputStream& ) = delete;
 	ZipFileInputStream& operator=( const ZipFileInputStream& ) = delete;
