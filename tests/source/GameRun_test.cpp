@@ -634,6 +634,21 @@ TEST_P( ThreeStarRun, TheLevelsReplayEarnsThreeStars )
 
 INSTANTIATE_TEST_SUITE_P( DemoLevels, ThreeStarRun, ::testing::Values(1, 2, 3) );
 
+// Three stars take all of level 2's blocks but one: three shots at 20 degrees with a pull
+// of 3.5 leave two of its seven standing, and earn two.
+TEST_F( GameRun, LeavingTwoBlocksOfLevel2StandingEarnsTwoStars )
+{
+	writeSave( "highscores.lua", "level1 = { score = 300, stars = 1 }\n" );
+	std::string replay = OPEN_LEVEL_2;
+	for ( const char* at : {"3", "15", "27"} )
+		replay += std::string( at ) + ".0 down 171 576\n" + at + ".1 move 59 617\n" + at + ".2 up 59 617\n";
+	m_home.write( "two.replay", replay );
+	GameOutput played = run( {"--replay", m_home.file("two.replay"), "--frames", "2500"} );
+	ASSERT_EQ( 0, played.status ) << played.output;
+	EXPECT_EQ( 5, number(played.output, "level2 won: score \\d+, stars \\d+, blocks broken (\\d+)") ) << played.output;
+	EXPECT_EQ( 2, number(played.output, "level2 won: score \\d+, stars (\\d+)") ) << played.output;
+}
+
 TEST_F( GameRun, TheLevelIsFramedAndNothingHidesTheBlocks )
 {
 	m_home.write( "open.replay", OPEN_LEVEL_1 );
