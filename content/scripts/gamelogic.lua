@@ -113,10 +113,32 @@ local function cameraSpace()
 	setRenderState( -camera.left, -camera.top, camera.scale, camera.scale, 0, 0, 0 )
 end
 
+-- The engine clears every frame to the sky of the theme drawn in the frame before, so
+-- the first frame of a new theme would show the old sky: that frame paints its own.
+local skyTheme = nil              -- the theme whose sky is still to be painted
+
+local function changeTheme( name )
+	setTheme( name )
+	skyTheme = name
+end
+
+local function paintNewSky()
+	local theme = skyTheme and blockTable.themes[skyTheme]
+	skyTheme = nil
+	if type( theme ) == "table" and type( theme.color ) == "table" then
+		local c = theme.color
+		-- half a step up: the engine truncates the channel it computes back from the fraction
+		drawRect( (c.r + 0.5) / 255, (c.g + 0.5) / 255, (c.b + 0.5) / 255, 1, 0, 0, screenWidth, screenHeight, false )
+	end
+end
+
 
 ---------------------------------------------------------------------------------------
 -- Buttons
 ---------------------------------------------------------------------------------------
+
+-- One release of a touch runs one button at most, also when the screen changes under it.
+local releaseTaken = false
 
 local function button( text, x, y, action, sprite )
 	return { text = text, x = x, y = y, action = action, sprite = sprite or "button" }
@@ -140,11 +162,12 @@ end
 
 -- Runs the action of the button under a released touch; true when one ran.
 local function clickButtons( buttons )
-	if not keyReleased.LBUTTON then
+	if not keyReleased.LBUTTON or releaseTaken then
 		return false
 	end
 	for _, b in ipairs( buttons ) do
 		if buttonHit( b, cursor.x, cursor.y ) then
+			releaseTaken = true
 			playSound( "click" )
 			b.action()
 			return true
@@ -308,7 +331,7 @@ local function buildLevel( n, data )
 	objects.counts = data.counts
 	objects.levelWeather = data.weather
 	objects.castleCameraData = data.castleCameraData
-	setTheme( level.theme )
+	changeTheme( level.theme )
 	createGround()
 	for _, name in ipairs( sortedKeys(data.world) ) do
 		createBlock( name, data.world[name] )
@@ -339,7 +362,7 @@ local function clearLevel()
 	level = nil
 	zoomLevel = 1
 	-- the menus stand in their own landscape, whatever the level's was
-	setTheme( MENU_THEME )
+	changeTheme( MENU_THEME )
 end
 
 -- A level that fails goes back to the level select, which tells the player for a while;
@@ -448,7 +471,7 @@ local function finishLevel()
 	log( "%s %s: score %d, stars %d, blocks broken %d, high score %d%s",
 		level.key, won and "won" or "lost", score, stars, level.blocksBroken, best(level.key),
 		newBest and " (new)" or "" )
-	setPhysicsEnabled( false )
+	-- the world runs on under the result: the weather's particles move only while it does
 	enter( "result" )
 end
 
@@ -543,7 +566,7 @@ function createStartUpAssets()
 	createSounds()
 	setMaxWorldScale( 2 )
 	enableSmoothZooming( true )
-	setTheme( MENU_THEME )
+	changeTheme( MENU_THEME )
 	log( "game started; best scores: %d %d %d", best(levelKey(1)), best(levelKey(2)), best(levelKey(3)) )
 end
 
@@ -650,6 +673,7 @@ local function menuBackdrop()
 	camera.left = 0
 	camera.top = -(screenHeight - GROUND_SCREEN_MARGIN) / camera.scale
 	setTopLeft( camera.left, camera.top )
+	paintNewSky()
 	drawBackgroundNative()
 	drawForegroundNative()
 	screenSpace()
@@ -680,6 +704,11 @@ local function buildButtons()
 			saveSettings()
 		end ),
 		button( "MUSIC", cx, 360, function()
+			-- without sound the music shows off whatever its own setting: a click there
+			-- would change a setting the player cannot see
+			if not settings.audioEnabled then
+				return
+			end
 			settings.music = not settings.music
 			updateMusic()
 			saveSettings()
@@ -854,14 +883,19 @@ end
 -- The scene back to front: sky and hills, the ground with its grass, then the play
 -- objects, so that the grass hides none of them.
 local function drawScene()
+	paintNewSky()
 	drawBackgroundNative()
 	drawForegroundNative()
 	drawGameNative()
 end
 
 local function drawPlay( dt )
-	-- Back answers in every state of the play, a shot in flight included.
+	-- Back answers in every state of the play, a shot in flight included; the level
+	-- select it leads to is drawn in the same frame, so no frame shows an empty sky.
 	if clickButtons( playButtons ) then
+		if state == "select" then
+			drawSelect()
+		end
 		return
 	end
 	if state == "aim" or state == "drag" then
@@ -893,7 +927,8 @@ local function revealStars( r )
 	end
 end
 
-local function drawResult()
+local function drawResult( dt )
+	spawnWeather( dt )
 	drawScene()
 	cameraSpace()
 	res.drawSprite( "launcher", LAUNCHER_X * UNITS, LAUNCHER_Y * UNITS )
@@ -922,6 +957,7 @@ local function drawResult()
 end
 
 function update( dt )
+	releaseTaken = false
 	sessionTime = sessionTime + dt
 	stateTime = stateTime + dt
 	if not localeApplied then
@@ -947,7 +983,7 @@ function update( dt )
 	elseif state == "settings" then
 		drawSettings()
 	elseif state == "result" then
-		drawResult()
+		drawResult( dt )
 	else
 		drawPlay( dt )
 	end

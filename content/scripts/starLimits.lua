@@ -5,5 +5,6 @@
 -- three blocks), two for four or five, three once all but one of the castle's blocks are
 -- down. In level 1 only the shots that bring most of the castle down earn three.
 level1 = { 150, 300, 450 }
-level2 = { 300, 450, 800 }
+-- In level 2 five of its seven blocks down made at most 810 in the sweep, six at least 820.
+level2 = { 300, 450, 820 }
 level3 = { 400, 600, 930 }

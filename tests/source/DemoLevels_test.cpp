@@ -148,4 +148,33 @@ TEST( DemoLevelsTest, NoBlockStandsWithAFootOnASeamOfTheGround )
 }
 
 
+// A fixed stone is drawn among the ground's pieces, over its skin: across a seam, the piece
+// drawn after it covers its foot and the one drawn before does not, which leaves a notch
+// in the foot.
+TEST( DemoLevelsTest, NoFixedBlockStandsAcrossASeamOfTheGround )
+{
+	const float reach = 2 * b2_polygonRadius;
+	for ( const char* level : {"level1", "level2", "level3"} )
+	{
+		DemoLevelBed bed( level );
+		lua::LuaTable ground = bed.g->getTable( "ground" );
+		const int pieces = int( ground.getNumber("pieces") );
+		for ( b2Body* body = bed.g->world()->GetBodyList() ; body ; body = body->GetNext() )
+		{
+			b2AABB box;
+			body->GetFixtureList()->GetShape()->ComputeAABB( &box, body->GetTransform(), 0 );
+			// fixed, above the ground (the ground's pieces reach below y = 0), its foot on it
+			if ( body->GetType() != b2_staticBody || box.lowerBound.y > -reach || box.upperBound.y < -reach )
+				continue;
+			for ( int i = 1 ; i < pieces ; ++i )
+			{
+				const float seam = ground.getNumber( "left" ) + i * ground.getNumber( "width" );
+				EXPECT_FALSE( seam > box.lowerBound.x && seam < box.upperBound.x )
+					<< level << ": a fixed block from " << box.lowerBound.x << " to " << box.upperBound.x << ", the seam at " << seam;
+			}
+		}
+	}
+}
+
+
 } // namespace

@@ -51,6 +51,14 @@ const char* const QUIT_IN_LEVEL_1 =
 
 // The sky of the level's theme: the background colour the theme drawing clears to.
 const unsigned MEADOW_SKY[3] = {150, 200, 240};
+const unsigned WINTER_SKY[3] = {70, 90, 140};
+
+// Level 2 opened from the menu, by one who has won level 1.
+const char* const OPEN_LEVEL_2 =
+	"0.5 down 512 330\n"
+	"0.6 up 512 330\n"
+	"1.0 down 512 330\n"
+	"1.1 up 512 330\n";
 
 // Colours of the demo's art (tools/game_art.py): the meadow's front grass, the wood of
 // the blocks and the launcher.
@@ -626,6 +634,21 @@ TEST_P( ThreeStarRun, TheLevelsReplayEarnsThreeStars )
 
 INSTANTIATE_TEST_SUITE_P( DemoLevels, ThreeStarRun, ::testing::Values(1, 2, 3) );
 
+// Three stars take all of level 2's blocks but one: three shots at 20 degrees with a pull
+// of 3.5 leave two of its seven standing, and earn two.
+TEST_F( GameRun, LeavingTwoBlocksOfLevel2StandingEarnsTwoStars )
+{
+	writeSave( "highscores.lua", "level1 = { score = 300, stars = 1 }\n" );
+	std::string replay = OPEN_LEVEL_2;
+	for ( const char* at : {"3", "15", "27"} )
+		replay += std::string( at ) + ".0 down 171 576\n" + at + ".1 move 59 617\n" + at + ".2 up 59 617\n";
+	m_home.write( "two.replay", replay );
+	GameOutput played = run( {"--replay", m_home.file("two.replay"), "--frames", "2500"} );
+	ASSERT_EQ( 0, played.status ) << played.output;
+	EXPECT_EQ( 5, number(played.output, "level2 won: score \\d+, stars \\d+, blocks broken (\\d+)") ) << played.output;
+	EXPECT_EQ( 2, number(played.output, "level2 won: score \\d+, stars (\\d+)") ) << played.output;
+}
+
 TEST_F( GameRun, TheLevelIsFramedAndNothingHidesTheBlocks )
 {
 	m_home.write( "open.replay", OPEN_LEVEL_1 );
@@ -724,25 +747,94 @@ TEST_F( GameRun, PanelsAndButtonsHideWhatLiesBehindThem )
 }
 
 // With the sound off the music is off too, whatever its own setting: its line says what
-// the sound's line says, to the pixel.
+// the sound's line says, to the pixel. A click on Music then changes nothing, so the
+// music is there again with the sound.
 TEST_F( GameRun, TheMusicShowsOffWhileTheSoundIsOff )
 {
-	m_home.write( "sound.replay", "0.5 down 512 410\n0.6 up 512 410\n1.0 down 512 280\n1.1 up 512 280\n" );
-	const std::string shot = m_home.file( "settings.png" );
-	GameOutput off = run( {"--replay", m_home.file("sound.replay"), "--frames", "150", "--screenshot", shot} );
-	ASSERT_EQ( 0, off.status ) << off.output;
+	// the values stand right of the buttons, on the rows of Sound (y 280) and Music (y 360)
+	auto soundText = []( const Picture& picture ) {return picture.count( 680, 260, 820, 300, isText );};
+	auto rowsDiffer = []( const Picture& picture )
+	{
+		int differing = 0;
+		for ( unsigned y = 260 ; y < 300 ; ++y )
+			for ( unsigned x = 680 ; x < 820 ; ++x )
+				differing += isText( picture.at(x, y) ) != isText( picture.at(x, y + 80) ) ? 1 : 0;
+		return differing;
+	};
+	Picture off;
+	ASSERT_NO_FATAL_FAILURE( playToPicture("0.5 down 512 410\n0.6 up 512 410\n1.0 down 512 280\n1.1 up 512 280\n",
+		"150", "game started", &off) );
 	EXPECT_NE( std::string::npos, readSave("settings.lua").find("audioEnabled = false") ) << readSave( "settings.lua" );
 	EXPECT_EQ( std::string::npos, readSave("settings.lua").find("music = false") ) << readSave( "settings.lua" );
-	Picture picture = readPng( shot );
-	ASSERT_EQ( 1024u, picture.width );
-	// the values stand right of the buttons, on the rows of Sound (y 280) and Music (y 360)
-	int soundText = 0, differing = 0;
-	for ( unsigned y = 260 ; y < 300 ; ++y )
-		for ( unsigned x = 680 ; x < 820 ; ++x )
+	EXPECT_GT( soundText(off), 50 );
+	EXPECT_EQ( 0, rowsDiffer(off) );
+
+	// the next run starts with the sound off: Music, then Sound
+	Picture on;
+	ASSERT_NO_FATAL_FAILURE( playToPicture("0.5 down 512 410\n0.6 up 512 410\n1.0 down 512 360\n1.1 up 512 360\n"
+		"1.5 down 512 280\n1.6 up 512 280\n", "180", "game started", &on) );
+	EXPECT_NE( std::string::npos, readSave("settings.lua").find("audioEnabled = true") ) << readSave( "settings.lua" );
+	EXPECT_EQ( std::string::npos, readSave("settings.lua").find("music = false") ) << readSave( "settings.lua" );
+	EXPECT_NE( soundText(off), soundText(on) ) << "the sound's line says on";
+	EXPECT_EQ( 0, rowsDiffer(on) );
+}
+
+// The frame is cleared to the sky drawn in the frame before: the first frame of the
+// winter level, and the first of the level select after it, show their own sky, and the
+// frame in which Back leaves the level shows the level select.
+TEST_F( GameRun, TheSkyChangesInTheFrameTheThemeChanges )
+{
+	writeSave( "highscores.lua", "level1 = { score = 300, stars = 1 }\n" );
+	const std::string replay = std::string( OPEN_LEVEL_2 ) + "3.0 down 944 40\n3.1 up 944 40\n";
+	struct Case
+	{
+		const char*		frames;
+		const char*		printed;
+		const unsigned	(*sky)[3];
+	};
+	// frame 69 is the first of the level, frame 188 the one in which Back is released
+	const Case cases[] =
+	{
+		{"69", "level2 started", &WINTER_SKY},
+		{"188", "level2 left", &MEADOW_SKY},
+		{"189", "level2 left", &MEADOW_SKY},
+	};
+	for ( const Case& c : cases )
+	{
+		SCOPED_TRACE( std::string("frame ") + c.frames );
+		Picture picture;
+		ASSERT_NO_FATAL_FAILURE( playToPicture(replay, c.frames, c.printed, &picture) );
+		for ( unsigned x : {10u, 512u, 1000u} )
+			EXPECT_TRUE( picture.is(x, 5, *c.sky) ) << "at x " << x;
+		if ( c.sky == &MEADOW_SKY )
 		{
-			soundText += isText( picture.at(x, y) ) ? 1 : 0;
-			differing += isText( picture.at(x, y) ) != isText( picture.at(x, y + 80) ) ? 1 : 0;
+			EXPECT_GT( picture.count(0, 0, 1024, 768, colour(BUTTON_FILL)), 10000 ) << "the level select's buttons";
 		}
-	EXPECT_GT( soundText, 50 );
-	EXPECT_EQ( 0, differing );
+	}
+	// the first frame the level was not yet shown in
+	Picture before;
+	ASSERT_NO_FATAL_FAILURE( playToPicture(replay, "68", "level2 started", &before) );
+	EXPECT_TRUE( before.is(10, 5, MEADOW_SKY) );
+}
+
+// The weather goes on while the result is shown: the snow of the winter level moves on
+// between two frames of it, above the panel where nothing else changes.
+TEST_F( GameRun, SnowKeepsFallingOverTheResult )
+{
+	writeSave( "highscores.lua", "level1 = { score = 300, stars = 1 }\n" );
+	// three shots to the left, out of the level: the level is lost after the third
+	std::string replay = OPEN_LEVEL_2;
+	for ( const char* at : {"3", "6", "9"} )
+		replay += std::string( at ) + ".0 down 171 576\n" + at + ".1 move 300 576\n" + at + ".2 up 300 576\n";
+	Picture first, later;
+	ASSERT_NO_FATAL_FAILURE( playToPicture(replay, "780", "level2 lost", &first) );
+	ASSERT_NO_FATAL_FAILURE( playToPicture(replay, "790", "level2 lost", &later) );
+	auto flake = []( const uint8_t* p ) {return p[0] > 235 && p[1] > 235 && p[2] > 235;};
+	EXPECT_GT( first.count(0, 0, 1024, 220, flake), 100 );
+	EXPECT_GT( later.count(0, 0, 1024, 220, flake), 100 );
+	int moved = 0;
+	for ( unsigned y = 0 ; y < 220 ; ++y )
+		for ( unsigned x = 0 ; x < 1024 ; ++x )
+			moved += memcmp( first.at(x, y), later.at(x, y), 3 ) != 0 ? 1 : 0;
+	EXPECT_GT( moved, 500 );
 }
