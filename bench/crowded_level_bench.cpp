@@ -4,9 +4,10 @@
 // neighbours that let them collide) stands in for level 1 of the built data folder. The
 // game runs in-process as the shell runs it, on a context without GL: the menu, the level
 // select and level 1 are opened by touches, one shot is launched into the blocks, and
-// 600 frames of 1/60 s are timed from the frame that builds the level. Prints the worst
-// frame, the median frame and the peak resident memory, each level in a process of its
-// own; the demo's own level 1 is measured first, for comparison.
+// 600 frames of 1/60 s are timed from the frame that builds the level. Prints the frame
+// that builds the level, the worst and the median frame of the play after it and the peak
+// resident memory, each level in a process of its own; the demo's own level 1 is measured
+// first, for comparison.
 //
 // Usage: build/bench/crowded_level_bench [LEVEL...]   (names of make_hostile_levels.py;
 // default packed-256)
@@ -212,13 +213,15 @@ bool measure( const std::string& label, const std::string& folder, float castleR
 		times.push_back( game.frame() );
 	}
 
-	const size_t worst = std::max_element( times.begin(), times.end() ) - times.begin();
-	std::vector<double> sorted = times;
+	// frame 1 builds the level; the play follows
+	const size_t worst = std::max_element( times.begin() + 2, times.end() ) - times.begin();
+	std::vector<double> sorted( times.begin() + 2, times.end() );
 	std::sort( sorted.begin(), sorted.end() );
 	struct rusage usage = {};
 	getrusage( RUSAGE_SELF, &usage );
-	printf( "%-12s %4d bodies %4d joints: worst frame %7.2f ms (frame %zu), median %6.2f ms, peak resident memory %ld MB\n",
-		label.c_str(), bodies, joints, times[worst] * 1e3, worst, sorted[sorted.size() / 2] * 1e3, usage.ru_maxrss / 1024 );
+	printf( "%-18s %4d bodies %4d joints: building frame %7.2f ms; in play worst frame %7.2f ms (frame %zu), "
+		"median %6.2f ms; peak resident memory %ld MB\n", label.c_str(), bodies, joints, times[1] * 1e3,
+		times[worst] * 1e3, worst, sorted[sorted.size() / 2] * 1e3, usage.ru_maxrss / 1024 );
 	fflush( stdout );
 	return true;
 }

@@ -14,6 +14,7 @@ namespace
 // Lower than the game's limits, so that each run stays short; the paths are the same.
 const int INSTRUCTION_LIMIT = 200000;
 const size_t MEMORY_LIMIT = 8u << 20;
+const int MILLISECONDS = 1000;
 
 } // namespace
 
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput( const uint8_t* data, size_t size )
 	lua::LuaTable level;
 	try
 	{
-		level = bed.level( std::string(reinterpret_cast<const char*>(data), size), INSTRUCTION_LIMIT, MEMORY_LIMIT );
+		level = bed.level( std::string(reinterpret_cast<const char*>(data), size), INSTRUCTION_LIMIT, MEMORY_LIMIT, MILLISECONDS );
 	}
 	catch ( const lang::Throwable& )
 	{

@@ -407,12 +407,12 @@ TEST_F( GameRun, ALevelThatDoesNotLoadSaysWhyAndFailsAlone )
 		// a hundred bytes whose blocks all stand in one place, and more blocks than a level may hold
 		{"blocks in one place", nullptr, "level1 could not be built: levels/level1\\.lua: blocks b1 and b10 start inside each other \\(by 1\\.00 units\\)\n",
 			"blocks-250-overlapping"},
-		{"too many blocks", nullptr, "level1 could not be built: levels/level1\\.lua: it holds 16384 objects, more than the 256 a level may hold\n",
-			"blocks-16384-apart"},
+		{"too many blocks", nullptr, "level1 could not be built: levels/level1\\.lua: it holds 2000 objects, more than the 256 a level may hold\n",
+			"blocks-2000-apart"},
 	};
 	const std::string generated = m_home.file( "hostile" );
 	const std::string make = "python3 '" + std::string( QO_TEST_TOOLS_DIR ) + "/make_hostile_levels.py' '" + generated +
-		"' blocks-250-overlapping blocks-16384-apart";
+		"' blocks-250-overlapping blocks-2000-apart";
 	ASSERT_EQ( 0, system(make.c_str()) ) << make;
 	m_home.write( "quit.replay", QUIT_IN_LEVEL_1 );
 	for ( const Case& c : cases )

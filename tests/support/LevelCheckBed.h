@@ -33,12 +33,15 @@ public:
 		runScript( "levelcheck.lua", &check );
 	}
 
-	/** The table a level text fills, run in the sandbox with its limits. */
+	/**
+	 * The table a level text fills, run in the sandbox with its limits; by default the
+	 * game's, but for its time, which a slow or busy machine must not reach.
+	 */
 	lua::LuaTable level( const std::string& text, int instructionLimit = lua::LuaSandbox::DEFAULT_INSTRUCTION_LIMIT,
-		size_t memoryLimit = lua::LuaSandbox::DEFAULT_MEMORY_LIMIT )
+		size_t memoryLimit = lua::LuaSandbox::DEFAULT_MEMORY_LIMIT, int milliseconds = 120000 )
 	{
 		lua::LuaTable table( &lua );
-		lua::LuaSandbox( &lua, instructionLimit, memoryLimit ).run( text.data(), int(text.size()), "level", &table );
+		lua::LuaSandbox( &lua, instructionLimit, memoryLimit, milliseconds ).run( text.data(), int(text.size()), "level", &table );
 		return table;
 	}
 
