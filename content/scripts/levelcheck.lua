@@ -64,14 +64,19 @@ local function overlapDepth( a, b )
 	return depth
 end
 
--- "a|b" for every pair of objects a physical joint holds together without collisions.
+-- joined[a][b] for every pair of objects that a physical joint holds together without
+-- collisions (names may be long: no texts are made of them).
 local function jointPairs( joints )
 	local joined = {}
+	local function join( a, b )
+		joined[a] = joined[a] or {}
+		joined[a][b] = true
+	end
 	for _, j in pairs( joints ) do
 		if type( j ) == "table" and PHYSICAL_JOINTS[j.type] and j.collideConnected ~= true
 				and type( j.end1 ) == "string" and type( j.end2 ) == "string" then
-			joined[j.end1 .. "|" .. j.end2] = true
-			joined[j.end2 .. "|" .. j.end1] = true
+			join( j.end1, j.end2 )
+			join( j.end2, j.end1 )
 		end
 	end
 	return joined
@@ -122,7 +127,8 @@ local function overlapProblem( world, names, definitions, joined )
 			local b = boxes[j]
 			local dx, dy = b.x - a.x, b.y - a.y
 			local reach = a.reach + b.reach
-			if dx * dx + dy * dy < reach * reach and not joined[names[i] .. "|" .. names[j]] then
+			local exempt = joined[names[i]] and joined[names[i]][names[j]]
+			if dx * dx + dy * dy < reach * reach and not exempt then
 				local depth = overlapDepth( a, b )
 				if depth > OVERLAP_TOLERANCE then
 					return string.format( "blocks %s and %s start inside each other (by %.2f units)", names[i], names[j], depth )
