@@ -309,6 +309,18 @@ local function frameLevel()
 	return sx, sy
 end
 
+-- What stops the game building a level (see levelcheck.lua), or nil. Without its check
+-- the game builds no level.
+local function levelProblem( data )
+	if type( levelCheck ) ~= "table" then
+		loadLuaFileToObject( scriptPath .. "/levelcheck.lua", this, "levelCheck" )
+	end
+	if type( levelCheck ) ~= "table" or type( levelCheck.levelProblem ) ~= "function" then
+		return "the game's level check " .. scriptPath .. "/levelcheck.lua did not load"
+	end
+	return levelCheck.levelProblem( data, blockTable )
+end
+
 local function buildLevel( n, data )
 	objects.world = {}
 	objects.joints = {}
@@ -350,8 +362,8 @@ local function buildLevel( n, data )
 		level.shots, math.floor(launcherX + 0.5), math.floor(launcherY + 0.5) )
 end
 
-local function clearLevel()
-	log( "%s left", level.key )
+-- Takes the level's objects out of the world, whether or not it was ever played.
+local function removeLevel()
 	setPhysicsEnabled( false )
 	for _, name in ipairs( sortedKeys(objects.world) ) do
 		removeObject( name )
@@ -363,6 +375,11 @@ local function clearLevel()
 	zoomLevel = 1
 	-- the menus stand in their own landscape, whatever the level's was
 	changeTheme( MENU_THEME )
+end
+
+local function clearLevel()
+	log( "%s left", level.key )
+	removeLevel()
 end
 
 -- A level that fails goes back to the level select, which tells the player for a while;
@@ -396,11 +413,21 @@ local function startLevel( n )
 		levelFailed( n, string.format("could not be loaded: %s.lua has no \"world\" table of objects", file) )
 		return
 	end
-	-- A level that names what the game does not have fails alone; the game goes on.
-	local built, problem = pcall( buildLevel, n, loadedObjects )
+	-- A level that names what the game does not have, or more than it can play, fails
+	-- alone; the game goes on.
+	local checked, problem = pcall( levelProblem, loadedObjects )
+	if not checked or problem then
+		problem = string.match( tostring(problem), "^[^\n]*" )
+		levelFailed( n, string.format("could not be built: %s.lua: %s", file, problem) )
+		return
+	end
+	local built, buildProblem = pcall( buildLevel, n, loadedObjects )
 	if not built then
-		clearLevel()
-		levelFailed( n, string.format("could not be built: %s.lua: %s", file, tostring(problem)) )
+		-- it never opened: no "left" for it; the script's call stack that an error
+		-- carries after its first line tells the level's author nothing
+		removeLevel()
+		local reason = string.match( tostring(buildProblem), "^[^\n]*" )
+		levelFailed( n, string.format("could not be built: %s.lua: %s", file, reason) )
 		return
 	end
 	enter( "aim" )

@@ -399,17 +399,29 @@ TEST_F( GameRun, ALevelThatDoesNotLoadSaysWhyAndFailsAlone )
 	struct Case
 	{
 		const char*	label;
-		const char*	level;		// null: no level file at all
+		const char*	level;		// null: no level file at all, or one of tools/make_hostile_levels.py
 		const char*	expected;	// pattern of the message
+		const char*	generated;	// the name of that one
 	};
 	const Case cases[] =
 	{
-		{"Lua error", "world = {\n  b1 = { x = = 1 },\n}\n", "Level levels/level1 could not be loaded: .*\\[string \"levels/level1\"\\]:2: unexpected symbol"},
-		{"missing", nullptr, "Level levels/level1 could not be loaded: Failed to open .*levels/level1\\.lua"},
-		{"no world", "theme = 'meadow'\nobjects = {}\n", "level1 could not be loaded: levels/level1\\.lua has no \"world\" table"},
+		{"Lua error", "world = {\n  b1 = { x = = 1 },\n}\n", "Level levels/level1 could not be loaded: .*\\[string \"levels/level1\"\\]:2: unexpected symbol", nullptr},
+		{"missing", nullptr, "Level levels/level1 could not be loaded: Failed to open .*levels/level1\\.lua", nullptr},
+		{"no world", "theme = 'meadow'\nobjects = {}\n", "level1 could not be loaded: levels/level1\\.lua has no \"world\" table", nullptr},
 		{"unknown block", "world = { b1 = { definition = 'marble', x = 30, y = 2 } }\n",
-			"level1 could not be built: levels/level1\\.lua: level object b1 names no block definition: marble"},
+			"level1 could not be built: levels/level1\\.lua: level object b1 names no block definition: marble\n", nullptr},
+		{"a joint without its objects", "world = {}\njoints = { j = { name = 'j', type = 2, end1 = 'a', end2 = 'b' } }\n",
+			"level1 could not be built: levels/level1\\.lua: .*Joint j joins objects that do not exist: a and b\n", nullptr},
+		// a hundred bytes whose blocks all stand in one place, and more blocks than a level may hold
+		{"blocks in one place", nullptr, "level1 could not be built: levels/level1\\.lua: blocks b1 and b10 start inside each other \\(by 1\\.00 units\\)\n",
+			"blocks-250-overlapping"},
+		{"too many blocks", nullptr, "level1 could not be built: levels/level1\\.lua: it holds 2000 objects, more than the 256 a level may hold\n",
+			"blocks-2000-apart"},
 	};
+	const std::string generated = m_home.file( "hostile" );
+	const std::string make = "python3 '" + std::string( QO_TEST_TOOLS_DIR ) + "/make_hostile_levels.py' '" + generated +
+		"' blocks-250-overlapping blocks-2000-apart";
+	ASSERT_EQ( 0, system(make.c_str()) ) << make;
 	m_home.write( "quit.replay", QUIT_IN_LEVEL_1 );
 	for ( const Case& c : cases )
 	{
@@ -419,12 +431,17 @@ TEST_F( GameRun, ALevelThatDoesNotLoadSaysWhyAndFailsAlone )
 		unbundle( data, "levels/level1.lua" );
 		if ( c.level )
 			packLevel( data, "level1.lua", c.level );
+		if ( c.generated )
+			packLevel( data, "level1.lua", readFileBytes(generated + "/" + c.generated + ".lua") );
 
 		const std::string shot = m_home.file( "select.png" );
 		GameOutput quit = run( {"--replay", m_home.file("quit.replay"), "--frames", "600", "--screenshot", shot} );
 		EXPECT_EQ( 0, quit.status ) << quit.output << quit.errors;
 		EXPECT_TRUE( std::regex_search(quit.output + quit.errors, std::regex(c.expected)) ) << quit.output << quit.errors;
 		EXPECT_EQ( std::string::npos, quit.output.find("level1 started") ) << quit.output;
+		// one line for the author, and no leaving of a level that never opened
+		EXPECT_EQ( std::string::npos, (quit.output + quit.errors).find("Call stack") ) << quit.output << quit.errors;
+		EXPECT_EQ( std::string::npos, quit.output.find("level1 left") ) << quit.output;
 		// the player is told on the level select, in the row under its title
 		EXPECT_GT( readPng(shot).count(200, 235, 824, 265, isText), 100 );
 	}

@@ -1,0 +1,81 @@
+#ifndef _TESTS_SUPPORT_LEVELCHECKBED_H
+#define _TESTS_SUPPORT_LEVELCHECKBED_H
+
+
+#include "TempFolder.h"
+#include <lua/LuaSandbox.h>
+#include <lua/LuaStackRestore.h>
+#include <lua/LuaState.h>
+#include <lua/LuaTable.h>
+#include <stdexcept>
+#include <string>
+
+
+/**
+ * The demo game's level check on its sources (QO_GAME_CONTENT): a level text runs in the
+ * sandbox as the game runs it, and the table it fills goes to the check with the block
+ * definitions, as the game hands them over before it builds a level.
+ */
+class LevelCheckBed
+{
+public:
+	lua::LuaState	lua;
+	lua::LuaTable	blocks;
+	lua::LuaTable	check;
+
+	LevelCheckBed() :
+		blocks( &lua ),
+		check( &lua )
+	{
+		runScript( "blocks.lua", &blocks );
+		// as the game loads it into a table of its own: the interpreter's globals under "_G"
+		check.setTable( "_G", lua.globals() );
+		runScript( "levelcheck.lua", &check );
+	}
+
+	/**
+	 * The table a level text fills, run in the sandbox with its limits; by default the
+	 * game's, but for its time, which a slow or busy machine must not reach.
+	 */
+	lua::LuaTable level( const std::string& text, int instructionLimit = lua::LuaSandbox::DEFAULT_INSTRUCTION_LIMIT,
+		size_t memoryLimit = lua::LuaSandbox::DEFAULT_MEMORY_LIMIT, int milliseconds = 120000 )
+	{
+		lua::LuaTable table( &lua );
+		lua::LuaSandbox( &lua, instructionLimit, memoryLimit, milliseconds ).run( text.data(), int(text.size()), "level", &table );
+		return table;
+	}
+
+	/** What the check says of the level's table: empty when the game may build it. */
+	std::string problem( const lua::LuaTable& level )
+	{
+		lua_State* l = lua.handle();
+		lua::LuaStackRestore restore( l );
+		lua::LuaState::pushTable( l, &check );
+		lua_getfield( l, -1, "levelProblem" );
+		lua::LuaState::pushTable( l, &level );
+		lua::LuaState::pushTable( l, &blocks );
+		lua.call( 2, 1 );
+		if ( lua_isnil(l, -1) )
+			return "";
+		if ( lua_type(l, -1) != LUA_TSTRING )
+			throw std::runtime_error( "the level check gave something that is not a text" );
+		return lua_tostring( l, -1 );
+	}
+
+	std::string problemOfText( const std::string& text )	{return problem( level(text) );}
+
+	float number( const char* name )						{return check.getNumber( name );}
+
+private:
+	void runScript( const std::string& name, lua::LuaTable* env )
+	{
+		bool opened = false;
+		const std::string text = readFileBytes( std::string(QO_GAME_CONTENT) + "/scripts/" + name, &opened );
+		if ( !opened )
+			throw std::runtime_error( "cannot read the game's script " + name );
+		lua.compile( text.data(), int(text.size()), name.c_str(), env );
+	}
+};
+
+
+#endif // _TESTS_SUPPORT_LEVELCHECKBED_H

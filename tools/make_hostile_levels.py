@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Writes level texts of many blocks, for the level check's tests, fuzz seeds and benchmark.
+
+Usage: make_hostile_levels.py OUT_FOLDER [NAME...]
+
+Without names every level below is written for N = 250, 500, 1000, 2000 and 16384, and
+packed-256, as OUT_FOLDER/NAME.lua (plain level text, as a level file holds it once
+deciphered):
+
+  blocks-N-overlapping  N blocks of one unit, every one in the same place (x 30, y 0.5):
+                        every pair of them overlaps, so every pair is a contact; about a
+                        hundred bytes of text whatever N
+  blocks-N-apart        N blocks of one unit on a grid, a unit and a half apart: none
+                        touches another when the level starts; a loop too, of about two
+                        hundred bytes
+  packed-N              N blocks of one unit in rows on the ground, each overlapping its
+                        neighbours by 0.04 units (within the check's tolerance), and N
+                        hinges between neighbours that let them collide: the most a level
+                        may hold, as crowded as the check lets it be
+
+Any N may be given in a name.
+"""
+import os
+import re
+import sys
+
+COUNTS = (250, 500, 1000, 2000, 16384)
+BLOCK = "wood_1x1"
+
+
+def overlapping(n):
+    # built by a loop, as the level's own text may: the sandbox admits it
+    return ("theme = 'meadow'\nworld = {}\n"
+            "for i = 1, %d do world['b' .. i] = { definition = '%s', x = 30, y = 0.5 } end\n" % (n, BLOCK))
+
+
+def world_text(blocks):
+    lines = ["world = {"]
+    for name, x, y in blocks:
+        lines.append("\t%s = { name = \"%s\", definition = \"%s\", x = %.4f, y = %.4f, angle = 0 }," % (name, name, BLOCK, x, y))
+    lines.append("}")
+    return "\n".join(lines) + "\n"
+
+
+def apart(n):
+    # a loop too, so that even the largest stays within what a level text may hold
+    columns = max(1, int(n ** 0.5))
+    return ("theme = 'meadow'\nworld = {}\nlocal n = 0\n"
+            "for row = 0, %d do for column = 0, %d do\n"
+            "  if n < %d then n = n + 1 world['b' .. n] = { definition = '%s', x = 20 + 1.5 * column, y = -0.65 - 1.5 * row } end\n"
+            "end end\n" % (n // columns, columns - 1, n, BLOCK))
+
+
+def packed(n):
+    # one-unit blocks 0.96 apart overlap by 0.04; the first row stands on the ground
+    step = 0.96
+    columns = max(1, int(n ** 0.5))
+    blocks, joints = [], []
+    for i in range(n):
+        row, column = divmod(i, columns)
+        blocks.append(("b%d" % (i + 1), 24 + step * column, -0.5 - step * row))
+    for i in range(n if n > 1 else 0):
+        row, column = divmod(i, columns)
+        # hinged where they meet: to the right, else to the one below, else to the left
+        if column + 1 < columns and i + 1 < n:
+            other, dx, dy = i + 1, step / 2, 0
+        elif row > 0:
+            other, dx, dy = i - columns, 0, step / 2
+        else:
+            other, dx, dy = i - 1, -step / 2, 0
+        joints.append("\tj%d = { name = \"j%d\", type = 3, end1 = \"b%d\", end2 = \"b%d\", coordType = 0, "
+                      "x1 = %.2f, y1 = %.2f, x2 = %.2f, y2 = %.2f, collideConnected = true },"
+                      % (i + 1, i + 1, i + 1, other + 1, dx, dy, -dx, -dy))
+    return ("theme = 'meadow'\ncounts = { shots = 3 }\ncastleCameraData = { left = 22, right = 42 }\n"
+            + world_text(blocks) + "joints = {\n" + "\n".join(joints) + "\n}\n")
+
+
+def level(name):
+    match = re.fullmatch(r"blocks-(\d+)-(overlapping|apart)", name)
+    if match:
+        n = int(match.group(1))
+        return overlapping(n) if match.group(2) == "overlapping" else apart(n)
+    match = re.fullmatch(r"packed-(\d+)", name)
+    if match:
+        return packed(int(match.group(1)))
+    raise SystemExit("make_hostile_levels: no such level: %s" % name)
+
+
+def main():
+    if len(sys.argv) < 2:
+        raise SystemExit(__doc__)
+    out = sys.argv[1]
+    names = sys.argv[2:] or (["blocks-%d-%s" % (n, kind) for n in COUNTS for kind in ("overlapping", "apart")]
+                             + ["packed-256"])
+    os.makedirs(out, exist_ok=True)
+    for name in names:
+        with open(os.path.join(out, name + ".lua"), "w") as f:
+            f.write(level(name))
+
+
+if __name__ == "__main__":
+    main()
