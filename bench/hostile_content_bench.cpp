@@ -117,6 +117,8 @@ enum class Path
 	DOWNLOAD,			// Lua text packed and served by a loopback level service
 	SERVICE_REPLY,		// bytes served as the level service's reply
 	SAVE,				// Lua text enciphered as the save settings.lua
+	SAVE_BYTES,			// bytes as they are in place of the save settings.lua
+	SAVED_COPY_BYTES,	// bytes as they are in place of a downloaded level's copy
 	TEXTURE,			// an image file through the texture loader
 	IMAGE_READER,		// an image file read whole, converted to A8R8G8B8
 	FUZZ_READER,		// a file through a fuzz target's reader (argument: the target's name)
@@ -133,6 +135,8 @@ const char* pathName( Path path )
 	case Path::DOWNLOAD:		return "download";
 	case Path::SERVICE_REPLY:	return "service reply";
 	case Path::SAVE:			return "save settings.lua";
+	case Path::SAVE_BYTES:		return "save (raw bytes)";
+	case Path::SAVED_COPY_BYTES:	return "saved copy (raw bytes)";
 	case Path::TEXTURE:			return "texture loader";
 	case Path::IMAGE_READER:	return "image reader";
 	case Path::FUZZ_READER:		return "reader";
@@ -232,6 +236,19 @@ private:
 			for ( Path path : {Path::LEVEL, Path::SAVED_COPY, Path::DOWNLOAD, Path::SAVE} )
 				m_rows.push_back( Row{hostile.name, path, file, "", "", false} );
 		}
+		// comparisons of half a megabyte that end just inside the sandbox's clock, or not
+		for ( int count : {100, 300, 600} )
+		{
+			const std::string name = "compare-512kb-x" + std::to_string( count );
+			const std::string text = "local a = '\\0' for i = 1, 19 do a = a .. a end for i = 1, " + std::to_string( count ) +
+				" do if a < a then end end world = {}\n";
+			m_rows.push_back( Row{name, Path::LEVEL, textFile(name, text), "", "", false} );
+		}
+		// the largest file the content-file reader takes, read and deciphered whole
+		const std::string large = m_work + "/texts/zeros-60mb.bin";
+		writeFile( large, std::string(60u << 20, '\0') );
+		for ( Path path : {Path::SAVE_BYTES, Path::SAVED_COPY_BYTES, Path::CONTENT_FILE} )
+			m_rows.push_back( Row{"zeros-60mb", path, large, "", "", false} );
 		for ( int count : {250, 1000, 4096, 16384} )
 		{
 			const std::string name = "overlapping-blocks-" + std::to_string( count );
@@ -609,7 +626,12 @@ void runLevel( const Row& row, const std::string& folder, Measure& m )
 void runSavedCopy( const Row& row, const std::string& folder, Measure& m )
 {
 	DemoGame demo( folder );
-	demo.pack( row.file, demo.appData() + "/levels/" + DATE + ".lua" );
+	const std::string copy = demo.appData() + "/levels/" + DATE + ".lua";
+	fs::create_directories( fs::path(copy).parent_path() );
+	if ( row.path == Path::SAVED_COPY_BYTES )
+		fs::copy_file( row.file, copy );
+	else
+		demo.pack( row.file, copy );
 	demo.start( m );
 	demo.frames( m, 0.5f );
 	demo.run( m, std::string("loadedObjects = nil\nloadLevelFile('nowhere', 'folder/") + DATE + "')\nloadLevel('')\n" );
@@ -704,7 +726,10 @@ void runStalledLookups( const std::string& folder, Measure& m )
 void runSave( const Row& row, const std::string& folder, Measure& m )
 {
 	DemoGame demo( folder );
-	demo.writeSave( "settings.lua", readFile(row.file) );
+	if ( row.path == Path::SAVE_BYTES )
+		fs::copy_file( row.file, demo.appData() + "/settings.lua" );
+	else
+		demo.writeSave( "settings.lua", readFile(row.file) );
 	demo.start( m );
 	const bool whole = demo.frames( m, 2.f );
 	const bool keptAside = fs::exists( demo.appData() + "/settings.lua.unreadable" );
@@ -754,10 +779,12 @@ int runChild( const Row& row, const std::string& folder, int fd )
 		{
 		case Path::LEVEL:
 		case Path::CONTENT_FILE:	runLevel( row, folder, m ); break;
-		case Path::SAVED_COPY:		runSavedCopy( row, folder, m ); break;
+		case Path::SAVED_COPY:
+		case Path::SAVED_COPY_BYTES:	runSavedCopy( row, folder, m ); break;
 		case Path::DOWNLOAD:
 		case Path::SERVICE_REPLY:	runDownload( row, folder, m ); break;
-		case Path::SAVE:			runSave( row, folder, m ); break;
+		case Path::SAVE:
+		case Path::SAVE_BYTES:		runSave( row, folder, m ); break;
 		case Path::TEXTURE:
 		case Path::IMAGE_READER:	runImage( row, m ); break;
 		case Path::STALLED_LOOKUPS:	runStalledLookups( folder, m ); break;
@@ -915,6 +942,10 @@ std::string baselineKey( const Row& row )
 		return pathName( Path::LEVEL );
 	if ( row.path == Path::SERVICE_REPLY || row.path == Path::STALLED_LOOKUPS )
 		return pathName( Path::DOWNLOAD );
+	if ( row.path == Path::SAVE_BYTES )
+		return pathName( Path::SAVE );
+	if ( row.path == Path::SAVED_COPY_BYTES )
+		return pathName( Path::SAVED_COPY );
 	return pathName( row.path );
 }
 
