@@ -442,15 +442,23 @@ public:
 	void	pack( const std::string& source, const std::string& dest )	{contentTool( "pack", source, dest );}
 	void	encipher( const std::string& source, const std::string& dest )	{contentTool( "encipher", source, dest );}
 
-	/** Replaces level 1 of the data folder with the file made by the content tool. */
+	/** Replaces level 1 of the data folder's bundle with the file made by the content tool. */
 	void	replaceLevel1( const std::string& source, bool isArchive )
 	{
-		const std::string level = dataFolder() + "/levels/" + level1Name();
-		fs::remove( level );
+		const std::string level = dataFolder() + "/" + LEVEL_FILE;
 		if ( isArchive )
 			encipher( source, level );
 		else
 			pack( source, level );
+		const std::string index = dataFolder() + "/" + BUNDLE_INDEX;
+		std::istringstream in( readFile(index) );
+		std::string line, lines;
+		while ( std::getline(in, line) )
+			if ( line.rfind(LEVEL_1 + std::string(","), 0) == 0 )
+				lines += std::string( LEVEL_1 ) + "," + LEVEL_FILE + ",0," + std::to_string( fs::file_size(level) ) + "\n";
+			else
+				lines += line + "\n";
+		writeFile( index, lines );
 	}
 
 	/** Writes text as a save file, enciphered with the demo's save key. */
@@ -542,7 +550,11 @@ private:
 	float								m_time = 0;
 	int									m_frames = 0;
 
-	/** The data folder: links to the built one's files, the levels folder a copy so that a level can be replaced. */
+	static constexpr const char*	BUNDLE_INDEX = "bundleIndex.idx";
+	static constexpr const char*	LEVEL_1 = "levels/level1.lua";
+	static constexpr const char*	LEVEL_FILE = "level1-input.bin";
+
+	/** The data folder: links to the built one's files, the bundle's index a copy so that a level can be replaced. */
 	void	linkDemoData()
 	{
 		const fs::path built = std::string( QO_GAME_DATA_PARENT ) + "/data_ipad";
@@ -550,19 +562,11 @@ private:
 		for ( const auto& entry : fs::directory_iterator(built) )
 		{
 			const fs::path to = dataFolder() + "/" + entry.path().filename().string();
-			if ( entry.path().filename() == "levels" )
-				fs::copy( entry.path(), to, fs::copy_options::recursive );
+			if ( entry.path().filename() == BUNDLE_INDEX )
+				fs::copy_file( entry.path(), to );
 			else
 				fs::create_symlink( entry.path(), to );
 		}
-	}
-
-	std::string	level1Name() const
-	{
-		for ( const auto& entry : fs::directory_iterator(dataFolder() + "/levels") )
-			if ( entry.path().stem() == "level1" )
-				return entry.path().filename().string();
-		return "level1.lua";
 	}
 
 	void	contentTool( const char* command, const std::string& source, const std::string& dest )
