@@ -66,7 +66,12 @@ const float LEVEL_PLAY_SECONDS = 5.f;
 /** Wall time after which a child stops running frames and says so. */
 const double CHILD_FRAME_WALL_SECONDS = 60.;
 /** Wall time after which the parent kills a child. */
-const int CHILD_KILL_SECONDS = 180;
+const int CHILD_KILL_SECONDS = 120;
+/**
+ * Address space a child may take: a level of thousands of blocks inside each other grows by
+ * gigabytes a minute, and the machine is shared. A child that reaches it fails to allocate.
+ */
+const rlim_t CHILD_ADDRESS_SPACE = rlim_t( 3 ) << 30;
 const char* const DATE = "2026-05-01";
 
 const char* const OPEN_LEVEL_1 =
@@ -237,7 +242,7 @@ private:
 				m_rows.push_back( Row{hostile.name, path, file, "", "", false} );
 		}
 		// comparisons of half a megabyte that end just inside the sandbox's clock, or not
-		for ( int count : {100, 300, 600} )
+		for ( int count : {100, 140, 600} )
 		{
 			const std::string name = "compare-512kb-x" + std::to_string( count );
 			const std::string text = "local a = '\\0' for i = 1, 19 do a = a .. a end for i = 1, " + std::to_string( count ) +
@@ -385,12 +390,28 @@ struct Measure
 };
 
 /** Times one call on the frame thread into m. */
+/** The child's result pipe; every timed call is announced there as it starts and ends. */
+int g_resultFd = -1;
+
+void tell( const std::string& line )
+{
+	if ( g_resultFd >= 0 && write(g_resultFd, (line + "\n").data(), line.size() + 1) < 0 )
+		g_resultFd = -1;
+}
+
+/**
+ * Times one call on the frame thread into m. The parent hears "begin" and "end" as they
+ * happen, so that a call still running when the child is killed is measured too.
+ */
 template <class F>
 void timed( Measure& m, F call )
 {
+	tell( "B" );
 	const Clock::time_point start = Clock::now();
 	call();
-	m.held( millisSince(start) );
+	const double ms = millisSince( start );
+	tell( "E " + std::to_string(ms) );
+	m.held( ms );
 }
 
 
@@ -638,7 +659,9 @@ void runSavedCopy( const Row& row, const std::string& folder, Measure& m )
 		demo.pack( row.file, copy );
 	demo.start( m );
 	demo.frames( m, 0.5f );
-	demo.run( m, std::string("loadedObjects = nil\nloadLevelFile('nowhere', 'folder/") + DATE + "')\nloadLevel('')\n" );
+	// as the demo's level select does: the level runs in the same frame when it is found
+	demo.run( m, std::string("loadedObjects = nil\nloadLevelFile('nowhere', 'folder/") + DATE + "')\n"
+		"local s = getLoadStatus().status\nif s == 1 or s == 2 then loadLevel('') end\n" );
 	const int status = demo.game()->loadStatus();
 	demo.frames( m, 1.f );
 	const bool loaded = demo.number( "benchValue = type(loadedObjects) == 'table' and 1 or 0" ) != 0;
@@ -776,6 +799,7 @@ void runImage( const Row& row, Measure& m )
 /** Runs the row in this process (the child) and writes its one result line to fd. */
 int runChild( const Row& row, const std::string& folder, int fd )
 {
+	g_resultFd = fd;
 	Measure m;
 	try
 	{
@@ -803,8 +827,8 @@ int runChild( const Row& row, const std::string& folder, int fd )
 	{
 		m.outcome = std::string( "bench failure: " ) + e.what();
 	}
-	const std::string line = m.line() + "\n";
-	return write( fd, line.data(), line.size() ) == ssize_t(line.size()) ? 0 : 1;
+	tell( "R " + m.line() );
+	return g_resultFd >= 0 ? 0 : 1;
 }
 
 
@@ -818,6 +842,44 @@ struct Result
 	double		wallMs = 0;
 	long		peakKb = 0;
 	std::string	ending;		// a crash or a kill; empty for a normal exit
+};
+
+/** What the parent hears of a child's timed calls, and its result. */
+class HoldWatch
+{
+public:
+	Measure		result;
+
+	void	hear( const std::string& line )
+	{
+		if ( line == "B" )
+		{
+			m_begun = Clock::now();
+			m_running = true;
+		}
+		else if ( line.rfind("E ", 0) == 0 )
+		{
+			m_longestMs = std::max( m_longestMs, std::stod(line.substr(2)) );
+			m_running = false;
+		}
+		else if ( line.rfind("R ", 0) == 0 )
+		{
+			result = Measure::parse( line.substr(2) );
+		}
+	}
+
+	bool	running() const			{return m_running;}
+
+	/** The longest call heard of, counting one that has not ended as running until now. */
+	double	longestMs() const
+	{
+		return m_running ? std::max( m_longestMs, millisSince(m_begun) ) : m_longestMs;
+	}
+
+private:
+	Clock::time_point	m_begun;
+	bool				m_running = false;
+	double				m_longestMs = 0;
 };
 
 /** Runs argv in a child whose stdout and stderr go to log, and whose fd 3 is the result pipe. */
@@ -834,6 +896,8 @@ Result runProcess( const std::vector<std::string>& argv, const std::string& log 
 		dup2( out, 1 );
 		dup2( out, 2 );
 		dup2( pipeFds[1], 3 );
+		const rlimit space = { CHILD_ADDRESS_SPACE, CHILD_ADDRESS_SPACE };
+		setrlimit( RLIMIT_AS, &space );
 		std::vector<char*> args;
 		for ( const std::string& a : argv )
 			args.push_back( const_cast<char*>(a.c_str()) );
@@ -847,6 +911,7 @@ Result runProcess( const std::vector<std::string>& argv, const std::string& log 
 	std::string line;
 	char buffer[4096];
 	bool killed = false;
+	HoldWatch watch;
 	for ( ;; )
 	{
 		pollfd pfd = { pipeFds[0], POLLIN, 0 };
@@ -863,6 +928,8 @@ Result runProcess( const std::vector<std::string>& argv, const std::string& log 
 		if ( got <= 0 )
 			break;
 		line.append( buffer, size_t(got) );
+		for ( size_t end; (end = line.find('\n')) != std::string::npos; line.erase(0, end + 1) )
+			watch.hear( line.substr(0, end) );
 	}
 	close( pipeFds[0] );
 
@@ -871,9 +938,11 @@ Result runProcess( const std::vector<std::string>& argv, const std::string& log 
 	wait4( pid, &status, 0, &usage );
 	result.wallMs = millisSince( start );
 	result.peakKb = usage.ru_maxrss;
-	result.measure = Measure::parse( line );
+	result.measure = watch.result;
+	result.measure.held( watch.longestMs() );
 	if ( killed )
-		result.ending = "killed after " + std::to_string( CHILD_KILL_SECONDS ) + " s";
+		result.ending = "killed after " + std::to_string( CHILD_KILL_SECONDS ) + " s" +
+			(watch.running() ? " in a call of the frame thread" : "");
 	else if ( WIFSIGNALED(status) )
 		result.ending = std::string( "crashed: " ) + strsignal( WTERMSIG(status) );
 	else if ( WEXITSTATUS(status) != 0 )
@@ -1010,7 +1079,8 @@ int runAll( const std::string& self, const std::string& filter )
 			megabytes(r.peakKb).c_str(), megabytes(base).c_str(), r.measure.outcome.c_str() );
 		fflush( stdout );
 	}
-	printf( "\nInputs and the children's output are kept in %s\n", work.c_str() );
+	printf( "\nEach child may take %d MB of address space and %d s; inputs and the children's output are kept in %s\n",
+		int(CHILD_ADDRESS_SPACE >> 20), CHILD_KILL_SECONDS, work.c_str() );
 	return 0;
 }
 
