@@ -7,7 +7,9 @@
 // saves, saved level copies and downloads from a loopback level service; the texture loader
 // and the image reader for images; a fuzz target's own reader for the other regression
 // inputs. For each it prints the longest time the frame thread was held (one frame, or the
-// loading call where there is no loop), the download worker's time, how long quitting took,
+// loading call where there is no loop; a fuzz target's whole run), the processor time the
+// frame thread spent in its longest call (on a busy machine the clock counts waits for a
+// core too), the download worker's time, how long quitting took,
 // the child's peak memory (ru_maxrss) beside that of the same path with a benign input, and
 // the outcome. Run by hand from a RelWithDebInfo build: build/bench/hostile_content_bench
 // [substring of input names]. A row whose generator output is missing is skipped with a note.
@@ -365,6 +367,7 @@ private:
 struct Measure
 {
 	double		heldMs = 0;			// longest single hold of the frame thread
+	double		heldCpuMs = 0;		// the frame thread's processor time in its longest call by that measure
 	double		workerMs = -1;		// the download worker's time, where there is one
 	double		quitMs = -1;		// destroying the game
 	std::string	outcome;
@@ -375,7 +378,7 @@ struct Measure
 	std::string	line() const
 	{
 		std::ostringstream out;
-		out << heldMs << ' ' << workerMs << ' ' << quitMs << ' ' << outcome;
+		out << heldMs << ' ' << heldCpuMs << ' ' << workerMs << ' ' << quitMs << ' ' << outcome;
 		return out.str();
 	}
 
@@ -383,13 +386,21 @@ struct Measure
 	{
 		Measure m;
 		std::istringstream in( line );
-		in >> m.heldMs >> m.workerMs >> m.quitMs;
+		in >> m.heldMs >> m.heldCpuMs >> m.workerMs >> m.quitMs;
 		std::getline( in >> std::ws, m.outcome );
 		return m;
 	}
 };
 
 /** Times one call on the frame thread into m. */
+/** Processor time of the calling thread: on a busy machine it shows what a call costs, where the clock shows what it waited too. */
+double threadCpuMillis()
+{
+	timespec now = {};
+	clock_gettime( CLOCK_THREAD_CPUTIME_ID, &now );
+	return double( now.tv_sec ) * 1000. + double( now.tv_nsec ) / 1e6;
+}
+
 /** The child's result pipe; every timed call is announced there as it starts and ends. */
 int g_resultFd = -1;
 
@@ -408,10 +419,13 @@ void timed( Measure& m, F call )
 {
 	tell( "B" );
 	const Clock::time_point start = Clock::now();
+	const double startCpu = threadCpuMillis();
 	call();
 	const double ms = millisSince( start );
-	tell( "E " + std::to_string(ms) );
+	const double cpu = threadCpuMillis() - startCpu;
+	tell( "E " + std::to_string(ms) + " " + std::to_string(cpu) );
 	m.held( ms );
+	m.heldCpuMs = std::max( m.heldCpuMs, cpu );
 }
 
 
@@ -859,7 +873,11 @@ public:
 		}
 		else if ( line.rfind("E ", 0) == 0 )
 		{
-			m_longestMs = std::max( m_longestMs, std::stod(line.substr(2)) );
+			std::istringstream values( line.substr(2) );
+			double wall = 0, cpu = 0;
+			values >> wall >> cpu;
+			m_longestMs = std::max( m_longestMs, wall );
+			m_longestCpuMs = std::max( m_longestCpuMs, cpu );
 			m_running = false;
 		}
 		else if ( line.rfind("R ", 0) == 0 )
@@ -869,6 +887,7 @@ public:
 	}
 
 	bool	running() const			{return m_running;}
+	double	longestCpuMs() const	{return m_longestCpuMs;}
 
 	/** The longest call heard of, counting one that has not ended as running until now. */
 	double	longestMs() const
@@ -880,6 +899,7 @@ private:
 	Clock::time_point	m_begun;
 	bool				m_running = false;
 	double				m_longestMs = 0;
+	double				m_longestCpuMs = 0;
 };
 
 /** Runs argv in a child whose stdout and stderr go to log, and whose fd 3 is the result pipe. */
@@ -940,6 +960,7 @@ Result runProcess( const std::vector<std::string>& argv, const std::string& log 
 	result.peakKb = usage.ru_maxrss;
 	result.measure = watch.result;
 	result.measure.held( watch.longestMs() );
+	result.measure.heldCpuMs = std::max( result.measure.heldCpuMs, watch.longestCpuMs() );
 	if ( killed )
 		result.ending = "killed after " + std::to_string( CHILD_KILL_SECONDS ) + " s" +
 			(watch.running() ? " in a call of the frame thread" : "");
@@ -1055,7 +1076,7 @@ int runAll( const std::string& self, const std::string& filter )
 	writeRowList( rows, work );
 
 	std::map<std::string, long> baselines;
-	printf( "%-34s %-22s %9s %9s %8s %8s %8s  %s\n", "input", "path", "held ms", "worker ms", "quit ms", "peak MB",
+	printf( "%-34s %-22s %8s %8s %9s %8s %8s %8s  %s\n", "input", "path", "held ms", "cpu ms", "worker ms", "quit ms", "peak MB",
 		"base MB", "outcome" );
 	for ( size_t i = 0; i < rows.size(); ++i )
 	{
@@ -1064,7 +1085,7 @@ int runAll( const std::string& self, const std::string& filter )
 			continue;
 		if ( !row.skipped.empty() )
 		{
-			printf( "%-34s %-22s %9s %9s %8s %8s %8s  skipped: %s\n", row.name.c_str(), pathName(row.path), "-", "-", "-", "-", "-",
+			printf( "%-34s %-22s %8s %8s %9s %8s %8s %8s  skipped: %s\n", row.name.c_str(), pathName(row.path), "-", "-", "-", "-", "-", "-",
 				row.skipped.c_str() );
 			continue;
 		}
@@ -1074,8 +1095,8 @@ int runAll( const std::string& self, const std::string& filter )
 		const long base = baselines.count( baselineKey(row) ) ? baselines[baselineKey(row)] : 0;
 		const std::string name = row.baseline ? "(baseline) " + row.name : row.name;
 		const std::string path = row.path == Path::FUZZ_READER ? row.argument : pathName( row.path );
-		printf( "%-34s %-22s %9s %9s %8s %8s %8s  %s\n", name.substr(0, 34).c_str(), path.substr(0, 22).c_str(),
-			millis(r.measure.heldMs).c_str(), millis(r.measure.workerMs).c_str(), millis(r.measure.quitMs).c_str(),
+		printf( "%-34s %-22s %8s %8s %9s %8s %8s %8s  %s\n", name.substr(0, 34).c_str(), path.substr(0, 22).c_str(),
+			millis(r.measure.heldMs).c_str(), millis(row.path == Path::FUZZ_READER ? -1 : r.measure.heldCpuMs).c_str(), millis(r.measure.workerMs).c_str(), millis(r.measure.quitMs).c_str(),
 			megabytes(r.peakKb).c_str(), megabytes(base).c_str(), r.measure.outcome.c_str() );
 		fflush( stdout );
 	}
