@@ -340,7 +340,7 @@ private:
 		for ( const auto& p : pending )
 		{
 			const std::string file = m_work + "/" + p.generated;
-			if ( std::find_if(m_rows.begin(), m_rows.end(), [&](const Row& r) {return r.file == file;}) != m_rows.end() )
+			if ( std::find_if(m_rows.begin(), m_rows.end(), [&](const Row& r) {return r.file == file && r.path == p.path;}) != m_rows.end() )
 				continue;
 			const bool there = fs::exists( file );
 			m_rows.push_back( Row{p.name, p.path, file, "", there ? "" : std::string("no ") + p.generated + " yet", false} );
@@ -420,12 +420,23 @@ void timed( Measure& m, F call )
 	tell( "B" );
 	const Clock::time_point start = Clock::now();
 	const double startCpu = threadCpuMillis();
-	call();
-	const double ms = millisSince( start );
-	const double cpu = threadCpuMillis() - startCpu;
-	tell( "E " + std::to_string(ms) + " " + std::to_string(cpu) );
-	m.held( ms );
-	m.heldCpuMs = std::max( m.heldCpuMs, cpu );
+	auto end = [&] {
+		const double ms = millisSince( start );
+		const double cpu = threadCpuMillis() - startCpu;
+		tell( "E " + std::to_string(ms) + " " + std::to_string(cpu) );
+		m.held( ms );
+		m.heldCpuMs = std::max( m.heldCpuMs, cpu );
+	};
+	try
+	{
+		call();
+	}
+	catch ( ... )
+	{
+		end();
+		throw;
+	}
+	end();
 }
 
 
@@ -790,6 +801,31 @@ io::FileFormat imageFormat( const std::string& file )
 	return found == formats.end() ? io::FILEFORMAT_UNKNOWN : found->second;
 }
 
+/**
+ * Reads every level of the image converted to A8R8G8B8, as a caller with the readers' size
+ * limit does; the outcome says when that limit, rather than the reader, refused it.
+ */
+std::string readConverted( const uint8_t* data, size_t size, io::FileFormat kind )
+{
+	io::ByteArrayInputStream in( data, int(size) );
+	lang::Ptr<img::ImageReader> reader = new img::ImageReader( &in, kind );
+	if ( fuzz::isCompressed(reader->format()) )
+		return "accepted (block-compressed, kept as it is)";
+	for ( int level = 0; level < reader->mipLevels(); ++level )
+	{
+		const int width = reader->surfaceWidth();
+		const int height = reader->surfaceHeight();
+		const gr::SurfaceFormat fmt = gr::SurfaceFormat::SURFACE_A8R8G8B8;
+		const long long bytes = (long long)width * height * 4;
+		if ( bytes > img::ImageReader::MAX_SURFACE_BYTES )
+			return "refused by the caller's size limit after the reader opened it: " + std::to_string( width ) + "x" +
+				std::to_string( height );
+		std::vector<unsigned char> pixels( size_t(bytes) + 1 );
+		reader->readSurface( pixels.data(), width * 4, width, height, fmt, nullptr, gr::SurfaceFormat::SURFACE_UNKNOWN );
+	}
+	return "accepted";
+}
+
 void runImage( const Row& row, Measure& m )
 {
 	const std::string bytes = readFile( row.file );
@@ -798,11 +834,15 @@ void runImage( const Row& row, Measure& m )
 	{
 		timed( m, [&] {
 			if ( row.path == Path::TEXTURE )
+			{
 				fuzz::loadAsTexture( data, bytes.size(), imageFormat(row.file) );
+				m.outcome = "accepted";
+			}
 			else
-				fuzz::readAllLevels( data, bytes.size(), imageFormat(row.file), true );
+			{
+				m.outcome = readConverted( data, bytes.size(), imageFormat(row.file) );
+			}
 		} );
-		m.outcome = "accepted";
 	}
 	catch ( lang::Exception& e )
 	{
@@ -1073,8 +1113,10 @@ int runAll( const std::string& self, const std::string& filter )
 	char pattern[] = "/tmp/hostile-content-XXXXXX";
 	const std::string work = mkdtemp( pattern );
 	std::vector<Row> rows = RowTable( work ).make();
-	writeRowList( rows, work );
 
+	// baselines first, so that every row is shown beside its path's
+	std::stable_partition( rows.begin(), rows.end(), [](const Row& row) {return row.baseline;} );
+	writeRowList( rows, work );
 	std::map<std::string, long> baselines;
 	printf( "%-34s %-22s %8s %8s %9s %8s %8s %8s  %s\n", "input", "path", "held ms", "cpu ms", "worker ms", "quit ms", "peak MB",
 		"base MB", "outcome" );
