@@ -254,7 +254,10 @@ void GameLua::saveSettingsAfterPlaytime()
 	}
 	catch ( const lang::Throwable& e )
 	{
-		reportFailure( "calculatePlaytime failed at shutdown", e );
+		// after a main script that did not load, its hook is missing as a matter of course,
+		// and the reason was told already
+		if ( m_scriptsLoaded )
+			reportFailure( "calculatePlaytime failed at shutdown", e );
 	}
 	try
 	{
