@@ -188,8 +188,11 @@ void GameApp::startGame( gr::Context* context )
 	GameKeys::setKeyFile( path(s_keyFile) );
 	m_game = new GameLua( this, m_resources->getResources(), m_lua, context );
 	publishPaths();
+	// a main script that cannot even be read ends the start before the tables beside it
+	// are tried, whose failures would only bury the reason in the output
+	const lang::String mainScript = readableMainScript();
 	loadContentTables();
-	runMainScript();
+	m_game->compile( mainScript );
 	forgetFolderNames();
 
 	try
@@ -278,11 +281,11 @@ void GameApp::loadContentTables()
 	m_game->loadLuaFile( s_scriptPath + "/loadlist.lua", "" );
 }
 
-void GameApp::runMainScript()
+lang::String GameApp::readableMainScript()
 {
 	const lang::String mainScript = framework::App::get()->path( s_scriptPath + "/gamelogic.lua" );
 	requireReadable( mainScript, "main script" );
-	m_game->compile( mainScript );
+	return mainScript;
 }
 
 void GameApp::requireReadable( const lang::String& file, const char* what )

@@ -132,7 +132,7 @@ private:
 	void	startGame( gr::Context* context );
 	void	publishPaths();
 	void	loadContentTables();
-	void	runMainScript();
+	lang::String	readableMainScript();
 	void	requireReadable( const lang::String& file, const char* what );
 	void	clearKeyTables();
 	void	setStartVolume();

@@ -244,6 +244,15 @@ void GameLua::createServices()
 	m_notifications->addListener( GameCallbacks::instance() );
 }
 
+bool GameLua::definesFunction( const char* name ) const
+{
+	lua_State* lua = luaState()->handle();
+	pushMember( name );
+	const bool defined = lua_type( lua, -1 ) == LUA_TFUNCTION;
+	lua_pop( lua, 1 );
+	return defined;
+}
+
 void GameLua::saveSettingsAfterPlaytime()
 {
 	// Shutdown must not lose the player's settings: a failing play-time hook is
@@ -254,7 +263,10 @@ void GameLua::saveSettingsAfterPlaytime()
 	}
 	catch ( const lang::Throwable& e )
 	{
-		reportFailure( "calculatePlaytime failed at shutdown", e );
+		// after a main script that did not load, its hook is missing as a matter of course,
+		// and the reason was told already
+		if ( m_scriptsLoaded || definesFunction("calculatePlaytime") )
+			reportFailure( "calculatePlaytime failed at shutdown", e );
 	}
 	try
 	{

@@ -118,6 +118,7 @@ private:
 	void	createWorld();
 	void	loadSaveFiles();
 	void	createServices();
+	bool	definesFunction( const char* name ) const;
 	void	saveSettingsAfterPlaytime();
 
 	/** Registers a typed method under its script name. */

@@ -29,8 +29,8 @@ PACKAGES=(
   gstreamer1.0-plugins-good gstreamer1.0-tools libwebkit2gtk-4.1-dev libnotify-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev p7zip-full xvfb xauth python3 openssl sox lame
-  # the window tests' clicks, sent through the X server
-  libxtst-dev
+  # the window tests' clicks, sent through the X server, and a window manager that frames their windows
+  libxtst-dev openbox
   # the dynamic loader's symbols, so that the leak checker's suppressions can name its frames
   libc6-dbg
   # content tools: AES for packing content files without putting the key on a command line

@@ -806,10 +806,23 @@ end
 
 -- Zoom: the wheel and the pinch move "zoomLevel"; the scene follows it.
 local function updateZoom()
-	-- the menus' landscape does not zoom
+	-- The menus' landscape does not zoom, and a wheel turned over a menu must not zoom the
+	-- next level: the engine's scale goes back at once, and it zooms there without a smooth
+	-- zoom that would still be running when a button opens the level. A smooth zoom of the
+	-- level just left runs out first: stopped, it would go on in the next level.
 	if not level then
-		zoomLevel = 1
+		local moved = zoomLevel ~= 1
+		if moved or camera.scale ~= 1 then
+			zoomLevel = 1
+			camera.scale = 1
+			setWorldScale( 1 )
+		end
+		if not moved then
+			enableSmoothZooming( false )
+		end
+		return
 	end
+	enableSmoothZooming( true )
 	local wanted = clamp( zoomLevel or 1, 0.5, 2 )
 	zoomLevel = wanted
 	if wanted ~= camera.scale then

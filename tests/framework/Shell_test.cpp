@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <png.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <atomic>
@@ -22,8 +23,14 @@
 #include <vector>
 #include <TempFolder.h>
 #include <XvfbDisplay.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 // last: the X headers define short names (None, Status) that other headers use for their own
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
@@ -75,13 +82,17 @@ struct Probe
 	int			clickY = 200;
 	/** The touches of the first frame that had any; the game quits then when a click was sent. */
 	std::string	firstTouches;
-	/** Draws a second mark in the screen's bottom right corner. */
+	/** Draws a second mark in the screen's bottom right corner, and a line LINE_WIDTH thick. */
 	bool		cornerMark = false;
 	/** On the third frame the window is covered and uncovered, and the game loses the focus. */
 	bool		coverAndPause = false;
 	std::string	windowTitle;
 	int			windowWidth = 0;
 	int			windowHeight = 0;
+	/** The game quits once the window manager's frame of the window lies wholly on a screen of this size. */
+	int			quitOnceFramedOn[2] = { 0, 0 };
+	/** That frame, as the X server has it: x, y, width, height. */
+	int			frame[4] = { 0, 0, 0, 0 };
 };
 
 Probe probe;
@@ -100,6 +111,10 @@ WindowSeen window;
 const unsigned CLEAR_COLOUR = 0xFF336699;
 const unsigned MARK_COLOUR = 0xFFFF0000;
 const unsigned CORNER_COLOUR = 0xFF00FF00;
+const unsigned LINE_COLOUR = 0xFFFFFF00;
+/** The line runs across the screen at LINE_Y, from x 200 to 800. */
+const int LINE_WIDTH = 8;
+const int LINE_Y = 600;
 
 
 class ProbeApp :
@@ -161,6 +176,11 @@ public:
 		const double measured = std::chrono::duration<double>( now - probe.measuredFrameTime ).count();
 		if ( probe.runSeconds > 0.0 && probe.frames >= probe.measuredFrame && measured >= probe.runSeconds )
 			quit( 0 );
+		if ( probe.quitOnceFramedOn[0] > 0 && probe.frames > 2 && framedOnScreen() )
+		{
+			recordWindow();
+			quit( 0 );
+		}
 		const std::string seen = touchesNow();
 		if ( probe.frames == 2 )
 		{
@@ -186,7 +206,10 @@ public:
 		// a mark wider than tall in the screen's top left corner shows which way the picture is turned
 		context->fillRect2D( MARK_COLOUR, 0, 0, 16, 8 );
 		if ( probe.cornerMark )
+		{
 			context->fillRect2D( CORNER_COLOUR, context->width() - 16, context->height() - 8, 16, 8 );
+			context->drawLine2D( LINE_COLOUR, 200, LINE_Y, 800, LINE_Y, LINE_WIDTH );
+		}
 		context->present();
 		// once the frame is shown
 		if ( probe.frames == 3 && probe.coverAndPause )
@@ -213,6 +236,50 @@ public:
 		window.x = x;
 		window.y = y;
 		SDL_GetWindowSize( shown, &probe.windowWidth, &probe.windowHeight );
+	}
+
+	/**
+	 * Whether the window manager's frame around the window lies wholly on the screen, asked
+	 * of the X server itself; the frame is noted in the probe.
+	 */
+	static bool framedOnScreen()
+	{
+		SDL_SysWMinfo info;
+		SDL_VERSION( &info.version );
+		SDL_Window* shown = SDL_GL_GetCurrentWindow();
+		if ( !shown || !SDL_GetWindowWMInfo(shown, &info) || info.subsystem != SDL_SYSWM_X11 )
+			return false;
+		Display* display = XOpenDisplay( nullptr );
+		if ( !display )
+			return false;
+		// the frame is the window that holds the game's and stands on the root itself
+		Window frame = info.info.x11.window;
+		Window root = 0;
+		Window parent = 0;
+		Window* children = nullptr;
+		unsigned count = 0;
+		while ( XQueryTree(display, frame, &root, &parent, &children, &count) && parent != root )
+		{
+			if ( children )
+				XFree( children );
+			children = nullptr;
+			frame = parent;
+		}
+		if ( children )
+			XFree( children );
+		XWindowAttributes attributes = {};
+		const bool framed = frame != info.info.x11.window && XGetWindowAttributes( display, frame, &attributes );
+		XCloseDisplay( display );
+		if ( !framed )
+			return false;
+		const int width = attributes.width + 2 * attributes.border_width;
+		const int height = attributes.height + 2 * attributes.border_width;
+		probe.frame[0] = attributes.x;
+		probe.frame[1] = attributes.y;
+		probe.frame[2] = width;
+		probe.frame[3] = height;
+		return attributes.x >= 0 && attributes.y >= 0 &&
+			attributes.x + width <= probe.quitOnceFramedOn[0] && attributes.y + height <= probe.quitOnceFramedOn[1];
 	}
 
 	/** Moves the pointer to the screen point and presses the left button, as a user would. */
@@ -667,9 +734,12 @@ TEST_F( ShellTest, AWindowTooBigForTheScreenIsScaledToFitAndTakesClicks )
 	EXPECT_EQ( 1024, probe.contextWidth ) << "the game still sees the device's screen";
 	EXPECT_EQ( 768, probe.contextHeight );
 
-	const int gameX = int( 100.0f * 1024.0f / float(probe.windowWidth) );
-	const int gameY = int( 200.0f * 768.0f / float(probe.windowHeight) );
-	EXPECT_EQ( "-1:" + std::to_string(gameX) + "," + std::to_string(gameY), probe.firstTouches );
+	// the click's point scaled, within the pixel that the turn into the device's coordinates rounds to
+	int touchX = 0;
+	int touchY = 0;
+	ASSERT_EQ( 2, sscanf(probe.firstTouches.c_str(), "-1:%d,%d", &touchX, &touchY) ) << probe.firstTouches;
+	EXPECT_NEAR( 100.0f * 1024.0f / float(probe.windowWidth), float(touchX), 1.0f );
+	EXPECT_NEAR( 200.0f * 768.0f / float(probe.windowHeight), float(touchY), 1.0f );
 
 	// the screenshot is the window's pixels: the whole screen, corner to corner
 	int width = 0;
@@ -679,6 +749,180 @@ TEST_F( ShellTest, AWindowTooBigForTheScreenIsScaledToFitAndTakesClicks )
 	EXPECT_EQ( CLEAR_COLOUR, pngPixel(shot, width / 2, height / 2, &width, &height) );
 	EXPECT_EQ( probe.windowWidth, width );
 	EXPECT_EQ( probe.windowHeight, height );
+
+	// the line is as much thinner as the picture is smaller
+	const float scale = float( height ) / 768.0f;
+	const int lineMiddle = int( float(LINE_Y) * scale );
+	int thickness = 0;
+	for ( int y = lineMiddle - 2 * LINE_WIDTH ; y <= lineMiddle + 2 * LINE_WIDTH ; ++y )
+		thickness += pngPixel( shot, width / 2, y, &width, &height ) == LINE_COLOUR ? 1 : 0;
+	EXPECT_NEAR( float(LINE_WIDTH) * scale, float(thickness), 1.0f );
+}
+
+namespace
+{
+
+
+/** A window manager on the server's display that frames windows as a desktop's does; it ends when it goes. */
+class WindowManager
+{
+public:
+	explicit WindowManager( const std::string& display ) : m_display( display )
+	{
+		m_pid = fork();
+		if ( m_pid == 0 )
+		{
+			prctl( PR_SET_PDEATHSIG, SIGTERM );
+			int null = open( "/dev/null", O_RDWR );
+			dup2( null, 1 );
+			dup2( null, 2 );
+			setenv( "DISPLAY", display.c_str(), 1 );
+			execlp( "openbox", "openbox", "--sm-disable", (char*)nullptr );
+			_exit( 127 );
+		}
+	}
+
+	~WindowManager()
+	{
+		if ( m_pid <= 0 )
+			return;
+		kill( m_pid, SIGTERM );
+		int status;
+		waitpid( m_pid, &status, 0 );
+	}
+
+	/** Waits until the manager has taken the display: true when it did within a minute. */
+	bool managing() const
+	{
+		Display* display = XOpenDisplay( m_display.c_str() );
+		if ( !display )
+			return false;
+		const Atom check = XInternAtom( display, "_NET_SUPPORTING_WM_CHECK", False );
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds( 60 );
+		bool found = false;
+		while ( !found && std::chrono::steady_clock::now() < deadline )
+		{
+			Atom type = 0;
+			int format = 0;
+			unsigned long items = 0;
+			unsigned long left = 0;
+			unsigned char* data = nullptr;
+			found = XGetWindowProperty( display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
+				&type, &format, &items, &left, &data ) == Success && items > 0;
+			if ( data )
+				XFree( data );
+			if ( !found )
+				std::this_thread::sleep_for( std::chrono::milliseconds(50) );
+		}
+		XCloseDisplay( display );
+		return found;
+	}
+
+	WindowManager( const WindowManager& ) = delete;
+	WindowManager& operator=( const WindowManager& ) = delete;
+
+private:
+	std::string	m_display;
+	pid_t		m_pid = -1;
+};
+
+
+} // namespace
+
+
+// A window manager frames the window only after it was made; the window is fitted to the
+// room the real frame leaves once the manager tells it: on a screen as high as the window,
+// and on a lower one, the whole frame ends up on the screen.
+TEST_F( ShellTest, TheWindowManagersFrameStaysOnTheScreen )
+{
+	struct Case { const char* screen; int width, height; };
+	const Case cases[] = {
+		{ "1366x768x24", 1366, 768 },
+		{ "1024x600x24", 1024, 600 },
+	};
+	for ( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.screen );
+		probe = Probe();
+		freshGLState();
+		XvfbServer server( c.screen );
+		WindowManager manager( server.display() );
+		ASSERT_TRUE( manager.managing() ) << "openbox did not start";
+		probe.quitOnceFramedOn[0] = c.width;
+		probe.quitOnceFramedOn[1] = c.height;
+		EXPECT_EQ( 0, runInWindow(server, {}) ) << "the frame never stood wholly on the screen: it was at "
+			<< probe.frame[0] << "," << probe.frame[1] << ", " << probe.frame[2] << "x" << probe.frame[3];
+
+		const int frameHeight = probe.frame[3] - probe.windowHeight;
+		EXPECT_GT( frameHeight, 0 ) << "framed";
+		EXPECT_GE( probe.windowHeight, c.height - frameHeight - 1 ) << "the window is made no smaller than it must";
+		EXPECT_NEAR( 4.0 / 3.0, double(probe.windowWidth) / probe.windowHeight, 0.01 );
+		EXPECT_EQ( 1024, probe.contextWidth ) << "the game still sees the device's screen";
+	}
+}
+
+// Started from a desktop menu, a player reads no error output: a start that fails where a
+// display exists shows its reason in a message box too (a headless one never waits on one).
+TEST_F( ShellTest, AFailedStartOnADisplayShowsItsReasonInAMessageBox )
+{
+	XvfbServer server( "1024x768x24" );
+	probe.ending = Probe::FAIL_TO_START;
+	std::atomic<bool> ended{ false };
+	std::atomic<bool> shown{ false };
+	// closes the box as its window system's close button would
+	std::thread closer( [&]() {
+		Display* display = XOpenDisplay( server.display().c_str() );
+		if ( !display )
+			return;
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds( 90 );
+		while ( !shown && !ended && std::chrono::steady_clock::now() < deadline )
+		{
+			Window root = 0;
+			Window parent = 0;
+			Window* children = nullptr;
+			unsigned count = 0;
+			XQueryTree( display, DefaultRootWindow(display), &root, &parent, &children, &count );
+			for ( unsigned i = 0 ; i < count && !shown ; ++i )
+			{
+				// the box is titled with the program; the game's own window, with the game
+				Atom type = 0;
+				int format = 0;
+				unsigned long items = 0;
+				unsigned long left = 0;
+				unsigned char* name = nullptr;
+				if ( XGetWindowProperty(display, children[i], XA_WM_NAME, 0, 64, False, AnyPropertyType,
+					&type, &format, &items, &left, &name) != Success || !name )
+					continue;
+				const bool box = std::string( reinterpret_cast<char*>(name), items ) == "shell-test";
+				XFree( name );
+				if ( !box )
+					continue;
+				XClientMessageEvent close = {};
+				close.type = ClientMessage;
+				close.window = children[i];
+				close.message_type = XInternAtom( display, "WM_PROTOCOLS", False );
+				close.format = 32;
+				close.data.l[0] = long( XInternAtom(display, "WM_DELETE_WINDOW", False) );
+				XSendEvent( display, children[i], False, NoEventMask, reinterpret_cast<XEvent*>(&close) );
+				XFlush( display );
+				shown = true;
+			}
+			if ( children )
+				XFree( children );
+			std::this_thread::sleep_for( std::chrono::milliseconds(20) );
+		}
+		XCloseDisplay( display );
+	} );
+	::testing::internal::CaptureStderr();
+	const int status = runInWindow( server, {} );
+	const std::string errors = ::testing::internal::GetCapturedStderr();
+	ended = true;
+	closer.join();
+
+	EXPECT_EQ( 1, status );
+	EXPECT_TRUE( shown ) << "no message box titled with the program";
+	EXPECT_EQ( "Failed to start: no scripts in data_test\n", errors );
+	EXPECT_EQ( 0, probe.frames );
 }
 
 // A game paused by the lost focus draws no frames, yet a window uncovered meanwhile shows

@@ -4,6 +4,7 @@
 #include <gr/RenderState2D.h>
 #include <gr/Shader.h>
 #include <gr/SurfaceFormat.h>
+#include <gr/Texture.h>
 #include <gr/VertexFormat.h>
 #include <gr/ogles/EGL_Context.h>
 #include <gr/ogles/GLCallLog.h>
@@ -116,6 +117,35 @@ TEST( EGL_Context_draw2D, LineWidthFollowsTheScaleAcrossTheLine )
 	}
 	t.context->drawLine2D( 0xFFFFFFFF, 5, 5, 5, 5, 3 );
 	EXPECT_EQ( 0, egl(t)->getBatcher().vertices() );
+}
+
+// A frame buffer scaled to fit a smaller window thins lines as it shrinks everything else:
+// across the line, in the frame buffer's axes; a render target is never scaled.
+TEST( EGL_Context_draw2D, LineWidthFollowsTheFrameBuffersScale )
+{
+	struct Case { int orientation, frameBufferOrientation; bool target; int x1, y1; int drawn; };
+	const Case cases[] =
+	{
+		{0, 0, false, 100, 0, 6},
+		{0, 0, false, 0, 100, 4},
+		// turned a quarter into the frame buffer: the screen's rows are its columns
+		{3, 0, false, 100, 0, 4},
+		{3, 3, false, 100, 0, 6},
+		{0, 0, true, 100, 0, 8},
+	};
+	for ( const Case& k : cases )
+	{
+		GrTestContext t( 320, 480, k.orientation, k.frameBufferOrientation );
+		egl( t )->setFrameBufferScale( 0.5f, 0.75f );
+		lang::Ptr<Texture> target = t.context->createTexture( 64, 64, 0, SurfaceFormat(SurfaceFormat::SURFACE_A8R8G8B8), nullptr, 8 );
+		if ( k.target )
+			t.context->setRenderTarget( target );
+		t.context->drawLine2D( 0xFFFFFFFF, 1, 1, 1 + k.x1, 1 + k.y1, 8 );
+		t.context->present();
+		EXPECT_FLOAT_EQ( (float)k.drawn, EGL_State::sm_current.m_lineWidth )
+			<< k.orientation << " into " << k.frameBufferOrientation << ", " << k.x1 << "," << k.y1;
+		t.context->setRenderTarget( nullptr );
+	}
 }
 
 TEST( EGL_Context_draw2D, RotationTurnsCornersAboutThePivot )

@@ -146,6 +146,67 @@ int recordQuestion( const lang::String& title, const lang::String& question )
 }
 
 
+/** A click as the shell gives one: the cursor moves there, the button goes down and, a frame later, up. */
+void click( GameAppTestBed& bed, int x, int y )
+{
+	GameApp* app = bed.app.get();
+	app->mouseMove( x, y );
+	app->keyDown( framework::App::KEY_LBUTTON );
+	app->setKeyDown( framework::App::KEY_LBUTTON, true );
+	bed.frame();
+	app->keyUp( framework::App::KEY_LBUTTON );
+	app->setKeyDown( framework::App::KEY_LBUTTON, false );
+	bed.frame();
+}
+
+/** How level 1 opened: its start line in the game's output, and its scales a second later. */
+struct Opened
+{
+	std::string	log;
+	float		sceneScale;
+	float		engineScale;
+};
+
+/** Opens level 1 from the main menu; what the player does first is done at the level select. */
+Opened openLevel1( const std::function<void(GameAppTestBed&)>& first )
+{
+	GameAppTestBed bed;
+	useDemoData( bed );
+	GameApp* app = bed.start();
+	app->activate( true );
+	for ( int i = 0 ; i < 10 ; ++i )
+		bed.frame();
+	click( bed, 512, 330 );
+	for ( int i = 0 ; i < 30 ; ++i )
+		bed.frame();
+	first( bed );
+	::testing::internal::CaptureStdout();
+	click( bed, 232, 330 );
+	for ( int i = 0 ; i < 60 ; ++i )
+		bed.frame();
+	const std::string output = ::testing::internal::GetCapturedStdout();
+	const size_t start = output.find( "level1 started" );
+	Opened opened = { start == std::string::npos ? output : output.substr(start, output.find('\n', start) - start),
+		app->game()->sceneWorldScale(), app->worldScale() };
+	app->activate( false );
+	return opened;
+}
+
+/** Turns the wheel (up when positive, down when negative), a frame a step, then runs the frames. */
+std::function<void(GameAppTestBed&)> wheel( int turns, int framesAfter )
+{
+	return [=]( GameAppTestBed& bed ) {
+		for ( int i = 0 ; i < abs(turns) ; ++i )
+		{
+			bed.app->mouseWheel( turns > 0 ? 1 : -1 );
+			bed.frame();
+		}
+		for ( int i = 0 ; i < framesAfter ; ++i )
+			bed.frame();
+	};
+}
+
+
 } // namespace
 
 
@@ -178,4 +239,34 @@ TEST( DemoInProcessTest, TheRatingQuestionComesInTheGamesLanguageOverItsFrame )
 	EXPECT_EQ( 1u, gQuestions.size() ) << "asked again";
 	app->activate( false );
 	GameRatingPrompt::setAsker( nullptr );
+}
+
+
+// A wheel turned over a menu, long before a button is clicked or just before (a touchpad's
+// scroll on the way to it), leaves the level that opens as it opens without one.
+TEST( DemoInProcessTest, AWheelTurnedOverTheMenusDoesNotZoomTheNextLevel )
+{
+	const Opened plain = openLevel1( wheel(0, 0) );
+	ASSERT_NE( std::string::npos, plain.log.find("launcher on screen at") ) << plain.log;
+	struct Case { const char* what; std::function<void(GameAppTestBed&)> first; };
+	const Case cases[] = {
+		{ "a second before the click", wheel(5, 60) },
+		{ "just before the click", wheel(5, 0) },
+		{ "down, just before the click", wheel(-5, 0) },
+		{ "in a level left by the back key while it zoomed", []( GameAppTestBed& bed ) {
+			click( bed, 232, 330 );
+			wheel( 2, 0 )( bed );
+			bed.app->keyDown( framework::App::KEY_BACK );
+			bed.frame();
+			bed.app->keyUp( framework::App::KEY_BACK );
+			wheel( 0, 60 )( bed );
+		} },
+	};
+	for ( const Case& c : cases )
+	{
+		const Opened wheeled = openLevel1( c.first );
+		EXPECT_EQ( plain.log, wheeled.log ) << c.what;
+		EXPECT_FLOAT_EQ( plain.sceneScale, wheeled.sceneScale ) << c.what;
+		EXPECT_FLOAT_EQ( plain.engineScale, wheeled.engineScale ) << c.what;
+	}
 }

@@ -478,7 +478,8 @@ TEST_F( GameRun, AMissingSoundIsNamedOnceAndTheGamePlaysOnWithAndWithoutADevice 
 	}
 }
 
-// A damaged bundle is named with its damage, not by the first script function it lacks.
+// A damaged bundle is named with its damage, not by the first script function it lacks,
+// and not buried among the failures of the files it holds.
 TEST_F( GameRun, ADamagedBundleIsNamedWithItsCause )
 {
 	const std::string data = ownDataFolder();
@@ -497,6 +498,12 @@ TEST_F( GameRun, ADamagedBundleIsNamedWithItsCause )
 	EXPECT_NE( 0, truncated.status );
 	EXPECT_TRUE( std::regex_search(truncated.errors, std::regex("Failed to start: The game's main script .*gamelogic\\.lua cannot be read: "
 		"the bundle index was not used: .*bundle file \"" + bundle + "\" is truncated: holds 1000 of \\d+ bytes.*\n$")) ) << truncated.errors;
+
+	for ( const GameOutput* failed : {&missing, &truncated} )
+	{
+		EXPECT_EQ( std::string::npos, failed->output.find("EXCEPTION") ) << failed->output;
+		EXPECT_EQ( std::string::npos, failed->errors.find("calculatePlaytime") ) << failed->errors;
+	}
 }
 
 // A main script that does not load is named with its cause on the error output, and the
@@ -543,6 +550,7 @@ TEST_F( GameRun, AMainScriptThatDoesNotLoadIsNamedWithItsCause )
 		EXPECT_TRUE( std::regex_search(broken.errors, std::regex("(^|\n)" + loadFailed + "\n")) ) << broken.errors;
 		EXPECT_TRUE( std::regex_search(broken.errors, std::regex("Failed to start: " + loadFailed + " \\(start-up then failed: .*\\)\n$")) )
 			<< broken.errors;
+		EXPECT_EQ( std::string::npos, broken.errors.find("calculatePlaytime") ) << broken.errors;
 	}
 }
 

@@ -57,6 +57,9 @@ public:
 
 	~SdlShell();
 
+	/** Whether the environment names a display for windows to open on. */
+	static bool		hasDisplay();
+
 	/** Launches, runs frames until the end and terminates; returns the exit status. */
 	int				run( AppController& controller );
 
@@ -120,6 +123,8 @@ private:
 	/** The window's size in pixels when it shows the device's screen unscaled. */
 	int						m_fullWidth;
 	int						m_fullHeight;
+	/** Whether the window was fitted with the frame the window manager gave it, not a guess. */
+	bool					m_windowFrameKnown;
 	/** Keeps the frames swapped but not yet drawn to one; made with the GL context. */
 	std::unique_ptr<FrameFence>	m_frameFence;
 	Replay					m_replay;
@@ -137,6 +142,8 @@ private:
 	void			waitForNextFrame();
 	void			watchRefresh();
 	void			fitWindowToDisplay();
+	bool			windowFrame( int* top, int* left, int* bottom, int* right ) const;
+	void			watchWindowFrame();
 	void			scaleContextToWindow();
 	void			presentAgain();
 	void			playReplay( int frame );

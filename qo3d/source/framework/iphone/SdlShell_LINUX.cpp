@@ -68,7 +68,7 @@ static bool keepBackBufferAfterSwaps()
 	return eglQuerySurface( display, surface, EGL_SWAP_BEHAVIOR, &behaviour ) && behaviour == EGL_BUFFER_PRESERVED;
 }
 
-static bool hasDisplay()
+bool SdlShell::hasDisplay()
 {
 	const char* x11 = getenv( "DISPLAY" );
 	const char* wayland = getenv( "WAYLAND_DISPLAY" );
@@ -99,6 +99,7 @@ SdlShell::SdlShell( const ShellOptions& options ) :
 	m_windowTurn( gr::Context::ORIENTATION_NATIVE ),
 	m_fullWidth( DEFAULT_WIDTH ),
 	m_fullHeight( DEFAULT_HEIGHT ),
+	m_windowFrameKnown( false ),
 	m_fixedClock( options.headless || options.replay.length() > 0 ),
 	m_clockMicros( 0 ),
 	m_fixedPeriodMicros( 1000000 / 60 )
@@ -276,8 +277,25 @@ void SdlShell::setViewContext( gr::Context* context )
 	scaleContextToWindow();
 }
 
+// The window's frame as the window manager gives it; true when it did. Until the manager
+// has framed the window it answers all zeros, and without a manager it always does: room
+// is then left for a usual frame, so that no part of the window ends up off the screen.
+bool SdlShell::windowFrame( int* top, int* left, int* bottom, int* right ) const
+{
+	*top = *left = *bottom = *right = 0;
+	const bool told = SDL_GetWindowBordersSize( static_cast<SDL_Window*>(m_window), top, left, bottom, right ) == 0 &&
+		( *top != 0 || *left != 0 || *bottom != 0 || *right != 0 );
+	if ( !told )
+	{
+		*top = TITLE_BAR_MARGIN;
+		*left = *right = *bottom = EDGE_MARGIN;
+	}
+	return told;
+}
+
 // On a screen too small for the window, the window keeps the device's aspect and shrinks
-// to the room the screen leaves beside its panels and the window's own frame.
+// to the room the screen leaves beside its panels and the window's own frame. A window
+// that fits where the window system put it stays there.
 void SdlShell::fitWindowToDisplay()
 {
 	SDL_Window* window = static_cast<SDL_Window*>( m_window );
@@ -289,20 +307,41 @@ void SdlShell::fitWindowToDisplay()
 	int left = 0;
 	int bottom = 0;
 	int right = 0;
-	if ( SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 )
-	{
-		top = TITLE_BAR_MARGIN;
-		left = right = bottom = EDGE_MARGIN;
-	}
+	m_windowFrameKnown = windowFrame( &top, &left, &bottom, &right );
 	const int roomWidth = usable.w - left - right;
 	const int roomHeight = usable.h - top - bottom;
-	if ( roomWidth <= 0 || roomHeight <= 0 || (m_fullWidth <= roomWidth && m_fullHeight <= roomHeight) )
+	if ( roomWidth <= 0 || roomHeight <= 0 )
 		return;
-	const double scale = std::min( double(roomWidth) / m_fullWidth, double(roomHeight) / m_fullHeight );
+	const double scale = std::min( 1.0, std::min(double(roomWidth) / m_fullWidth, double(roomHeight) / m_fullHeight) );
 	const int width = std::max( 1, int(m_fullWidth * scale) );
 	const int height = std::max( 1, int(m_fullHeight * scale) );
+
+	int x = 0;
+	int y = 0;
+	int shownWidth = 0;
+	int shownHeight = 0;
+	SDL_GetWindowPosition( window, &x, &y );
+	SDL_GetWindowSize( window, &shownWidth, &shownHeight );
+	const bool onScreen = x - left >= usable.x && y - top >= usable.y &&
+		x + shownWidth + right <= usable.x + usable.w && y + shownHeight + bottom <= usable.y + usable.h;
+	if ( shownWidth == width && shownHeight == height && onScreen )
+		return;
 	SDL_SetWindowSize( window, width, height );
 	SDL_SetWindowPosition( window, usable.x + left + (roomWidth - width) / 2, usable.y + top + (roomHeight - height) / 2 );
+}
+
+// The window manager frames the window some time after it was made; once it tells the
+// frame's size the window is fitted again to the room that frame really leaves.
+void SdlShell::watchWindowFrame()
+{
+	if ( m_offscreen || !m_window || m_windowFrameKnown )
+		return;
+	int top = 0;
+	int left = 0;
+	int bottom = 0;
+	int right = 0;
+	if ( windowFrame(&top, &left, &bottom, &right) )
+		fitWindowToDisplay();
 }
 
 // The context draws the device's whole screen into whatever size the window has.
@@ -440,6 +479,7 @@ int SdlShell::run( AppController& controller )
 	int64_t started = lang::System::currentTimeMicros();
 	while ( !controller.finished() && handleEvents(controller) && !controller.finished() )
 	{
+		watchWindowFrame();
 		// a playing video or a web view needs passes even while the game stands still
 		bool servicesBusy = pf::PlatformLoop::pump( controller.context() );
 		sampleSensor( controller );

@@ -3,6 +3,7 @@
 #include <framework/iphone/SdlShell.h>
 #include <framework/GameHooks.h>
 #include <lang/Exception.h>
+#include <pf/AlertBox.h>
 #include <stdio.h>
 
 
@@ -42,7 +43,14 @@ int runShell( int argc, char** argv )
 	}
 	catch ( const lang::Throwable& e )
 	{
-		fprintf( stderr, "Failed to start: %s\n", e.getMessage().format().c_str() );
+		lang::String reason = e.getMessage().format();
+		fprintf( stderr, "Failed to start: %s\n", reason.c_str() );
+		// started from a desktop menu, a player reads no error output: the reason is shown too
+		if ( !options.headless && SdlShell::hasDisplay() )
+		{
+			lang::Ptr<pf::AlertBox> alert = new pf::AlertBox;
+			alert->show( options.program, lang::String("Failed to start: ") + reason, pf::AlertBox::TYPE_OK, nullptr );
+		}
 		return AppController::FAILURE_STATUS;
 	}
 }

@@ -133,8 +133,9 @@ public:
 
 	/**
 	 * Scales drawing into the frame buffer by x and y: a window smaller than the
-	 * device's screen shows the whole screen scaled into it. Render targets are
-	 * not scaled. Resets the viewport like setOrientation does.
+	 * device's screen shows the whole screen scaled into it, its lines as much
+	 * thinner. Render targets are not scaled. Resets the viewport like
+	 * setOrientation does.
 	 */
 	void	setFrameBufferScale( float x, float y );
 
@@ -217,6 +218,7 @@ private:
 	int		frameBufferHeight() const;
 	Shader*	getRectShader( bool blended );
 	bool	mapItem( int x, int y, const math::float2* corners, int count, math::float3* out, math::float2* screen ) const;
+	int		scaleLineWidthToFrameBuffer( int lineWidth, float nx, float ny ) const;
 
 	EGL_Context( const EGL_Context& ) = delete;
 	EGL_Context& operator=( const EGL_Context& ) = delete;

@@ -128,9 +128,25 @@ void EGL_Context::drawLine2D( unsigned color, int x0, int y0, int x1, int y1, in
 	int lineWidth = (int)( (float)width * (nx*nx*scale.y + ny*ny*scale.x) );
 	if ( lineWidth < 1 )
 		lineWidth = 1;
+	lineWidth = scaleLineWidthToFrameBuffer( lineWidth, nx, ny );
 
 	Shader* shader = getRectShader( rgba[3] != 1.f || m_renderState2D.alphaFactor != 1.f );
 	m_batcher.render( EGL_RenderBatcher::TYPE_LINE, shader, pos, nullptr, colors, nullptr, lineWidth );
+}
+
+// Lines are as much thinner in a scaled frame buffer as everything else is smaller,
+// across the line in the frame buffer's axes, so a quarter turn into it swaps them.
+int EGL_Context::scaleLineWidthToFrameBuffer( int lineWidth, float nx, float ny ) const
+{
+	if ( m_renderTarget || (m_frameBufferScaleX == 1.f && m_frameBufferScaleY == 1.f) )
+		return lineWidth;
+	const OrientationType turn = turnIntoFrameBuffer();
+	const bool swapped = turn == ORIENTATION_90 || turn == ORIENTATION_270;
+	const float alongX = swapped ? ny : nx;
+	const float alongY = swapped ? nx : ny;
+	const float across = alongX*alongX*m_frameBufferScaleY + alongY*alongY*m_frameBufferScaleX;
+	const int scaled = (int)floorf( (float)lineWidth * across + .5f );
+	return scaled < 1 ? 1 : scaled;
 }
 
 void EGL_Context::texturizeRect2D( Image* image, const math::float4& mapping, int x, int y, int width, int height )
