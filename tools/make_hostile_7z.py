@@ -271,6 +271,9 @@ def fix_checksums(path):
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
+    if sys.argv[1] in ("-h", "--help"):
+        print(__doc__)
+        return
     if sys.argv[1] == "--fix-checksums":
         for path in sys.argv[2:]:
             fix_checksums(path)
