@@ -263,10 +263,16 @@ private:
 	bool			loadLevelFromAppData( const lang::String& date );
 
 	/**
-	 * Replaces the level text with text and runs it as a check into a throwaway table, under the lock;
-	 * its errors name the chunk.
+	 * Replaces the level text with text and runs it as a check, under the lock; its errors
+	 * name the chunk. The table the check filled is kept for "loadLevel".
 	 */
 	void			takeCheckedLevelText( const lang::Array<char>& text, int status, const lang::String& chunkName );
+
+	/** The level of the level text: the checked table when it is kept, else the text run now. Under the lock. */
+	lua::LuaTable	levelTableOfText();
+
+	/** Forgets the checked table: the level text changed or was used. Under the lock, on the frame thread. */
+	void			dropCheckedLevel();
 
 	/** Fills a level table from objects as the level-editor file holds it. */
 	lua::LuaTable	levelTableFromObjects();
@@ -275,6 +281,12 @@ private:
 	lang::Mutex			m_downloadLock;
 	lang::Array<char>	m_levelText;
 	int					m_loadStatus = 0;
+
+	// The table that checking m_levelText on the frame thread filled. The download worker
+	// only clears m_checkedLevelKept when it replaces the text: the table belongs to the
+	// frame thread's interpreter.
+	lua::LuaTable		m_checkedLevel;
+	bool				m_checkedLevelKept = false;
 
 public:
 	// --- Level download (GameLua_download.cpp) ---

@@ -227,6 +227,7 @@ void GameLua::loadLevelFileOnline( lang::String address, lang::String copyName )
 			if ( m_downloadCancel->cancelled() )
 				return;
 			m_levelText = text;
+			m_checkedLevelKept = false;
 		}
 
 		keepLevelCopy( copyName, file );
@@ -292,6 +293,7 @@ lang::String GameLua::takeReply( const LevelServiceReply& reply )
 	if ( m_downloadCancel->cancelled() )
 		fail( lang::Format("Connection cancelled") );
 	m_levelText.resize( 0 );
+	m_checkedLevelKept = false;
 	m_loadStatus = 0;
 	m_levelError = reply.error;
 	m_levelTimeToNext = reply.secondsToNext;

@@ -269,7 +269,8 @@ lua::LuaTable GameLua::loadPersistentFile( const lang::String& fileName )
 	{
 		fullPath = io::AppDataInputStream::pathOf( fileName );
 		io::AppDataInputStream in( fileName );
-		ciphered = ContentFile::readAll( in );
+		// No save longer than the sandbox reads is read at all: its text would be refused anyway.
+		ciphered = ContentFile::readAll( in, ContentFile::cipheredSize(lua::LuaSandbox::MAX_TEXT_BYTES) );
 	}
 	catch ( const lang::Exception& e )
 	{

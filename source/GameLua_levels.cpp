@@ -161,15 +161,14 @@ void GameLua::loadLevel( lang::String )
 			lang::MutexLock lock( m_downloadLock );
 			try
 			{
-				lua::LuaTable level( luaState() );
-				lua::LuaSandbox( luaState() ).run( m_levelText.begin(), m_levelText.size(), "level", &level );
-				setTable( "loadedObjects", level );
+				setTable( "loadedObjects", levelTableOfText() );
 			}
 			catch ( const lang::Throwable& )
 			{
 				lang::Debug::printf( "Unable to load level.\n" );
 			}
 			m_levelText.resize( 0 );
+			dropCheckedLevel();
 		}
 		setLevelLoading( false );
 	}
@@ -183,6 +182,23 @@ void GameLua::loadLevel( lang::String )
 	}
 }
 
+lua::LuaTable GameLua::levelTableOfText()
+{
+	// The check's table is the level: running the text a second time in the same frame
+	// could take the sandbox's whole clock again.
+	if ( m_checkedLevelKept )
+		return m_checkedLevel;
+	lua::LuaTable level( luaState() );
+	lua::LuaSandbox( luaState() ).run( m_levelText.begin(), m_levelText.size(), "level", &level );
+	return level;
+}
+
+void GameLua::dropCheckedLevel()
+{
+	m_checkedLevelKept = false;
+	m_checkedLevel = lua::LuaTable();
+}
+
 void GameLua::loadLevelFile( lang::String name, lang::String date )
 {
 	// A download still running would overwrite what this call finds.
@@ -190,6 +206,7 @@ void GameLua::loadLevelFile( lang::String name, lang::String date )
 	{
 		lang::MutexLock lock( m_downloadLock );
 		m_loadStatus = 0;
+		dropCheckedLevel();
 	}
 	lang::String dataFolderProblem;
 	if ( loadLevelFromDataFolder(name, &dataFolderProblem) )
@@ -255,8 +272,11 @@ void GameLua::takeCheckedLevelText( const lang::Array<char>& text, int status, c
 {
 	lang::MutexLock lock( m_downloadLock );
 	m_levelText = text;
+	dropCheckedLevel();
 	lua::LuaTable check( luaState() );
 	lua::LuaSandbox( luaState() ).run( m_levelText.begin(), m_levelText.size(), chunkName, &check );
+	m_checkedLevel = check;
+	m_checkedLevelKept = true;
 	m_loadStatus = status;
 }
 
@@ -266,9 +286,10 @@ void GameLua::loadLevelEditor( lang::String name )
 	{
 		io::PathName path( dataFilePath(name + ".lua") );
 		io::FileInputStream in( path.toString() );
-		lang::Array<char> text = charsOf( ContentFile::readAll(in) );
+		lang::Array<char> text = charsOf( ContentFile::readAll(in, lua::LuaSandbox::MAX_TEXT_BYTES) );
 		lang::MutexLock lock( m_downloadLock );
 		m_levelText = text;
+		dropCheckedLevel();
 	}
 	catch ( const lang::Throwable& )
 	{

@@ -4,6 +4,9 @@
 #include <GameAnalytics.h>
 #include <io/IOException.h>
 #include <lua/LuaException.h>
+#include <lua/LuaSandbox.h>
+#include <algorithm>
+#include <string.h>
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>
@@ -224,6 +227,75 @@ TEST( GameLuaFilesTest, NamesThatFoldOutOfTheDataFolderAreRefused )
 	// A name that folds back into the folder is still a name of the folder.
 	bed.run( "saveLuaFile('x../data/inside.lua', 'settings', false)" );
 	EXPECT_TRUE( bed.exists("data/inside.lua") );
+}
+
+namespace
+{
+
+
+/** A file of zero bytes of a given size that counts the bytes read from it. */
+class ZeroFile :
+	public io::InputStream
+{
+public:
+	explicit ZeroFile( int size ) : m_size( size ) {}
+
+	int		read( void* data, int size ) override
+	{
+		const int count = std::min( size, m_size - m_read );
+		memset( data, 0, count );
+		m_read += count;
+		return count;
+	}
+	bool			seek( int, SeekMode ) override	{return false;}
+	int				available() const override		{return m_size - m_read;}
+	lang::String	toString() const override		{return "huge.lua";}
+	int				bytesRead() const				{return m_read;}
+
+private:
+	int		m_size;
+	int		m_read = 0;
+};
+
+
+} // namespace
+
+
+TEST( GameLuaFilesTest, AFileLargerThanItsTextCanNeedIsRefusedBeforeItIsRead )
+{
+	const int text = lua::LuaSandbox::MAX_TEXT_BYTES;
+	const int levelLimit = ContentFile::maxFileSizeForText( text );
+	const int saveLimit = ContentFile::cipheredSize( text );
+	// A stored text of the largest size, after the signature header and before the largest header, enciphered.
+	EXPECT_EQ( (text + 32 + 65536) / 16 * 16 + 16, levelLimit );
+	EXPECT_EQ( text + 16, saveLimit );
+
+	const lang::Array<unsigned char> key;
+	struct Case { const char* name; int limit; std::function<void( ZeroFile& )> read; };
+	const Case cases[] =
+	{
+		{"level", levelLimit, [&]( ZeroFile& in ) {ContentFile content( in, key, text );}},
+		{"save", saveLimit, []( ZeroFile& in ) {ContentFile::readAll( in, ContentFile::cipheredSize(lua::LuaSandbox::MAX_TEXT_BYTES) );}},
+		{"script", ContentFile::MAX_FILE_SIZE, [&]( ZeroFile& in ) {ContentFile content( in, key );}},
+	};
+	for ( const Case& c : cases )
+	{
+		ZeroFile above( c.limit + 1 );
+		const std::string message = thrownMessage<io::IOException>( [&]() {c.read( above );} );
+		EXPECT_EQ( 0, above.bytesRead() ) << c.name;
+		EXPECT_EQ( "Content file huge.lua is larger than " + std::to_string(c.limit) + " bytes", message ) << c.name;
+
+		// A file of the limit is read (and then fails as the zeros it is).
+		ZeroFile at( c.limit );
+		try
+		{
+			c.read( at );
+		}
+		catch ( const lang::Throwable& )
+		{
+		}
+		EXPECT_EQ( c.limit, at.bytesRead() ) << c.name;
+	}
 }
 
 TEST( GameLuaFilesTest, ASaveThatIsThereButCannotBeReadIsKeptAside )

@@ -2,6 +2,7 @@
 #include "ErrorText.h"
 #include "PhysicsTestBed.h"
 #include <lua/LuaException.h>
+#include <lua/LuaState.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -51,6 +52,33 @@ TEST( GameLuaLevelsTest, ALevelFromTheDataFolderIsCheckedKeptAndRun )
 	// A second run without a new text gives an empty level.
 	bed.run( "loadLevel('')" );
 	EXPECT_EQ( 0, bed.game->getTable("loadedObjects").size() );
+}
+
+TEST( GameLuaLevelsTest, ACheckedLevelIsNotRunAgainWhenItLoads )
+{
+	// The level holds 8 MB of tables (strings would be shared). With the collector stopped,
+	// a second run of its text in "loadLevel" would add them again; the check's table must
+	// be the one that loads.
+	const char* const LARGE_LEVEL =
+		"world = {} for i = 1, 16 do local t = {} for j = 1, 32768 do t[j] = j end world[i] = t end\n";
+	ContentTestBed bed;
+	bed.pack( "level1.lua", LARGE_LEVEL );
+	lua_State* lua = bed.lua->handle();
+	lua_gc( lua, LUA_GCSTOP, 0 );
+	bed.run( "loadLevelFile('level1', '2026-01-01')" );
+	const int before = lua_gc( lua, LUA_GCCOUNT, 0 );
+	bed.run( "loadLevel('')" );
+	const int growthKb = lua_gc( lua, LUA_GCCOUNT, 0 ) - before;
+	lua_gc( lua, LUA_GCRESTART, 0 );
+	ASSERT_EQ( 1, bed.game->loadStatus() );
+	EXPECT_EQ( 16, bed.game->getTable("loadedObjects").getTable("world").size() );
+	EXPECT_EQ( 32768, bed.game->getTable("loadedObjects").getTable("world").getTable(16).size() );
+	EXPECT_LT( growthKb, 4 * 1024 );
+
+	// A text given after the check (the level editor's) is the one that runs.
+	bed.folder.write( "editor.lua", GOOD_LEVEL );
+	bed.run( "loadLevelFile('level1', '2026-01-01')\nloadLevelEditor('editor')\nloadLevel('')" );
+	EXPECT_EQ( "forest", std::string(bed.game->getTable("loadedObjects").getString("theme").c_str()) );
 }
 
 TEST( GameLuaLevelsTest, TheApplicationDataCopyStandsInForALevelThatFailsItsCheck )
