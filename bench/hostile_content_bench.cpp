@@ -1,6 +1,6 @@
 // What hostile content costs the game: every hostile input that the repository's generators
-// make (tools/make_hostile_7z.py, tools/make_image_fixtures.py and so
-// tools/make_image_regressions.sh, fuzz/regressions, and the hostile level, save and
+// make (tools/make_hostile_7z.py, tools/make_hostile_levels.py, tools/make_image_fixtures.py
+// and so tools/make_image_regressions.sh, fuzz/regressions, and the hostile level, save and
 // download texts below, which the tests use too) goes through the game's own path for its
 // kind, each in a child process of its own: the demo game in its frame loop (headless, on a
 // context without GL, as the in-process demo tests run it) for levels, level content files,
@@ -191,12 +191,6 @@ std::string hostileText( const char* name, const char* text )
 	return made;
 }
 
-/** The level that overlapping blocks make: count blocks all at one place. */
-std::string overlappingBlocks( int count )
-{
-	return "world = {} for i = 1, " + std::to_string( count ) +
-		" do world['b'..i] = { definition = 'wood_1x1', x = 30, y = 0.5 } end\n";
-}
 
 /** Runs the repository's generators into work and lists every row. */
 class RowTable
@@ -208,10 +202,10 @@ public:
 	{
 		addBaselines();
 		addTexts();
+		addLevels();
 		addArchives();
 		addImages();
 		addRegressions();
-		addPendingRows();
 		m_rows.push_back( Row{"8 stalled lookups", Path::STALLED_LOOKUPS, "", "", "", false} );
 		return m_rows;
 	}
@@ -256,11 +250,6 @@ private:
 		writeFile( large, std::string(60u << 20, '\0') );
 		for ( Path path : {Path::SAVE_BYTES, Path::SAVED_COPY_BYTES, Path::CONTENT_FILE} )
 			m_rows.push_back( Row{"zeros-60mb", path, large, "", "", false} );
-		for ( int count : {250, 1000, 4096, 16384} )
-		{
-			const std::string name = "overlapping-blocks-" + std::to_string( count );
-			m_rows.push_back( Row{name, Path::LEVEL, textFile(name, overlappingBlocks(count)), "", "", false} );
-		}
 		const std::string replies[][2] =
 		{
 			{ "reply-4kb-field", "url," + std::string(5000, 'x') + ",error,0" },
@@ -271,17 +260,29 @@ private:
 			m_rows.push_back( Row{reply[0], Path::SERVICE_REPLY, textFile(reply[0], reply[1]), "", "", false} );
 	}
 
+	/** The level generator's crowded levels (and the most crowded one its check accepts) as the data folder's level 1. */
+	void	addLevels()
+	{
+		addGenerated( "make_hostile_levels.py", "levels", Path::LEVEL );
+	}
+
 	void	addArchives()
 	{
-		const std::string folder = m_work + "/7z";
+		addGenerated( "make_hostile_7z.py", "7z", Path::CONTENT_FILE );
+	}
+
+	/** A row for every file that a generator of tools/ writes into a folder of its own. */
+	void	addGenerated( const std::string& generator, const std::string& name, Path path )
+	{
+		const std::string folder = m_work + "/" + name;
 		fs::create_directories( folder );
-		if ( !shell("python3 " QO_TOOLS_DIR "/make_hostile_7z.py " + quoted(folder)) )
+		if ( !shell("python3 " QO_TOOLS_DIR "/" + generator + " " + quoted(folder)) )
 		{
-			m_rows.push_back( Row{"make_hostile_7z.py", Path::CONTENT_FILE, "", "", "the generator failed", false} );
+			m_rows.push_back( Row{generator, path, "", "", "the generator failed", false} );
 			return;
 		}
 		for ( const std::string& file : sortedFiles(folder) )
-			m_rows.push_back( Row{fs::path(file).stem().string(), Path::CONTENT_FILE, file, "", "", false} );
+			m_rows.push_back( Row{fs::path(file).stem().string(), path, file, "", "", false} );
 	}
 
 	void	addImages()
@@ -321,29 +322,6 @@ private:
 			m_rows.push_back( Row{"empty input", Path::FUZZ_READER, empty, name, "", true} );
 			for ( const std::string& file : sortedFiles(target) )
 				m_rows.push_back( Row{fs::path(file).filename().string(), Path::FUZZ_READER, file, name, "", false} );
-		}
-	}
-
-	/**
-	 * Inputs of faults whose generators are on their way: each row takes the generator's
-	 * output where it is, and is skipped with a note while it is not.
-	 */
-	void	addPendingRows()
-	{
-		const struct { const char* name; Path path; const char* generated; } pending[] =
-		{
-			{ "header packed by BCJ2", Path::CONTENT_FILE, "7z/header-bcj2.7z" },
-			{ "pack-info CRC twice", Path::CONTENT_FILE, "7z/pack-info-crc-twice.7z" },
-			{ "1-bit palette PNG 8192x8191", Path::IMAGE_READER, "images/huge_png_1bit_palette_8192x8191.png" },
-			{ "1-bit palette PNG 8192x8191", Path::TEXTURE, "images/huge_png_1bit_palette_8192x8191.png" },
-		};
-		for ( const auto& p : pending )
-		{
-			const std::string file = m_work + "/" + p.generated;
-			if ( std::find_if(m_rows.begin(), m_rows.end(), [&](const Row& r) {return r.file == file && r.path == p.path;}) != m_rows.end() )
-				continue;
-			const bool there = fs::exists( file );
-			m_rows.push_back( Row{p.name, p.path, file, "", there ? "" : std::string("no ") + p.generated + " yet", false} );
 		}
 	}
 
