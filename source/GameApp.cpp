@@ -388,6 +388,9 @@ void GameApp::askQuestionsWhenShown()
 		++m_framesBegun;
 		return;
 	}
+	// every frame passes here: the texts are looked up only for a question to ask
+	if ( !GameRatingPrompt::questionDue() )
+		return;
 	game::Resources* resources = m_resources->getResources();
 	GameRatingPrompt::askWhenDue( gameText(resources, "RATE_TITLE", "Rate this game"),
 		gameText(resources, "RATE_QUESTION", "If you enjoy playing, would you take a moment to rate it?") );

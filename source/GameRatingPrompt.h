@@ -47,6 +47,9 @@ public:
 	/** The game came to the foreground. The question may then be due. */
 	static void		appBecameActive();
 
+	/** Whether a launch or a return made the question due: until then no texts are needed for it. */
+	static bool		questionDue();
+
 	/** Asks the question in the texts given when a launch or a return made it due. */
 	static void		askWhenDue( const lang::String& title, const lang::String& question );
 

@@ -127,6 +127,11 @@ void GameRatingPrompt::appBecameActive()
 	sDue = isDue( readState() );
 }
 
+bool GameRatingPrompt::questionDue()
+{
+	return sDue;
+}
+
 void GameRatingPrompt::askWhenDue( const lang::String& title, const lang::String& question )
 {
 	if ( !sDue )

@@ -125,6 +125,8 @@ private:
 	int						m_fullHeight;
 	/** Whether the window was fitted with the frame the window manager gave it, not a guess. */
 	bool					m_windowFrameKnown;
+	/** When the window manager was last asked for the frame, while it is not known. */
+	int64_t					m_frameAskedMicros;
 	/** Keeps the frames swapped but not yet drawn to one; made with the GL context. */
 	std::unique_ptr<FrameFence>	m_frameFence;
 	Replay					m_replay;

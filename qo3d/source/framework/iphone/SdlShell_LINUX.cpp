@@ -39,6 +39,9 @@ static const int SERVICE_PASS_MS = 5;
 
 /** Room left for a window's title bar and edges when the window system does not tell their size. */
 static const int TITLE_BAR_MARGIN = 32;
+// Asking for the window's frame is a round trip to the window system, and without a window
+// manager the answer never comes: it is asked a few times a second, not every frame.
+static const int64_t FRAME_ASK_PERIOD_MICROS = 250000;
 static const int EDGE_MARGIN = 8;
 
 
@@ -100,6 +103,7 @@ SdlShell::SdlShell( const ShellOptions& options ) :
 	m_fullWidth( DEFAULT_WIDTH ),
 	m_fullHeight( DEFAULT_HEIGHT ),
 	m_windowFrameKnown( false ),
+	m_frameAskedMicros( 0 ),
 	m_fixedClock( options.headless || options.replay.length() > 0 ),
 	m_clockMicros( 0 ),
 	m_fixedPeriodMicros( 1000000 / 60 )
@@ -336,6 +340,10 @@ void SdlShell::watchWindowFrame()
 {
 	if ( m_offscreen || !m_window || m_windowFrameKnown )
 		return;
+	const int64_t now = lang::System::currentTimeMicros();
+	if ( now - m_frameAskedMicros < FRAME_ASK_PERIOD_MICROS )
+		return;
+	m_frameAskedMicros = now;
 	int top = 0;
 	int left = 0;
 	int bottom = 0;
