@@ -116,6 +116,16 @@ TEST( DemoLevelsTest, BlocksStartAtRest )
 	}
 }
 
+/** Where the pieces of a level's ground meet, left to right. */
+std::vector<float> groundSeams( DemoLevelBed& bed )
+{
+	lua::LuaTable ground = bed.g->getTable( "ground" );
+	std::vector<float> seams;
+	for ( int i = 1 ; i < int(ground.getNumber("pieces")) ; ++i )
+		seams.push_back( ground.getNumber("left") + i * ground.getNumber("width") );
+	return seams;
+}
+
 // The ground is made of pieces side by side. Where two meet, the skins round both corners
 // into a notch; a block whose foot is within reach of it catches there and tips over.
 TEST( DemoLevelsTest, NoBlockStandsWithAFootOnASeamOfTheGround )
@@ -124,9 +134,8 @@ TEST( DemoLevelsTest, NoBlockStandsWithAFootOnASeamOfTheGround )
 	for ( const char* level : {"level1", "level2", "level3"} )
 	{
 		DemoLevelBed bed( level );
-		lua::LuaTable ground = bed.g->getTable( "ground" );
-		const int pieces = int( ground.getNumber("pieces") );
-		ASSERT_GT( pieces, 1 );
+		const std::vector<float> seams = groundSeams( bed );
+		ASSERT_FALSE( seams.empty() );
 		int standing = 0;
 		for ( b2Body* body = bed.g->world()->GetBodyList() ; body ; body = body->GetNext() )
 		{
@@ -136,12 +145,9 @@ TEST( DemoLevelsTest, NoBlockStandsWithAFootOnASeamOfTheGround )
 				continue;
 			++standing;
 			const float feet[2] = { box.lowerBound.x + b2_polygonRadius, box.upperBound.x - b2_polygonRadius };
-			for ( int i = 1 ; i < pieces ; ++i )
-			{
-				const float seam = ground.getNumber( "left" ) + i * ground.getNumber( "width" );
+			for ( float seam : seams )
 				for ( float foot : feet )
 					EXPECT_GE( std::fabs(foot - seam), reach ) << level << ": a block with a foot at " << foot << ", the seam at " << seam;
-			}
 		}
 		EXPECT_GT( standing, 1 ) << level;
 	}
@@ -157,8 +163,7 @@ TEST( DemoLevelsTest, NoFixedBlockStandsAcrossASeamOfTheGround )
 	for ( const char* level : {"level1", "level2", "level3"} )
 	{
 		DemoLevelBed bed( level );
-		lua::LuaTable ground = bed.g->getTable( "ground" );
-		const int pieces = int( ground.getNumber("pieces") );
+		const std::vector<float> seams = groundSeams( bed );
 		for ( b2Body* body = bed.g->world()->GetBodyList() ; body ; body = body->GetNext() )
 		{
 			b2AABB box;
@@ -166,12 +171,9 @@ TEST( DemoLevelsTest, NoFixedBlockStandsAcrossASeamOfTheGround )
 			// fixed, above the ground (the ground's pieces reach below y = 0), its foot on it
 			if ( body->GetType() != b2_staticBody || box.lowerBound.y > -reach || box.upperBound.y < -reach )
 				continue;
-			for ( int i = 1 ; i < pieces ; ++i )
-			{
-				const float seam = ground.getNumber( "left" ) + i * ground.getNumber( "width" );
+			for ( float seam : seams )
 				EXPECT_FALSE( seam > box.lowerBound.x && seam < box.upperBound.x )
 					<< level << ": a fixed block from " << box.lowerBound.x << " to " << box.upperBound.x << ", the seam at " << seam;
-			}
 		}
 	}
 }
