@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <lang/Array.h>
 #include <png.h>
+#include <ctype.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <stdio.h>
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -393,17 +395,22 @@ TEST_F( GameRun, ARunThatUsesNoWebViewVideoOrNotificationMapsNoneOfTheirLibrarie
 		EXPECT_EQ( std::string::npos, loaded.find(library) ) << library;
 }
 
-// A level author sees why a level did not load, and the game goes on without it.
-TEST_F( GameRun, ALevelThatDoesNotLoadSaysWhyAndFailsAlone )
+// A level author sees why a level did not load, and the game goes on without it. Each
+// case runs the game, so each is a test of its own that ctest can schedule apart.
+namespace
 {
-	struct Case
-	{
-		const char*	label;
-		const char*	level;		// null: no level file at all, or one of tools/make_hostile_levels.py
-		const char*	expected;	// pattern of the message
-		const char*	generated;	// the name of that one
-	};
-	const Case cases[] =
+
+struct UnloadableLevel
+{
+	const char*	label;
+	const char*	level;		// null: no level file at all, or one of tools/make_hostile_levels.py
+	const char*	expected;	// pattern of the message
+	const char*	generated;	// the name of that one
+};
+
+std::vector<UnloadableLevel> unloadableLevels()
+{
+	const UnloadableLevel cases[] =
 	{
 		{"Lua error", "world = {\n  b1 = { x = = 1 },\n}\n", "Level levels/level1 could not be loaded: .*\\[string \"levels/level1\"\\]:2: unexpected symbol", nullptr},
 		{"missing", nullptr, "Level levels/level1 could not be loaded: Failed to open .*levels/level1\\.lua", nullptr},
@@ -418,37 +425,72 @@ TEST_F( GameRun, ALevelThatDoesNotLoadSaysWhyAndFailsAlone )
 		{"too many blocks", nullptr, "level1 could not be built: levels/level1\\.lua: it holds 2000 objects, more than the 256 a level may hold\n",
 			"blocks-2000-apart"},
 	};
-	const std::string generated = m_home.file( "hostile" );
-	const std::string make = "python3 '" + std::string( QO_TEST_TOOLS_DIR ) + "/make_hostile_levels.py' '" + generated +
-		"' blocks-250-overlapping blocks-2000-apart";
-	ASSERT_EQ( 0, system(make.c_str()) ) << make;
-	m_home.write( "quit.replay", QUIT_IN_LEVEL_1 );
-	for ( const Case& c : cases )
+	return std::vector<UnloadableLevel>( std::begin(cases), std::end(cases) );
+}
+
+/** A case's label as a test name: its words run together, each capitalised. */
+std::string caseName( const ::testing::TestParamInfo<UnloadableLevel>& info )
+{
+	std::string name;
+	bool wordStart = true;
+	for ( const char* c = info.param.label ; *c ; ++c )
 	{
-		SCOPED_TRACE( c.label );
-		std::filesystem::remove_all( m_home.file("game") );
-		const std::string data = ownDataFolder();
-		unbundle( data, "levels/level1.lua" );
-		if ( c.level )
-			packLevel( data, "level1.lua", c.level );
-		if ( c.generated )
-			packLevel( data, "level1.lua", readFileBytes(generated + "/" + c.generated + ".lua") );
-
-		const std::string shot = m_home.file( "select.png" );
-		GameOutput quit = run( {"--replay", m_home.file("quit.replay"), "--frames", "600", "--screenshot", shot} );
-		EXPECT_EQ( 0, quit.status ) << quit.output << quit.errors;
-		EXPECT_TRUE( std::regex_search(quit.output + quit.errors, std::regex(c.expected)) ) << quit.output << quit.errors;
-		EXPECT_EQ( std::string::npos, quit.output.find("level1 started") ) << quit.output;
-		// one line for the author, and no leaving of a level that never opened
-		EXPECT_EQ( std::string::npos, (quit.output + quit.errors).find("Call stack") ) << quit.output << quit.errors;
-		EXPECT_EQ( std::string::npos, quit.output.find("level1 left") ) << quit.output;
-		// the player is told on the level select, in the row under its title
-		EXPECT_GT( readPng(shot).count(200, 235, 824, 265, isText), 100 );
+		const unsigned char letter = *c;
+		if ( isalnum(letter) )
+			name += char( wordStart ? toupper(letter) : letter );
+		wordStart = !isalnum( letter );
 	}
+	return name;
+}
 
-	// where nothing failed, that row is empty
-	std::filesystem::remove_all( m_home.file("game") );
-	m_dataParent = QO_GAME_DATA_PARENT;
+/** gtest names a case by its label. */
+void PrintTo( const UnloadableLevel& level, std::ostream* out )
+{
+	*out << level.label;
+}
+
+} // namespace
+
+class ALevelThatDoesNotLoad :
+	public GameRun,
+	public ::testing::WithParamInterface<UnloadableLevel>
+{
+};
+
+TEST_P( ALevelThatDoesNotLoad, SaysWhyAndFailsAlone )
+{
+	const UnloadableLevel& c = GetParam();
+	const std::string data = ownDataFolder();
+	unbundle( data, "levels/level1.lua" );
+	if ( c.level )
+		packLevel( data, "level1.lua", c.level );
+	if ( c.generated )
+	{
+		const std::string generated = m_home.file( "hostile" );
+		const std::string make = "python3 '" + std::string( QO_TEST_TOOLS_DIR ) + "/make_hostile_levels.py' '" + generated +
+			"' " + c.generated;
+		ASSERT_EQ( 0, system(make.c_str()) ) << make;
+		packLevel( data, "level1.lua", readFileBytes(generated + "/" + c.generated + ".lua") );
+	}
+	m_home.write( "quit.replay", QUIT_IN_LEVEL_1 );
+
+	const std::string shot = m_home.file( "select.png" );
+	GameOutput quit = run( {"--replay", m_home.file("quit.replay"), "--frames", "600", "--screenshot", shot} );
+	EXPECT_EQ( 0, quit.status ) << quit.output << quit.errors;
+	EXPECT_TRUE( std::regex_search(quit.output + quit.errors, std::regex(c.expected)) ) << quit.output << quit.errors;
+	EXPECT_EQ( std::string::npos, quit.output.find("level1 started") ) << quit.output;
+	// one line for the author, and no leaving of a level that never opened
+	EXPECT_EQ( std::string::npos, (quit.output + quit.errors).find("Call stack") ) << quit.output << quit.errors;
+	EXPECT_EQ( std::string::npos, quit.output.find("level1 left") ) << quit.output;
+	// the player is told on the level select, in the row under its title
+	EXPECT_GT( readPng(shot).count(200, 235, 824, 265, isText), 100 );
+}
+
+INSTANTIATE_TEST_SUITE_P( Levels, ALevelThatDoesNotLoad, ::testing::ValuesIn(unloadableLevels()), caseName );
+
+// Where no level failed, the level select's row for the reason is empty.
+TEST_F( GameRun, TheLevelSelectShowsNoReasonWhereNoLevelFailed )
+{
 	m_home.write( "select.replay", "0.5 down 512 330\n0.6 up 512 330\n2.0 quit\n" );
 	GameOutput fine = run( {"--replay", m_home.file("select.replay"), "--screenshot", m_home.file("select.png")} );
 	EXPECT_EQ( 0, fine.status ) << fine.output << fine.errors;
