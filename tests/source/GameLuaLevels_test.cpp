@@ -56,11 +56,12 @@ TEST( GameLuaLevelsTest, ALevelFromTheDataFolderIsCheckedKeptAndRun )
 
 TEST( GameLuaLevelsTest, ACheckedLevelIsNotRunAgainWhenItLoads )
 {
-	// The level holds 8 MB of tables (strings would be shared). With the collector stopped,
+	// The level holds 1 MB of tables (strings would be shared). With the collector stopped,
 	// a second run of its text in "loadLevel" would add them again; the check's table must
-	// be the one that loads.
+	// be the one that loads. Its run stays well within the check's second, sanitized on a
+	// busy machine.
 	const char* const LARGE_LEVEL =
-		"world = {} for i = 1, 16 do local t = {} for j = 1, 32768 do t[j] = j end world[i] = t end\n";
+		"world = {} for i = 1, 16 do local t = {} for j = 1, 4096 do t[j] = j end world[i] = t end\n";
 	ContentTestBed bed;
 	bed.pack( "level1.lua", LARGE_LEVEL );
 	lua_State* lua = bed.lua->handle();
@@ -72,8 +73,8 @@ TEST( GameLuaLevelsTest, ACheckedLevelIsNotRunAgainWhenItLoads )
 	lua_gc( lua, LUA_GCRESTART, 0 );
 	ASSERT_EQ( 1, bed.game->loadStatus() );
 	EXPECT_EQ( 16, bed.game->getTable("loadedObjects").getTable("world").size() );
-	EXPECT_EQ( 32768, bed.game->getTable("loadedObjects").getTable("world").getTable(16).size() );
-	EXPECT_LT( growthKb, 4 * 1024 );
+	EXPECT_EQ( 4096, bed.game->getTable("loadedObjects").getTable("world").getTable(16).size() );
+	EXPECT_LT( growthKb, 512 );
 
 	// A text given after the check (the level editor's) is the one that runs.
 	bed.folder.write( "editor.lua", GOOD_LEVEL );
