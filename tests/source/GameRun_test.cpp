@@ -443,7 +443,7 @@ std::string caseName( const ::testing::TestParamInfo<UnloadableLevel>& info )
 	return name;
 }
 
-/** gtest names a case by its label. */
+/** A failure names the case by its label. */
 void PrintTo( const UnloadableLevel& level, std::ostream* out )
 {
 	*out << level.label;
