@@ -911,6 +911,20 @@ int ignoreErrors( Display*, XErrorEvent* )
 	return 0;
 }
 
+/** While it lives, X errors are ignored: a window looked at by a test may be gone by then, which is no error here. */
+class IgnoredXErrors
+{
+public:
+	IgnoredXErrors() : m_handler( XSetErrorHandler(ignoreErrors) ) {}
+	~IgnoredXErrors()	{XSetErrorHandler( m_handler );}
+
+	IgnoredXErrors( const IgnoredXErrors& ) = delete;
+	IgnoredXErrors& operator=( const IgnoredXErrors& ) = delete;
+
+private:
+	XErrorHandler	m_handler;
+};
+
 
 /**
  * Notes, from a connection of its own, every size that each window made on the display
@@ -920,9 +934,7 @@ class WindowSizeWatch
 {
 public:
 	explicit WindowSizeWatch( const std::string& display ) :
-		m_display( XOpenDisplay(display.c_str()) ),
-		// a window may be gone before it is watched, which is no error here
-		m_errorHandler( XSetErrorHandler(ignoreErrors) )
+		m_display( XOpenDisplay(display.c_str()) )
 	{
 		if ( !m_display )
 			return;
@@ -936,7 +948,6 @@ public:
 		stop();
 		if ( m_display )
 			XCloseDisplay( m_display );
-		XSetErrorHandler( m_errorHandler );
 	}
 
 	/** Ends the watch, with the events of everything done on the display before. */
@@ -965,8 +976,9 @@ private:
 		std::vector<std::string>	shown;
 	};
 
+	// a window may be gone before it is watched
+	IgnoredXErrors			m_ignoredErrors;
 	Display*				m_display;
-	XErrorHandler			m_errorHandler;
 	std::atomic<bool>		m_stop{ false };
 	std::thread				m_thread;
 	std::map<unsigned long, Seen>	m_windows;
@@ -1090,6 +1102,8 @@ TEST_F( ShellTest, AFailedStartOnADisplayShowsItsReasonInAMessageBox )
 			probe.failure = reason;
 			XvfbServer server( c.screen );
 			int box[4] = { 0, 0, 0, 0 };
+			// the game's window may go while the box is looked for among the windows
+			IgnoredXErrors ignoredErrors;
 			std::atomic<bool> ended{ false };
 			std::atomic<bool> shown{ false };
 			// notes where the box stands and closes it, as its window system's close button would
