@@ -16,7 +16,7 @@ class WindowFrameRequest
 {
 public:
 	/** Longest wait for a manager that offers the answer; it gives it at once when it is not stalled. */
-	static const int	ANSWER_WAIT_MILLIS = 2000;
+	static constexpr int	ANSWER_WAIT_MILLIS = 2000;
 
 	/**
 	 * Asks for the frame of an SDL window not yet shown. True, with the widths of the
