@@ -208,7 +208,7 @@ public:
 	/**
 	 * Compiles and runs the main game script with this object's table as its environment.
 	 * The chunk is named by the path inside the data folder, which keeps error texts short.
-	 * A failure is reported (on stderr too) and kept for mainScriptFailure; start-up goes on.
+	 * A failure is reported and kept for mainScriptFailure; start-up goes on.
 	 */
 	void	compile( const lang::String& path );
 

@@ -255,8 +255,9 @@ void GameLua::compile( const lang::String& path )
 		// a content file that does not decipher fails without a message
 		if ( reason.length() == 0 )
 			reason = "it does not decipher with the game's content key";
+		// the application object tells it once: as the reason the start failed, or on its
+		// own when the start gets past it
 		m_mainScriptFailure = lang::Format( "The game's main script {0} failed to load: {1}", name, reason ).format();
-		fprintf( stderr, "%s\n", m_mainScriptFailure.c_str() );
 	}
 }
 

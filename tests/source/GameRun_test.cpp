@@ -506,8 +506,8 @@ TEST_F( GameRun, ADamagedBundleIsNamedWithItsCause )
 	}
 }
 
-// A main script that does not load is named with its cause on the error output, and the
-// start-up that then fails says so first, not only which script function was missing.
+// A main script that does not load is named with its cause on the error output, once: as
+// the reason the start-up that then fails gives, not which script function was missing.
 TEST_F( GameRun, AMainScriptThatDoesNotLoadIsNamedWithItsCause )
 {
 	struct Case
@@ -547,8 +547,10 @@ TEST_F( GameRun, AMainScriptThatDoesNotLoadIsNamedWithItsCause )
 		GameOutput broken = run( {"--frames", "3"} );
 		EXPECT_NE( 0, broken.status );
 		const std::string loadFailed = std::string( "The game's main script scripts/gamelogic\\.lua failed to load: " ) + c.cause;
-		EXPECT_TRUE( std::regex_search(broken.errors, std::regex("(^|\n)" + loadFailed + "\n")) ) << broken.errors;
-		EXPECT_TRUE( std::regex_search(broken.errors, std::regex("Failed to start: " + loadFailed + " \\(start-up then failed: .*\\)\n$")) )
+		// told once, as the reason the start failed, and not followed by the missing function it led to
+		EXPECT_TRUE( std::regex_search(broken.errors, std::regex("Failed to start: " + loadFailed + "\n$")) ) << broken.errors;
+		const std::regex told( loadFailed );
+		EXPECT_EQ( 1, std::distance(std::sregex_iterator(broken.errors.begin(), broken.errors.end(), told), std::sregex_iterator()) )
 			<< broken.errors;
 		EXPECT_EQ( std::string::npos, broken.errors.find("calculatePlaytime") ) << broken.errors;
 	}
