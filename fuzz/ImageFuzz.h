@@ -35,22 +35,25 @@ const long long FUZZ_MAX_DECODED_PIXELS = 2048 * 2048;
 /** Thrown by the harness for a surface above its budget: not a failure of the reader. */
 struct AboveFuzzBudget {};
 
-/** The texture loader's check, as the game makes it, then the fuzzer's budget. */
+/** The texture loader's check, as the game makes it, then a harness's budget of pixels (0 for none). */
 class FuzzSizeCheck :
 	public img::ImageReader::SizeCheck
 {
 public:
-	FuzzSizeCheck() : m_loaderCheck( FUZZ_MAX_TEXTURE_SIZE, "fuzz input" ) {}
+	explicit FuzzSizeCheck( long long maxDecodedPixels ) :
+		m_loaderCheck( FUZZ_MAX_TEXTURE_SIZE, "fuzz input" ), m_maxDecodedPixels( maxDecodedPixels ) {}
 
 	void checkSize( const img::ImageReader& reader ) override
 	{
 		m_loaderCheck.checkSize( reader );
-		if ( (long long)reader.surfaceWidth() * reader.surfaceHeight() > FUZZ_MAX_DECODED_PIXELS )
+		const long long pixels = (long long)reader.surfaceWidth() * reader.surfaceHeight();
+		if ( m_maxDecodedPixels > 0 && pixels > m_maxDecodedPixels )
 			throw AboveFuzzBudget();
 	}
 
 private:
 	gr::ImageFileLevels::FirstLevelCheck	m_loaderCheck;
+	long long								m_maxDecodedPixels;
 };
 
 inline bool isCompressed( gr::SurfaceFormat fmt )
@@ -89,7 +92,7 @@ private:
 inline void readAllLevels( const uint8_t* data, size_t size, io::FileFormat kind, bool converted )
 {
 	io::ByteArrayInputStream in( data, (int)size );
-	FuzzSizeCheck check;
+	FuzzSizeCheck check( FUZZ_MAX_DECODED_PIXELS );
 	lang::Ptr<img::ImageReader> reader = new img::ImageReader( &in, kind, &check );
 	if ( converted && isCompressed(reader->format()) )
 		return;
@@ -114,10 +117,11 @@ inline void readAllLevels( const uint8_t* data, size_t size, io::FileFormat kind
 	}
 }
 
-inline void loadAsTexture( const uint8_t* data, size_t size, io::FileFormat kind )
+/** Loads the input as the game's texture loader does; maxDecodedPixels, when above 0, refuses larger surfaces too. */
+inline void loadAsTexture( const uint8_t* data, size_t size, io::FileFormat kind, long long maxDecodedPixels = 0 )
 {
 	io::ByteArrayInputStream in( data, (int)size );
-	FuzzSizeCheck check;
+	FuzzSizeCheck check( maxDecodedPixels );
 	lang::Ptr<img::ImageReader> reader = new img::ImageReader( &in, kind, &check );
 	int extraMemory = 0;
 	FuzzTexture* texture = gr::ImageFileLevels::load<FuzzTexture>( *reader, FUZZ_MAX_TEXTURE_SIZE, "fuzz input",
@@ -142,7 +146,7 @@ inline int fuzzImage( const uint8_t* data, size_t size, io::FileFormat kind )
 	}
 	try
 	{
-		loadAsTexture( data, size, kind );
+		loadAsTexture( data, size, kind, FUZZ_MAX_DECODED_PIXELS );
 	}
 	catch ( lang::Exception& )
 	{
