@@ -682,7 +682,7 @@ def png_space(space):
                         space.add('%s_%dx%d.png' % (name, width, height),
                                   png_space_file(colour_type, depth, width, height, noisy, trns, interlace),
                                   width, height, expect)
-                    size = 1024 if depth < 8 else 256
+                    size = 512 if depth < 8 else 256
                     flat = lambda x, y: tuple(top // 3 if c == 0 else top for c in range(PNG_CHANNELS[colour_type]))
                     space.add('%s_flat_%d.png' % (name, size),
                               png_space_file(colour_type, depth, size, size, flat, trns, interlace, 6, True),

@@ -346,16 +346,21 @@ TEST( ImageFiles, ReadEveryValidFileOfEachFormatsSpace )
 			lang::Ptr<ImageReader> reader = openImage( in, f.name, &check );
 			EXPECT_EQ( f.width, reader->surfaceWidth() );
 			EXPECT_EQ( f.height, reader->surfaceHeight() );
-			std::string want = files.expected( f.name );
+			const std::string want = files.expected( f.name );
+			const std::string got = readLevels( *reader, deliveryFormat(*reader) );
 			if ( f.flat )
 			{
-				const std::string pixel = want;
-				for ( int i = 1 ; i < f.width * f.height ; ++i )
-					want += pixel;
+				EXPECT_EQ( want.size() * f.width * f.height, got.size() );
+				size_t at = 0;
+				while ( at < got.size() && got.compare(at, want.size(), want) == 0 )
+					at += want.size();
+				EXPECT_EQ( got.size(), at ) << "decoded pixels differ";
 			}
-			const std::string got = readLevels( *reader, deliveryFormat(*reader) );
-			EXPECT_EQ( want.size(), got.size() );
-			EXPECT_TRUE( want == got ) << "decoded pixels differ";
+			else
+			{
+				EXPECT_EQ( want.size(), got.size() );
+				EXPECT_TRUE( want == got ) << "decoded pixels differ";
+			}
 		}
 		catch ( lang::Exception& e )
 		{
