@@ -298,6 +298,31 @@ TEST( GameLuaFilesTest, AFileLargerThanItsTextCanNeedIsRefusedBeforeItIsRead )
 	}
 }
 
+// The other side of the size bounds: the largest texts they are made for read whole, a save
+// enciphered and a level's text stored unpacked in its archive (its largest form).
+TEST( GameLuaFilesTest, TheLargestTextsOfASaveAndALevelRead )
+{
+	const int text = lua::LuaSandbox::MAX_TEXT_BYTES;
+	std::string largest = "a = 1\n--";
+	largest.append( text - largest.size(), 'x' );
+	ContentTestBed bed;
+
+	bed.writeSaveFile( "highscores.lua", largest );
+	ASSERT_EQ( ContentFile::cipheredSize(text), (int)bed.read("highscores.lua").size() );
+	lua::LuaTable loaded = bed.game->loadPersistentFile( "highscores.lua" );
+	EXPECT_EQ( 1.f, loaded.getNumber("a") );
+	EXPECT_FALSE( bed.exists("highscores.lua.unreadable") );
+
+	bed.folder.write( "level.lua", largest );
+	const std::string store = "cd " + quoted(bed.folder.path()) + " && 7z a -t7z -mx0 -bd -bso0 -bsp0 level.7z level.lua";
+	ASSERT_EQ( 0, system(store.c_str()) );
+	bed.encipher( "level.7z", "level-content.lua" );
+	ASSERT_GT( (int)bed.read("level-content.lua").size(), text );
+	io::FileInputStream in( bed.folder.file("level-content.lua").c_str() );
+	ContentFile content( in, bed.game->contentKey(), text );
+	EXPECT_TRUE( largest == bed.text(content.text()) );
+}
+
 TEST( GameLuaFilesTest, ASaveThatIsThereButCannotBeReadIsKeptAside )
 {
 	// Only a missing file means that there is no save yet.
