@@ -64,6 +64,29 @@ public:
 
 	std::string problemOfText( const std::string& text )	{return problem( level(text) );}
 
+	/** The check's advice on a level it passes, a line a text; empty when it has none. */
+	std::string adviceOfText( const std::string& text )
+	{
+		lua::LuaTable table = level( text );
+		lua_State* l = lua.handle();
+		lua::LuaStackRestore restore( l );
+		lua::LuaState::pushTable( l, &check );
+		lua_getfield( l, -1, "levelAdvice" );
+		lua::LuaState::pushTable( l, &table );
+		lua::LuaState::pushTable( l, &blocks );
+		lua.call( 2, 1 );
+		std::string advice;
+		for ( int i = 1 ; lua_istable(l, -1) ; ++i )
+		{
+			lua_rawgeti( l, -1, i );
+			if ( !lua_isstring(l, -1) )
+				break;
+			advice += std::string( lua_tostring(l, -1) ) + "\n";
+			lua_pop( l, 1 );
+		}
+		return advice;
+	}
+
 	float number( const char* name )						{return check.getNumber( name );}
 
 private:
