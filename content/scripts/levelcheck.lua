@@ -170,3 +170,166 @@ function levelProblem( level, blocks )
 	end
 	return overlapProblem( world, sortedNames(world), definitions, jointPairs(joints or {}) )
 end
+
+
+-- Advice for the author of a level the game builds: blocks that will not stand as placed.
+-- Every block's physics box has a skin of 0.1 around its drawn box, and the solver lets two
+-- skins at rest overlap by its slop of 0.05 and no more: blocks rest 0.15 apart, from each
+-- other and from the ground's top at y = 0. Blocks placed nearer are pushed apart as the
+-- level opens: a tower of four 1x1 blocks set edge to edge on the ground rises 0.6 units
+-- (12 pixels). Those placed farther apart drop the difference.
+REST_GAP = 0.15
+
+-- Rounding in a level's numbers: a fifth of a pixel.
+local ADVICE_ROUNDING = 0.01
+-- Texts of advice given for a level; the rest are counted.
+local ADVICE_TEXTS = 8
+
+local function adviceCorners( o, def )
+	local angle = o.angle or 0
+	local c, s = _G.math.cos( angle ), _G.math.sin( angle )
+	local hw, hh = def.width / 2, def.height / 2
+	local corners = {}
+	for i, k in _G.ipairs( { {-1, -1}, {1, -1}, {1, 1}, {-1, 1} } ) do
+		local px, py = k[1] * hw, k[2] * hh
+		corners[i] = { x = o.x + c * px - s * py, y = o.y + s * px + c * py }
+	end
+	return corners
+end
+
+local function pointToSegment( p, a, b )
+	local dx, dy = b.x - a.x, b.y - a.y
+	local length2 = dx * dx + dy * dy
+	local t = length2 > 0 and ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 or 0
+	t = _G.math.max( 0, _G.math.min(1, t) )
+	local ex, ey = a.x + t * dx - p.x, a.y + t * dy - p.y
+	return _G.math.sqrt( ex * ex + ey * ey )
+end
+
+-- How deep two convex outlines overlap along the axis that separates them best: 0 or
+-- less when they do not overlap.
+local function cornersOverlap( a, b )
+	local depth = _G.math.huge
+	for _, poly in _G.ipairs( { a, b } ) do
+		for i = 1, 4 do
+			local p, q = poly[i], poly[i % 4 + 1]
+			local nx, ny = q.y - p.y, p.x - q.x
+			local minA, maxA, minB, maxB = _G.math.huge, -_G.math.huge, _G.math.huge, -_G.math.huge
+			for j = 1, 4 do
+				local pa, pb = a[j].x * nx + a[j].y * ny, b[j].x * nx + b[j].y * ny
+				minA, maxA = _G.math.min( minA, pa ), _G.math.max( maxA, pa )
+				minB, maxB = _G.math.min( minB, pb ), _G.math.max( maxB, pb )
+			end
+			local length = _G.math.sqrt( nx * nx + ny * ny )
+			if length > 0 then
+				depth = _G.math.min( depth, (_G.math.min(maxA, maxB) - _G.math.max(minA, minB)) / length )
+			end
+		end
+	end
+	return depth
+end
+
+-- The gap between two drawn boxes; less than 0 by the depth they overlap.
+local function cornersGap( a, b )
+	local depth = cornersOverlap( a, b )
+	if depth > 0 then
+		return -depth
+	end
+	local gap = _G.math.huge
+	for _, pair in _G.ipairs( { {a, b}, {b, a} } ) do
+		local from, to = pair[1], pair[2]
+		for i = 1, 4 do
+			for j = 1, 4 do
+				gap = _G.math.min( gap, pointToSegment(from[i], to[j], to[j % 4 + 1]) )
+			end
+		end
+	end
+	return gap
+end
+
+local function spacing( gap )
+	if gap < -ADVICE_ROUNDING then
+		return _G.string.format( "overlap by %.2f", -gap )
+	end
+	return _G.string.format( "are %.2f apart", _G.math.max(0, gap) )
+end
+
+-- Two blocks that collide: not both fixed, and no joint between them that keeps them from
+-- colliding (the joint types 1 to 4 do unless they say otherwise).
+local function collideInPlay( nameA, nameB, defA, defB, joints )
+	if defA.static and defB.static then
+		return false
+	end
+	for _, j in _G.pairs( joints ) do
+		if _G.type( j ) == "table" and (j.type == 1 or j.type == 2 or j.type == 3 or j.type == 4) and j.collideConnected ~= true
+				and ((j.end1 == nameA and j.end2 == nameB) or (j.end1 == nameB and j.end2 == nameA)) then
+			return false
+		end
+	end
+	return true
+end
+
+-- nil, or the texts of what will not stand as placed: blocks nearer to each other or to
+-- the ground than REST_GAP, which the physics pushes apart as the level opens. Given only
+-- for a level that levelProblem passes.
+function levelAdvice( level, blocks )
+	local world, joints = level.world, _G.type( level.joints ) == "table" and level.joints or {}
+	local definitions = blocks.definitions
+	local ground = _G.type( blocks.ground ) == "table" and blocks.ground or nil
+	local names = {}
+	for name in _G.pairs( world ) do
+		names[#names + 1] = name
+	end
+	_G.table.sort( names )
+	local shapes = {}
+	for i, name in _G.ipairs( names ) do
+		local o = world[name]
+		local def = definitions[o.definition]
+		local corners = adviceCorners( o, def )
+		shapes[i] = { name = name, def = def, corners = corners, x = o.x, y = o.y,
+			reach = _G.math.sqrt( def.width * def.width + def.height * def.height ) / 2 }
+	end
+	local texts, more = {}, 0
+	local function advise( text )
+		if #texts < ADVICE_TEXTS then
+			texts[#texts + 1] = text
+		else
+			more = more + 1
+		end
+	end
+	local near = REST_GAP - ADVICE_ROUNDING
+	for i, a in _G.ipairs( shapes ) do
+		if ground and not a.def.static then
+			local bottom = -_G.math.huge
+			for _, p in _G.ipairs( a.corners ) do
+				bottom = _G.math.max( bottom, p.y )
+			end
+			local left, right = ground.left, ground.left + ground.pieces * ground.width
+			if -bottom < near and a.x > left and a.x < right then
+				local where = bottom > ADVICE_ROUNDING and _G.string.format( "reaches %.2f into the ground", bottom )
+					or _G.string.format( "stands %.2f above the ground", _G.math.max(0, -bottom) )
+				advise( _G.string.format( "block %s %s, less than the %.2f at which blocks rest: the game pushes it up as the level opens",
+					a.name, where, REST_GAP ) )
+			end
+		end
+		for j = i + 1, #shapes do
+			local b = shapes[j]
+			local dx, dy = b.x - a.x, b.y - a.y
+			local reach = a.reach + b.reach + REST_GAP
+			if dx * dx + dy * dy < reach * reach and collideInPlay( a.name, b.name, a.def, b.def, joints ) then
+				local gap = cornersGap( a.corners, b.corners )
+				if gap < near then
+					advise( _G.string.format( "blocks %s and %s %s, less than the %.2f at which blocks rest: the game pushes them apart as the level opens",
+						a.name, b.name, spacing(gap), REST_GAP ) )
+				end
+			end
+		end
+	end
+	if more > 0 then
+		texts[#texts + 1] = _G.string.format( "and %d more blocks or pairs of blocks nearer than %.2f", more, REST_GAP )
+	end
+	if #texts == 0 then
+		return nil
+	end
+	return texts
+end
