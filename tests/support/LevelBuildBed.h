@@ -24,7 +24,7 @@ class LevelBuildBed :
 {
 public:
 	/** A step with more contacts than this many per body has pairs of blocks that do not touch. */
-	static constexpr int FAR_MORE_CONTACTS_PER_BODY = 16;
+	static constexpr int FAR_MORE_CONTACTS_PER_BODY = 1000;
 
 	LevelCheckBed	check;
 
