@@ -45,7 +45,7 @@ MAX_DRIVEN_JOINTS = 16
 MAX_SPRING_FREQUENCY = 30       -- hertz: half the physics step's rate
 MAX_DAMPING_RATIO = 10
 MAX_DESTROY_TIMER = 600         -- seconds
-MAX_PLAIN_NUMBER = 1000000      -- kinds and coordinate kinds: whole numbers of a few digits
+MAX_PLAIN_NUMBER = 1000000      -- kinds and coordinate kinds, which the game compares with small whole numbers
 
 -- Every key the game reads from a level, with its type and its bounds: the level's own
 -- settings, then each object of "world" and each joint of "joints". The game's main script
@@ -64,7 +64,7 @@ local NUMBER, TEXT, TABLE, BOOLEAN = { number = true }, { string = true }, { tab
 local JOINT_NUMBER = { number = true, string = true }
 
 LEVEL_KEYS = {
-	{ key = "theme", types = TEXT, theme = true },
+	{ key = "theme", types = TEXT },               -- and one of the block definitions' themes (settingsProblem)
 	{ key = "world", types = TABLE, required = true },
 	{ key = "joints", types = TABLE },
 	{ key = "counts", types = TABLE, keys = {
