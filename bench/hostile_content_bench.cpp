@@ -267,11 +267,11 @@ private:
 		addGenerated( "make_hostile_levels.py", "levels", Path::LEVEL );
 	}
 
-	/** The level generator's levels of joints: a chain of hinges anchored on no number, one of the strongest motors, a hub of rods. */
+	/** The level generator's levels of joints: chains of hinges anchored on no number or with the strongest motors, of driven sliders, a hub of rods. */
 	void	addJointLevels()
 	{
 		const std::string folder = m_work + "/joint-levels";
-		const char* const names[] = {"joints-nan-chain", "joints-huge-motors", "joints-distance-hub"};
+		const char* const names[] = {"joints-nan-chain", "joints-huge-motors", "joints-driven-sliders", "joints-distance-hub"};
 		std::string line = "python3 " QO_TOOLS_DIR "/make_hostile_levels.py " + quoted( folder );
 		for ( const char* name : names )
 			line += std::string( " " ) + name;

@@ -24,6 +24,9 @@ Levels of joints, written only when named (the benchmark's joint rows):
                         hinges whose anchor is x1 = 0/0: not a number
   joints-huge-motors    the same chain with finite hinges whose motors are as fast and as
                         strong as a float holds (motorSpeed and maxTorque 3e38)
+  joints-driven-sliders the same chain of sliders along x, each driven by its motor at 1 unit
+                        a second with the game's default force: the solver's numbers stop
+                        being finite within a few seconds
   joints-distance-hub   255 blocks apart from each other, each held to one hub block by a
                         rigid distance joint (frequency 0): they fall into one heap under it
 
@@ -85,13 +88,13 @@ def packed(n):
             + world_text(blocks) + "joints = {\n" + "\n".join(joints) + "\n}\n")
 
 
-def chain(hinge):
+def chain(joint, kind=3):
     # loops, as a level's own text may hold them: a few hundred bytes
     return ("theme = 'meadow'\nworld = {}\njoints = {}\n"
             "for row = 0, 15 do for column = 0, 15 do world['b' .. (row * 16 + column)] = "
             "{ definition = '%s', x = 20 + 1.5 * column, y = -0.65 - 1.5 * row } end end\n"
-            "for i = 1, 255 do joints['j' .. i] = { type = 3, end1 = 'b' .. (i - 1), end2 = 'b' .. i, %s } end\n"
-            % (BLOCK, hinge))
+            "for i = 1, 255 do joints['j' .. i] = { type = %d, end1 = 'b' .. (i - 1), end2 = 'b' .. i, %s } end\n"
+            % (BLOCK, kind, joint))
 
 
 def distance_hub():
@@ -104,6 +107,7 @@ def distance_hub():
 JOINT_LEVELS = {
     "joints-nan-chain": lambda: chain("x1 = 0/0, y1 = 0"),
     "joints-huge-motors": lambda: chain("x1 = 0.75, y1 = 0, motor = true, motorSpeed = 3e38, maxTorque = 3e38"),
+    "joints-driven-sliders": lambda: chain("worldAxisX = 1, worldAxisY = 0, x1 = 0.75, y1 = 0, motorSpeed = 1", 4),
     "joints-distance-hub": distance_hub,
 }
 

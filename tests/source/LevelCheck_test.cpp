@@ -267,10 +267,11 @@ TEST( LevelCheckTest, JointsAndSettingsAreCheckedInEveryNumber )
 		EXPECT_EQ( driven == 16 ? "" : "it drives 17 joints by their motors, more than the 16 a level may drive", bed.problemOfText(level) );
 	}
 
-	HostileLevels levels( "joints-nan-chain joints-huge-motors" );
+	HostileLevels levels( "joints-nan-chain joints-huge-motors joints-driven-sliders" );
 	ASSERT_TRUE( levels.made() );
 	EXPECT_EQ( 0u, bed.problemOfText(levels.text("joints-nan-chain")).rfind("joint j1 has \"x1\" = ", 0) );
 	EXPECT_EQ( "joint j1 has \"motorSpeed\" = 3e+38, beyond the bounds -10 to 10", bed.problemOfText(levels.text("joints-huge-motors")) );
+	EXPECT_EQ( "it drives 255 joints by their motors, more than the 16 a level may drive", bed.problemOfText(levels.text("joints-driven-sliders")) );
 }
 
 // A level at every bound the check sets, its numbers as numbers and as texts that read as
