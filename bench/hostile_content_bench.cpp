@@ -203,6 +203,7 @@ public:
 		addBaselines();
 		addTexts();
 		addLevels();
+		addJointLevels();
 		addArchives();
 		addImages();
 		addRegressions();
@@ -264,6 +265,23 @@ private:
 	void	addLevels()
 	{
 		addGenerated( "make_hostile_levels.py", "levels", Path::LEVEL );
+	}
+
+	/** The level generator's levels of joints: chains of hinges anchored on no number or with the strongest motors, of driven sliders, a hub of rods. */
+	void	addJointLevels()
+	{
+		const std::string folder = m_work + "/joint-levels";
+		const char* const names[] = {"joints-nan-chain", "joints-huge-motors", "joints-driven-sliders", "joints-distance-hub"};
+		std::string line = "python3 " QO_TOOLS_DIR "/make_hostile_levels.py " + quoted( folder );
+		for ( const char* name : names )
+			line += std::string( " " ) + name;
+		if ( !shell(line) )
+		{
+			m_rows.push_back( Row{"make_hostile_levels.py (joints)", Path::LEVEL, "", "", "the generator failed", false} );
+			return;
+		}
+		for ( const char* name : names )
+			m_rows.push_back( Row{name, Path::LEVEL, folder + "/" + name + ".lua", "", "", false} );
 	}
 
 	void	addArchives()

@@ -412,6 +412,11 @@ TEST_F( GameRun, ALevelThatDoesNotLoadSaysWhyAndFailsAlone )
 			"level1 could not be built: levels/level1\\.lua: level object b1 names no block definition: marble\n", nullptr},
 		{"a joint without its objects", "world = {}\njoints = { j = { name = 'j', type = 2, end1 = 'a', end2 = 'b' } }\n",
 			"level1 could not be built: levels/level1\\.lua: .*Joint j joins objects that do not exist: a and b\n", nullptr},
+		{"an unknown theme", "theme = 'spring'\nworld = { b1 = { definition = 'wood_1x1', x = 30, y = -0.5 } }\n",
+			"level1 could not be built: levels/level1\\.lua: names no theme: spring\n", nullptr},
+		// a chain of hinges whose anchor is not a number
+		{"a joint of no number", nullptr, "level1 could not be built: levels/level1\\.lua: joint j1 has \"x1\" = -?nan, which is no finite number\n",
+			"joints-nan-chain"},
 		// a hundred bytes whose blocks all stand in one place, and more blocks than a level may hold
 		{"blocks in one place", nullptr, "level1 could not be built: levels/level1\\.lua: blocks b1 and b10 start inside each other \\(by 1\\.00 units\\)\n",
 			"blocks-250-overlapping"},
@@ -420,7 +425,7 @@ TEST_F( GameRun, ALevelThatDoesNotLoadSaysWhyAndFailsAlone )
 	};
 	const std::string generated = m_home.file( "hostile" );
 	const std::string make = "python3 '" + std::string( QO_TEST_TOOLS_DIR ) + "/make_hostile_levels.py' '" + generated +
-		"' blocks-250-overlapping blocks-2000-apart";
+		"' blocks-250-overlapping blocks-2000-apart joints-nan-chain";
 	ASSERT_EQ( 0, system(make.c_str()) ) << make;
 	m_home.write( "quit.replay", QUIT_IN_LEVEL_1 );
 	for ( const Case& c : cases )
