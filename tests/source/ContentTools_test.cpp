@@ -158,6 +158,8 @@ TEST( ContentToolsTest, TheContentBuildRefusesLevelsTheGameRefuses )
 			"levels/crowded.lua cannot be built: it holds 300 objects, more than the 256 a level may hold" },
 		{ "levels/noworld.lua", "theme = 'meadow'\n", "levels/noworld.lua cannot be built: it has no \"world\" table of objects" },
 		{ "levels/code.lua", "world = {}\nfunction f() end\n", "levels/code.lua cannot be read: " },
+		{ "levels/spring.lua", "theme = 'spring'\nworld = { b = { definition = 'wood_1x1', x = 35, y = -0.65 } }\n",
+			"levels/spring.lua cannot be built: names no theme: spring" },
 	};
 	for ( const Case& k : cases )
 		c.level( k.file, k.text );
