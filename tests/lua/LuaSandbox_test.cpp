@@ -178,7 +178,7 @@ TEST( LuaSandboxTest, TheRunsOfOneSandboxShareItsTimeAndInstructions )
 		honest += "{ x = 1.5, y = 2 },";
 	honest += "}";
 	lang::Ptr<lua::LuaState> state = new lua::LuaState;
-	auto run = [&state]( lua::LuaSandbox& sandbox, lua::LuaTable& env, const std::string& text ) {
+	auto run = []( lua::LuaSandbox& sandbox, lua::LuaTable& env, const std::string& text ) {
 		return thrownMessage<lua::LuaException>( [&]() {sandbox.run(text.data(), static_cast<int>(text.size()), "level", &env);} );
 	};
 
