@@ -39,9 +39,10 @@ class LuaState;
  * the texts that one task reads one after the other (the saves of a start, a level
  * and its copy) run in one sandbox, so that together they cost no more than one text
  * may. Each run may spend a part of what is left that grows with its text's size: a
- * tenth of the whole for a short text, all of it for a text of half MAX_TEXT_BYTES or
- * more. So a short costly text leaves most to the others, and an honest text, which
- * spends a few milliseconds a hundred kilobytes, has many times what it needs.
+ * tenth of the whole for a short text, all that is left for a text of half
+ * MAX_TEXT_BYTES or more. So a short costly text leaves most to the others, and an
+ * honest text, which spends about ten milliseconds of processor time a hundred
+ * kilobytes, has many times what it needs.
  */
 class LuaSandbox
 {
