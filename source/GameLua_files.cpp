@@ -263,6 +263,12 @@ void GameLua::compile( const lang::String& path )
 
 lua::LuaTable GameLua::loadPersistentFile( const lang::String& fileName )
 {
+	lua::LuaSandbox sandbox( luaState() );
+	return loadPersistentFile( fileName, &sandbox );
+}
+
+lua::LuaTable GameLua::loadPersistentFile( const lang::String& fileName, lua::LuaSandbox* sandbox )
+{
 	lua::LuaTable table( luaState() );
 	lang::String fullPath;
 	lang::Array<unsigned char> ciphered;
@@ -299,7 +305,7 @@ lua::LuaTable GameLua::loadPersistentFile( const lang::String& fileName )
 	io::ByteArrayInputStream text( plain.begin(), plain.size() );
 	try
 	{
-		lua::LuaSandbox( luaState() ).read( &table, &text );
+		sandbox->read( &table, &text );
 	}
 	catch ( const lua::LuaException& e )
 	{

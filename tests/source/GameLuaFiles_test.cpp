@@ -1,4 +1,6 @@
+#include "BusyMachine.h"
 #include "ContentTestBed.h"
+#include "CostlyTexts.h"
 #include "ErrorText.h"
 #include <ContentFile.h>
 #include <GameAnalytics.h>
@@ -103,6 +105,43 @@ TEST( GameLuaFilesTest, SaveFilesThatDoNotLoadGiveAnEmptyOrPartTableAndAreKeptAs
 			EXPECT_EQ( 10.f, bed.game->loadPersistentFile("highscores.lua").getNumber("best") ) << c.name;
 		}
 	}
+}
+
+TEST( GameLuaFilesTest, TheSavesOfOneStartShareOneBudget )
+{
+	// Two saves that loop for ever, counting their rounds of four instructions, around an
+	// honest one: together they may run no more than one save could alone, and leave the
+	// honest one enough to read.
+	ContentTestBed bed;
+	const std::string counting = costlyText( bed.folder, "counting-save" );
+	bed.writeSaveFile( "highscores.lua", counting );
+	bed.writeSaveFile( "settings.lua", "volume = 0.5\n" );
+	bed.writeSaveFile( "levelStarLimits.lua", counting );
+	bed.make();
+
+	EXPECT_EQ( 0.5f, bed.game->getTable("settings").getNumber("volume") );
+	EXPECT_FALSE( bed.exists("settings.lua.unreadable") );
+	EXPECT_TRUE( bed.exists("highscores.lua.unreadable") );
+	EXPECT_TRUE( bed.exists("levelStarLimits.lua.unreadable") );
+	const double rounds = bed.game->getTable( "highscores" ).getNumber( "n" ) + bed.game->getTable( "levelStarTable" ).getNumber( "n" );
+	EXPECT_GT( rounds, 0. );
+	EXPECT_LE( 4 * rounds, double(lua::LuaSandbox::DEFAULT_INSTRUCTION_LIMIT) );
+}
+
+TEST( GameLuaFilesTest, AnHonestSaveAtTheSizeLimitReadsOnABusyMachine )
+{
+	ContentTestBed bed;
+	bed.writeSaveFile( "highscores.lua", costlyText(bed.folder, "honest-save-1mb") );
+	bed.writeSaveFile( "settings.lua", "volume = 0.5\n" );
+	{
+		BusyMachine busy;
+		bed.make();
+	}
+	EXPECT_FALSE( bed.exists("highscores.lua.unreadable") );
+	lua::LuaTable packs = bed.game->getTable( "highscores" ).getTable( "highscores" );
+	EXPECT_EQ( 2.f, packs.getTable(1).getTable(3).getNumber("stars") );
+	EXPECT_EQ( 1.f, packs.getTable(22).getTable(2).getNumber("stars") ) << "the last list";
+	EXPECT_EQ( 0.5f, bed.game->getTable("settings").getNumber("volume") );
 }
 
 TEST( GameLuaFilesTest, AFileKeptAsideBeforeIsNotReplacedByTheNextOne )
