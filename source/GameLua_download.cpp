@@ -279,7 +279,10 @@ lang::Array<unsigned char> GameLua::fetch( const lang::String& url, int maxBytes
 
 lang::String GameLua::textOf( const lang::Array<unsigned char>& bytes )
 {
-	// The reply is text: it ends at its first zero byte, if it has one.
+	// The reply is text: it ends at its first zero byte, if it has one. An empty body has
+	// no buffer at all, which memchr may not be given.
+	if ( bytes.size() == 0 )
+		return lang::String();
 	const void* zero = memchr( bytes.begin(), 0, bytes.size() );
 	const int length = zero ? static_cast<int>( static_cast<const unsigned char*>(zero) - bytes.begin() ) : bytes.size();
 	lang::String text;
