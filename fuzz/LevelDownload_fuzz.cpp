@@ -4,13 +4,15 @@
 // copy that gives that text back, or with -1 and neither; it must never crash or hang.
 //
 // The input is a flags byte, the service's whole reply, a line "=====", and the level
-// server's whole reply; both are served by a loopback server of the harness, which
-// answers a request for a path under /level with the level's reply and any other with the
-// service's. In either reply, "LEVEL" stands for the level file's address and "LENGTH" in
-// the header for the size of the body as served. With the flags' low bit set, the level
-// reply's body is a 7z archive that the harness enciphers under the game's content key,
-// which no guessed ciphertext would reach. A service reply that names an address of its
-// own ("://") is skipped: the worker would connect to whatever listens there.
+// server's whole reply; both are served by a loopback server of the harness, which answers
+// a request for a path under /level with the level's reply and any other with the
+// service's. In the service's reply, "LEVEL" stands for the level file's address; in
+// either reply's header, "LENGTH" for the size of its body as served. With the flags' low
+// bit set, the level reply's body is a 7z archive that the harness enciphers under the
+// game's content key, which no guessed ciphertext would reach. A service reply that names
+// an address of its own ("://") is skipped: the worker would connect to whatever listens
+// there. Each input has a game object, a server and a download of its own, all ended
+// before the next.
 #include <ContentFile.h>
 #include <GameTestBed.h>
 #include <encrypt.h>
