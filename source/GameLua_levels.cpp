@@ -13,6 +13,7 @@
 #include <lua/LuaSandbox.h>
 #include <lua/LuaStackRestore.h>
 #include <lua/LuaState.h>
+#include <memory>
 #include <stdio.h>
 
 
@@ -285,19 +286,33 @@ void GameLua::takeCheckedLevelText( const lang::Array<char>& text, int status, c
 
 void GameLua::loadLevelEditor( lang::String name )
 {
+	std::unique_ptr<io::FileInputStream> in;
 	try
 	{
 		io::PathName path( dataFilePath(name + ".lua") );
-		io::FileInputStream in( path.toString() );
-		lang::Array<char> text = charsOf( ContentFile::readAll(in, lua::LuaSandbox::MAX_TEXT_BYTES) );
-		lang::MutexLock lock( m_downloadLock );
-		m_levelText = text;
-		dropCheckedLevel();
+		in.reset( new io::FileInputStream(path.toString()) );
+	}
+	catch ( const lang::Throwable& )
+	{
+		// No file: the level text stays as it was.
+		lang::Debug::printf( "Unable to load level.\n" );
+		return;
+	}
+
+	// A file that opened replaces the level text even when it cannot be taken (larger
+	// than a level text may be): the level checked before it must not load in its place.
+	lang::Array<char> text;
+	try
+	{
+		text = charsOf( ContentFile::readAll(*in, lua::LuaSandbox::MAX_TEXT_BYTES) );
 	}
 	catch ( const lang::Throwable& )
 	{
 		lang::Debug::printf( "Unable to load level.\n" );
 	}
+	lang::MutexLock lock( m_downloadLock );
+	m_levelText = text;
+	dropCheckedLevel();
 }
 
 void GameLua::saveLevel( lang::String name )

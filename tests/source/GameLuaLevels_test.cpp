@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 
 // Levels: finding and checking them, running them, and the level editor's files.
@@ -205,6 +206,37 @@ TEST( GameLuaLevelsTest, ASavedLevelLoadsBackThroughTheEditor )
 	EXPECT_EQ( "", std::string(rock.getString("name").c_str()) );
 	EXPECT_FALSE( rock.isNumber("strength") );
 	EXPECT_EQ( 2.f, rock.getNumber("startNumber") );
+}
+
+TEST( GameLuaLevelsTest, AnEditorFileThatCannotBeTakenLeavesNoEarlierLevelToLoad )
+{
+	// A file that does not open changes nothing; one that opens but is refused (larger
+	// than a level text may be) empties the text, so that the level checked before it
+	// cannot load in its place.
+	struct Case { const char* name; bool present; bool textKept; };
+	const Case cases[] =
+	{
+		{"missing", false, true},
+		{"larger than a level text", true, false},
+	};
+	for ( const Case& c : cases )
+	{
+		ContentTestBed bed;
+		bed.pack( "level1.lua", GOOD_LEVEL );
+		if ( c.present )
+		{
+			bed.folder.write( "editor.lua", "" );
+			ASSERT_EQ( 0, truncate(bed.folder.file("editor.lua").c_str(), lua::LuaSandbox::MAX_TEXT_BYTES + 1) );
+		}
+		bed.run( "loadLevelFile('level1', '2026-01-01')\nloadLevelEditor('editor')" );
+		EXPECT_EQ( c.textKept ? GOOD_LEVEL : "", bed.text(bed.game->levelText()) ) << c.name;
+		EXPECT_EQ( 1, bed.game->loadStatus() ) << c.name;
+
+		bed.run( "loadedObjects = {before = true}\nloadLevel('')" );
+		lua::LuaTable level = bed.game->getTable( "loadedObjects" );
+		EXPECT_FALSE( level.isBoolean("before") ) << c.name;
+		EXPECT_EQ( c.textKept, level.isString("theme") ) << c.name;
+	}
 }
 
 TEST( GameLuaLevelsTest, SavingWithoutAWorldStillWritesAnEmptyOne )
