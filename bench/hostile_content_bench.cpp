@@ -1,6 +1,6 @@
 // What hostile content costs the game: every hostile input that the repository's generators
-// make (tools/make_hostile_7z.py, tools/make_hostile_levels.py, tools/make_image_fixtures.py
-// and so tools/make_image_regressions.sh, fuzz/regressions, and the hostile level, save and
+// make (tools/make_hostile_7z.py, tools/make_hostile_levels.py, tools/make_costly_texts.py,
+// tools/make_image_fixtures.py and so tools/make_image_regressions.sh, fuzz/regressions, and the hostile level, save and
 // download texts below, which the tests use too) goes through the game's own path for its
 // kind, each in a child process of its own: the demo game in its frame loop (headless, on a
 // context without GL, as the in-process demo tests run it) for levels, level content files,
@@ -130,6 +130,8 @@ enum class Path
 	IMAGE_READER,		// an image file read whole, converted to A8R8G8B8
 	FUZZ_READER,		// a file through a fuzz target's reader (argument: the target's name)
 	STALLED_LOOKUPS,	// eight downloads from a name server that never answers, then one from 127.0.0.1
+	SAVES,				// Lua text enciphered as the first N save files (N the argument), all read at start
+	LEVEL_READ,			// Lua text packed as the data folder's level and as its copy, read by one loadLevelFile
 };
 
 const char* pathName( Path path )
@@ -148,6 +150,8 @@ const char* pathName( Path path )
 	case Path::IMAGE_READER:	return "image reader";
 	case Path::FUZZ_READER:		return "reader";
 	case Path::STALLED_LOOKUPS:	return "download lookups";
+	case Path::SAVES:			return "saves at start";
+	case Path::LEVEL_READ:		return "level and its copy";
 	}
 	return "?";
 }
@@ -203,10 +207,13 @@ public:
 		addBaselines();
 		addTexts();
 		addLevels();
+		addJointLevels();
 		addArchives();
 		addImages();
 		addRegressions();
-		m_rows.push_back( Row{"8 stalled lookups", Path::STALLED_LOOKUPS, "", "", "", false} );
+		addCostlyReads();
+		// the eight lookups ask for one name, so they take one place of the lookup pool
+		m_rows.push_back( Row{"8 lookups of one stalled name", Path::STALLED_LOOKUPS, "", "", "", false} );
 		return m_rows;
 	}
 
@@ -227,6 +234,7 @@ private:
 		m_rows.push_back( Row{"good level", Path::SAVED_COPY, textFile("good-level", GOOD_LEVEL), "", "", true} );
 		m_rows.push_back( Row{"good level", Path::DOWNLOAD, textFile("good-level", GOOD_LEVEL), "", "", true} );
 		m_rows.push_back( Row{"good settings", Path::SAVE, textFile("good-settings", GOOD_SETTINGS), "", "", true} );
+		m_rows.push_back( Row{"good level", Path::LEVEL_READ, textFile("good-level", GOOD_LEVEL), "", "", true} );
 	}
 
 	void	addTexts()
@@ -245,11 +253,12 @@ private:
 				" do if a < a then end end world = {}\n";
 			m_rows.push_back( Row{name, Path::LEVEL, textFile(name, text), "", "", false} );
 		}
-		// the largest file the content-file reader takes, read and deciphered whole
+		// 60 MB of zeros: on these paths the file is refused from its size (a save's or a
+		// level's text may be 1 MB), before the content reader's own 64 MB limit is met
 		const std::string large = m_work + "/texts/zeros-60mb.bin";
 		writeFile( large, std::string(60u << 20, '\0') );
 		for ( Path path : {Path::SAVE_BYTES, Path::SAVED_COPY_BYTES, Path::CONTENT_FILE} )
-			m_rows.push_back( Row{"zeros-60mb", path, large, "", "", false} );
+			m_rows.push_back( Row{"zeros-60mb, over the 1 MB cap", path, large, "", "", false} );
 		const std::string replies[][2] =
 		{
 			{ "reply-4kb-field", "url," + std::string(5000, 'x') + ",error,0" },
@@ -264,6 +273,45 @@ private:
 	void	addLevels()
 	{
 		addGenerated( "make_hostile_levels.py", "levels", Path::LEVEL );
+	}
+
+	/** The level generator's levels of joints: chains of hinges anchored on no number or with the strongest motors, of driven sliders, a hub of rods. */
+	void	addJointLevels()
+	{
+		const std::string folder = m_work + "/joint-levels";
+		const char* const names[] = {"joints-nan-chain", "joints-huge-motors", "joints-driven-sliders", "joints-distance-hub"};
+		std::string line = "python3 " QO_TOOLS_DIR "/make_hostile_levels.py " + quoted( folder );
+		for ( const char* name : names )
+			line += std::string( " " ) + name;
+		if ( !shell(line) )
+		{
+			m_rows.push_back( Row{"make_hostile_levels.py (joints)", Path::LEVEL, "", "", "the generator failed", false} );
+			return;
+		}
+		for ( const char* name : names )
+			m_rows.push_back( Row{name, Path::LEVEL, folder + "/" + name + ".lua", "", "", false} );
+	}
+
+	/**
+	 * Reads that one start or one level load makes one after the other: one, two and three
+	 * saves that spend all the sandbox allows, a level that does and its copy, and honest
+	 * texts at the 1 MB limit.
+	 */
+	void	addCostlyReads()
+	{
+		const std::string folder = m_work + "/costly";
+		fs::create_directories( folder );
+		if ( !shell("python3 " QO_TOOLS_DIR "/make_costly_texts.py " + quoted(folder)) )
+		{
+			m_rows.push_back( Row{"make_costly_texts.py", Path::SAVES, "", "", "the generator failed", false} );
+			return;
+		}
+		for ( int saves = 1; saves <= 3; ++saves )
+			m_rows.push_back( Row{"costly-save x" + std::to_string(saves), Path::SAVES, folder + "/costly-save.lua",
+				std::to_string(saves), "", false} );
+		m_rows.push_back( Row{"honest-save-1mb x3", Path::SAVES, folder + "/honest-save-1mb.lua", "3", "", false} );
+		m_rows.push_back( Row{"costly-level", Path::LEVEL_READ, folder + "/costly-level.lua", "", "", false} );
+		m_rows.push_back( Row{"honest-level-1mb", Path::LEVEL_READ, folder + "/honest-level-1mb.lua", "", "", false} );
 	}
 
 	void	addArchives()
@@ -767,6 +815,42 @@ void runSave( const Row& row, const std::string& folder, Measure& m )
 	demo.quit( m );
 }
 
+/** The save files the game reads as it starts, in the order it reads them. */
+const char* const SAVE_FILES[] = {"highscores.lua", "settings.lua", "levelStarLimits.lua"};
+
+/** The text as the first saves the game reads, then the game started; the outcome counts those kept aside. */
+void runSaves( const Row& row, const std::string& folder, Measure& m )
+{
+	DemoGame demo( folder );
+	const int saves = std::stoi( row.argument );
+	for ( int i = 0; i < saves; ++i )
+		demo.writeSave( SAVE_FILES[i], readFile(row.file) );
+	demo.start( m );
+	demo.frames( m, 0.5f );
+	int keptAside = 0;
+	for ( int i = 0; i < saves; ++i )
+		keptAside += fs::exists( demo.appData() + "/" + SAVE_FILES[i] + ".unreadable" );
+	m.outcome = std::to_string( keptAside ) + " of " + std::to_string( saves ) + " kept aside";
+	demo.quit( m );
+}
+
+/**
+ * The text as the data folder's level 1 and as the copy of a downloaded level for the date
+ * the demo gives (""), read by one loadLevelFile on the frame thread, as the level select
+ * asks for it.
+ */
+void runLevelRead( const Row& row, const std::string& folder, Measure& m )
+{
+	DemoGame demo( folder );
+	demo.replaceLevel1( row.file, false );
+	demo.pack( row.file, demo.appData() + "/levels/.lua" );
+	demo.start( m );
+	demo.frames( m, 0.5f );
+	demo.run( m, "loadLevelFile('levels/level1', '')\n" );
+	m.outcome = statusText( demo.game()->loadStatus() );
+	demo.quit( m );
+}
+
 io::FileFormat imageFormat( const std::string& file )
 {
 	const std::string ext = fs::path( file ).extension().string();
@@ -848,6 +932,8 @@ int runChild( const Row& row, const std::string& folder, int fd )
 		case Path::TEXTURE:
 		case Path::IMAGE_READER:	runImage( row, m ); break;
 		case Path::STALLED_LOOKUPS:	runStalledLookups( folder, m ); break;
+		case Path::SAVES:			runSaves( row, folder, m ); break;
+		case Path::LEVEL_READ:		runLevelRead( row, folder, m ); break;
 		case Path::FUZZ_READER:		break;
 		}
 	}
@@ -1054,7 +1140,7 @@ std::string baselineKey( const Row& row )
 		return pathName( Path::LEVEL );
 	if ( row.path == Path::SERVICE_REPLY || row.path == Path::STALLED_LOOKUPS )
 		return pathName( Path::DOWNLOAD );
-	if ( row.path == Path::SAVE_BYTES )
+	if ( row.path == Path::SAVE_BYTES || row.path == Path::SAVES )
 		return pathName( Path::SAVE );
 	if ( row.path == Path::SAVED_COPY_BYTES )
 		return pathName( Path::SAVED_COPY );

@@ -4,9 +4,10 @@
 
 // Shared body of the image-reader fuzz targets: read the file level by level, once in
 // the reader's own format and once converted to A8R8G8B8, into buffers of the harness,
-// then once more through the texture loader's size checks (the first made by the reader
-// from the header, as the loader has it) and buffers with a stand-in for the GL texture.
-// Any failure must be an exception of the family.
+// then once more through the texture loader and buffers with a stand-in for the GL
+// texture. Every reader is made as the game makes it, with the texture loader's size
+// check, so a header the game refuses is refused before its surface is decoded. Any
+// failure must be an exception of the family.
 #include <gr/ogles/ImageFileLevels.h>
 #include <img/ImageReader.h>
 #include <io/ByteArrayInputStream.h>
@@ -24,6 +25,36 @@ namespace fuzz
 // The GL's largest texture side stands in as large as desktop GLs give it, so that the
 // readers' own checks, and the loader's byte limit, are what stop a huge header.
 const int FUZZ_MAX_TEXTURE_SIZE = 16384;
+
+// The fuzzer decodes surfaces of at most this many pixels (16 MB at 32 bits). Valid files
+// pass every check with hundreds of megabytes (an 8 KB PNG of 1-bit rows holds 8192 x 8191
+// pixels), and cost seconds an input under the sanitizers; the tests and the hostile-content
+// benchmark decode those, the fuzzer spends its time on many small inputs.
+const long long FUZZ_MAX_DECODED_PIXELS = 2048 * 2048;
+
+/** Thrown by the harness for a surface above its budget: not a failure of the reader. */
+struct AboveFuzzBudget {};
+
+/** The texture loader's check, as the game makes it, then a harness's budget of pixels (0 for none). */
+class FuzzSizeCheck :
+	public img::ImageReader::SizeCheck
+{
+public:
+	explicit FuzzSizeCheck( long long maxDecodedPixels ) :
+		m_loaderCheck( FUZZ_MAX_TEXTURE_SIZE, "fuzz input" ), m_maxDecodedPixels( maxDecodedPixels ) {}
+
+	void checkSize( const img::ImageReader& reader ) override
+	{
+		m_loaderCheck.checkSize( reader );
+		const long long pixels = (long long)reader.surfaceWidth() * reader.surfaceHeight();
+		if ( m_maxDecodedPixels > 0 && pixels > m_maxDecodedPixels )
+			throw AboveFuzzBudget();
+	}
+
+private:
+	gr::ImageFileLevels::FirstLevelCheck	m_loaderCheck;
+	long long								m_maxDecodedPixels;
+};
 
 inline bool isCompressed( gr::SurfaceFormat fmt )
 {
@@ -61,7 +92,8 @@ private:
 inline void readAllLevels( const uint8_t* data, size_t size, io::FileFormat kind, bool converted )
 {
 	io::ByteArrayInputStream in( data, (int)size );
-	lang::Ptr<img::ImageReader> reader = new img::ImageReader( &in, kind );
+	FuzzSizeCheck check( FUZZ_MAX_DECODED_PIXELS );
+	lang::Ptr<img::ImageReader> reader = new img::ImageReader( &in, kind, &check );
 	if ( converted && isCompressed(reader->format()) )
 		return;
 
@@ -85,10 +117,11 @@ inline void readAllLevels( const uint8_t* data, size_t size, io::FileFormat kind
 	}
 }
 
-inline void loadAsTexture( const uint8_t* data, size_t size, io::FileFormat kind )
+/** Loads the input as the game's texture loader does; maxDecodedPixels, when above 0, refuses larger surfaces too. */
+inline void loadAsTexture( const uint8_t* data, size_t size, io::FileFormat kind, long long maxDecodedPixels = 0 )
 {
 	io::ByteArrayInputStream in( data, (int)size );
-	gr::ImageFileLevels::FirstLevelCheck check( FUZZ_MAX_TEXTURE_SIZE, "fuzz input" );
+	FuzzSizeCheck check( maxDecodedPixels );
 	lang::Ptr<img::ImageReader> reader = new img::ImageReader( &in, kind, &check );
 	int extraMemory = 0;
 	FuzzTexture* texture = gr::ImageFileLevels::load<FuzzTexture>( *reader, FUZZ_MAX_TEXTURE_SIZE, "fuzz input",
@@ -107,12 +140,18 @@ inline int fuzzImage( const uint8_t* data, size_t size, io::FileFormat kind )
 		catch ( lang::Exception& )
 		{
 		}
+		catch ( AboveFuzzBudget& )
+		{
+		}
 	}
 	try
 	{
-		loadAsTexture( data, size, kind );
+		loadAsTexture( data, size, kind, FUZZ_MAX_DECODED_PIXELS );
 	}
 	catch ( lang::Exception& )
+	{
+	}
+	catch ( AboveFuzzBudget& )
 	{
 	}
 	return 0;

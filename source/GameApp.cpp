@@ -205,15 +205,18 @@ void GameApp::startGame( gr::Context* context )
 		startServices();
 		startGameService( context );
 	}
-	catch ( const lang::Exception& e )
+	catch ( const lang::Exception& )
 	{
 		// Start-up goes on after a main script that failed, and then stops at the first
-		// function the script did not define: the script's own failure is the cause.
+		// function the script did not define: the script's own failure is the reason, told
+		// alone (what then failed says only that a function was missing).
 		const lang::String cause = m_game->mainScriptFailure();
 		if ( cause.length() == 0 )
 			throw;
-		lang::throwError( lang::Exception(lang::Format("{0} (start-up then failed: {1})", cause, e.getMessage().format())) );
+		lang::throwError( lang::Exception(lang::Format("{0}", cause)) );
 	}
+	if ( m_game->mainScriptFailure().length() > 0 )
+		fprintf( stderr, "%s\n", m_game->mainScriptFailure().c_str() );
 }
 
 void GameApp::forgetBundle()

@@ -15,6 +15,7 @@
 #include <lang/Thread.h>
 #include <lang/throwError.h>
 #include <lua/LuaRawMethodDispatcher.h>
+#include <lua/LuaSandbox.h>
 #include <lua/LuaState.h>
 #include <net/CancelFlag.h>
 #include <pf/DeviceID.h>
@@ -228,9 +229,11 @@ void GameLua::createWorld()
 
 void GameLua::loadSaveFiles()
 {
-	setTable( "highscores", loadPersistentFile("highscores.lua") );
-	setTable( "settings", loadPersistentFile("settings.lua") );
-	setTable( "levelStarTable", loadPersistentFile("levelStarLimits.lua") );
+	// The saves share one sandbox's time, so that costly ones do not add up at every start.
+	lua::LuaSandbox sandbox( luaState() );
+	setTable( "highscores", loadPersistentFile("highscores.lua", &sandbox) );
+	setTable( "settings", loadPersistentFile("settings.lua", &sandbox) );
+	setTable( "levelStarTable", loadPersistentFile("levelStarLimits.lua", &sandbox) );
 }
 
 void GameLua::createServices()

@@ -38,6 +38,7 @@ namespace lang {
 class Thread;}
 
 namespace lua {
+class LuaSandbox;
 class LuaState;}
 
 namespace net {
@@ -208,7 +209,7 @@ public:
 	/**
 	 * Compiles and runs the main game script with this object's table as its environment.
 	 * The chunk is named by the path inside the data folder, which keeps error texts short.
-	 * A failure is reported (on stderr too) and kept for mainScriptFailure; start-up goes on.
+	 * A failure is reported and kept for mainScriptFailure; start-up goes on.
 	 */
 	void	compile( const lang::String& path );
 
@@ -217,6 +218,9 @@ public:
 
 	/** Reads a save file of the application-data folder into a new table; empty when it cannot be read. */
 	lua::LuaTable	loadPersistentFile( const lang::String& fileName );
+
+	/** As above, its text run in the sandbox given, whose time the saves of one start share. */
+	lua::LuaTable	loadPersistentFile( const lang::String& fileName, lua::LuaSandbox* sandbox );
 
 private:
 	/** The data-folder path of a name from a script; names that lead out of the folder are refused. */
@@ -257,16 +261,17 @@ public:
 private:
 	/**
 	 * Stage 1 and 2 of "loadLevelFile": true when the level text was found and checked;
-	 * otherwise stage 1 tells why, for the level's author.
+	 * otherwise stage 1 tells why, for the level's author. Their checks run in the one
+	 * sandbox given, so that both together take no more time than one.
 	 */
-	bool			loadLevelFromDataFolder( const lang::String& name, lang::String* problem );
-	bool			loadLevelFromAppData( const lang::String& date );
+	bool			loadLevelFromDataFolder( const lang::String& name, lua::LuaSandbox* sandbox, lang::String* problem );
+	bool			loadLevelFromAppData( const lang::String& date, lua::LuaSandbox* sandbox );
 
 	/**
-	 * Replaces the level text with text and runs it as a check, under the lock; its errors
-	 * name the chunk. The table the check filled is kept for "loadLevel".
+	 * Replaces the level text with text and runs it as a check in the sandbox, under the
+	 * lock; its errors name the chunk. The table the check filled is kept for "loadLevel".
 	 */
-	void			takeCheckedLevelText( const lang::Array<char>& text, int status, const lang::String& chunkName );
+	void			takeCheckedLevelText( const lang::Array<char>& text, int status, const lang::String& chunkName, lua::LuaSandbox* sandbox );
 
 	/** The level of the level text: the checked table when it is kept, else the text run now. Under the lock. */
 	lua::LuaTable	levelTableOfText();

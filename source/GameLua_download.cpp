@@ -257,14 +257,17 @@ lang::Array<unsigned char> GameLua::fetch( const lang::String& url, int maxBytes
 		fail( lang::Format("Reply of {0} bytes is larger than {1}", declared, maxBytes) );
 	const int wanted = declared >= 0 ? declared : maxBytes + 1;
 
+	// The buffer grows as the bytes arrive: a reply without a length is given neither the
+	// cap's size up front nor a write of it.
 	lang::Array<unsigned char> bytes;
-	bytes.resize( wanted );
 	int got = 0;
 	while ( got < wanted )
 	{
 		if ( std::chrono::steady_clock::now() > deadline )
 			fail( lang::Format("Download took longer than {0} ms", static_cast<int>(m_downloadTimeLimit.count())) );
-		const int count = in.read( bytes.begin() + got, std::min(READ_CHUNK, wanted - got) );
+		const int chunk = std::min( READ_CHUNK, wanted - got );
+		bytes.resizeForOverwrite( got + chunk );
+		const int count = in.read( bytes.begin() + got, chunk );
 		if ( count <= 0 )
 			break;
 		got += count;
@@ -273,13 +276,16 @@ lang::Array<unsigned char> GameLua::fetch( const lang::String& url, int maxBytes
 		fail( lang::Format("Reply ended after {0} of {1} bytes", got, declared) );
 	if ( declared < 0 && got > maxBytes )
 		fail( lang::Format("Reply is larger than {0} bytes", maxBytes) );
-	bytes.resize( got );
+	bytes.resizeForOverwrite( got );
 	return bytes;
 }
 
 lang::String GameLua::textOf( const lang::Array<unsigned char>& bytes )
 {
-	// The reply is text: it ends at its first zero byte, if it has one.
+	// The reply is text: it ends at its first zero byte, if it has one. An empty body has
+	// no buffer at all, which memchr may not be given.
+	if ( bytes.size() == 0 )
+		return lang::String();
 	const void* zero = memchr( bytes.begin(), 0, bytes.size() );
 	const int length = zero ? static_cast<int>( static_cast<const unsigned char*>(zero) - bytes.begin() ) : bytes.size();
 	lang::String text;

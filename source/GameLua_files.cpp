@@ -255,12 +255,19 @@ void GameLua::compile( const lang::String& path )
 		// a content file that does not decipher fails without a message
 		if ( reason.length() == 0 )
 			reason = "it does not decipher with the game's content key";
+		// the application object tells it once: as the reason the start failed, or on its
+		// own when the start gets past it
 		m_mainScriptFailure = lang::Format( "The game's main script {0} failed to load: {1}", name, reason ).format();
-		fprintf( stderr, "%s\n", m_mainScriptFailure.c_str() );
 	}
 }
 
 lua::LuaTable GameLua::loadPersistentFile( const lang::String& fileName )
+{
+	lua::LuaSandbox sandbox( luaState() );
+	return loadPersistentFile( fileName, &sandbox );
+}
+
+lua::LuaTable GameLua::loadPersistentFile( const lang::String& fileName, lua::LuaSandbox* sandbox )
 {
 	lua::LuaTable table( luaState() );
 	lang::String fullPath;
@@ -298,7 +305,7 @@ lua::LuaTable GameLua::loadPersistentFile( const lang::String& fileName )
 	io::ByteArrayInputStream text( plain.begin(), plain.size() );
 	try
 	{
-		lua::LuaSandbox( luaState() ).read( &table, &text );
+		sandbox->read( &table, &text );
 	}
 	catch ( const lua::LuaException& e )
 	{

@@ -13,6 +13,7 @@
 #include <lua/LuaSandbox.h>
 #include <lua/LuaStackRestore.h>
 #include <lua/LuaState.h>
+#include <memory>
 #include <stdio.h>
 
 
@@ -208,11 +209,14 @@ void GameLua::loadLevelFile( lang::String name, lang::String date )
 		m_loadStatus = 0;
 		dropCheckedLevel();
 	}
+	// The level and its copy share one sandbox's time: a level that spends it all leaves
+	// its copy none, rather than holding the frame for twice as long.
+	lua::LuaSandbox sandbox( luaState() );
 	lang::String dataFolderProblem;
-	if ( loadLevelFromDataFolder(name, &dataFolderProblem) )
+	if ( loadLevelFromDataFolder(name, &sandbox, &dataFolderProblem) )
 		return;
 	lang::Debug::printf( "Unable to read level locally, trying online...\n" );
-	if ( loadLevelFromAppData(date) )
+	if ( loadLevelFromAppData(date, &sandbox) )
 		return;
 	lang::Debug::printf( "Unable to read level locally, trying online...\n" );
 	try
@@ -236,14 +240,14 @@ void GameLua::loadLevelFile( lang::String name, lang::String date )
 	}
 }
 
-bool GameLua::loadLevelFromDataFolder( const lang::String& name, lang::String* problem )
+bool GameLua::loadLevelFromDataFolder( const lang::String& name, lua::LuaSandbox* sandbox, lang::String* problem )
 {
 	try
 	{
 		io::PathName path( dataFilePath(name + ".lua") );
 		io::FileInputStream in( path.toString() );
 		ContentFile content( in, m_contentKey, lua::LuaSandbox::MAX_TEXT_BYTES );
-		takeCheckedLevelText( content.text(), 1, name );
+		takeCheckedLevelText( content.text(), 1, name, sandbox );
 		return true;
 	}
 	catch ( const lang::Throwable& e )
@@ -253,13 +257,13 @@ bool GameLua::loadLevelFromDataFolder( const lang::String& name, lang::String* p
 	}
 }
 
-bool GameLua::loadLevelFromAppData( const lang::String& date )
+bool GameLua::loadLevelFromAppData( const lang::String& date, lua::LuaSandbox* sandbox )
 {
 	try
 	{
 		io::AppDataInputStream in( levelCopyName(io::PathName(date).filename()) );
 		ContentFile content( in, m_contentKey, lua::LuaSandbox::MAX_TEXT_BYTES );
-		takeCheckedLevelText( content.text(), 2, date );
+		takeCheckedLevelText( content.text(), 2, date, sandbox );
 		return true;
 	}
 	catch ( const lang::Throwable& )
@@ -268,13 +272,13 @@ bool GameLua::loadLevelFromAppData( const lang::String& date )
 	}
 }
 
-void GameLua::takeCheckedLevelText( const lang::Array<char>& text, int status, const lang::String& chunkName )
+void GameLua::takeCheckedLevelText( const lang::Array<char>& text, int status, const lang::String& chunkName, lua::LuaSandbox* sandbox )
 {
 	lang::MutexLock lock( m_downloadLock );
 	m_levelText = text;
 	dropCheckedLevel();
 	lua::LuaTable check( luaState() );
-	lua::LuaSandbox( luaState() ).run( m_levelText.begin(), m_levelText.size(), chunkName, &check );
+	sandbox->run( m_levelText.begin(), m_levelText.size(), chunkName, &check );
 	m_checkedLevel = check;
 	m_checkedLevelKept = true;
 	m_loadStatus = status;
@@ -282,19 +286,33 @@ void GameLua::takeCheckedLevelText( const lang::Array<char>& text, int status, c
 
 void GameLua::loadLevelEditor( lang::String name )
 {
+	std::unique_ptr<io::FileInputStream> in;
 	try
 	{
 		io::PathName path( dataFilePath(name + ".lua") );
-		io::FileInputStream in( path.toString() );
-		lang::Array<char> text = charsOf( ContentFile::readAll(in, lua::LuaSandbox::MAX_TEXT_BYTES) );
-		lang::MutexLock lock( m_downloadLock );
-		m_levelText = text;
-		dropCheckedLevel();
+		in.reset( new io::FileInputStream(path.toString()) );
+	}
+	catch ( const lang::Throwable& )
+	{
+		// No file: the level text stays as it was.
+		lang::Debug::printf( "Unable to load level.\n" );
+		return;
+	}
+
+	// A file that opened replaces the level text even when it cannot be taken (larger
+	// than a level text may be): the level checked before it must not load in its place.
+	lang::Array<char> text;
+	try
+	{
+		text = charsOf( ContentFile::readAll(*in, lua::LuaSandbox::MAX_TEXT_BYTES) );
 	}
 	catch ( const lang::Throwable& )
 	{
 		lang::Debug::printf( "Unable to load level.\n" );
 	}
+	lang::MutexLock lock( m_downloadLock );
+	m_levelText = text;
+	dropCheckedLevel();
 }
 
 void GameLua::saveLevel( lang::String name )

@@ -1,5 +1,8 @@
 #include "JointDescription.h"
+#include <lang/Exception.h>
+#include <lang/Format.h>
 #include <lang/Math.h>
+#include <lang/throwError.h>
 #include <lua/LuaTable.h>
 #include <cmath>
 
@@ -18,6 +21,20 @@ bool booleanOr( const lua::LuaTable& table, const char* key, bool fallback )
 	return table.isBoolean( key ) ? table.getBoolean( key ) : fallback;
 }
 
+/** Coordinate kinds are small whole numbers; far beyond them the rounding would leave an int. */
+const float MAX_COORD_TYPE = 1e6f;
+
+/**
+ * A number that is not finite spreads through the physics world from the joint's bodies
+ * to every body they touch, and a body whose box is not a number overlaps every other in
+ * the broad phase: the joint is refused before it is made.
+ */
+void requireFinite( const lang::String& joint, const char* key, float value )
+{
+	if ( !std::isfinite(value) )
+		lang::throwError( lang::Exception(lang::Format("Joint {0}: {1} is not a finite number: {2}", joint, key, value)) );
+}
+
 
 } // namespace
 
@@ -29,7 +46,11 @@ JointDescription JointDescription::read( const lua::LuaTable& table )
 	d.name = table.getString( "name" );
 	d.end1 = table.getString( "end1" );
 	d.end2 = table.getString( "end2" );
-	d.coordType = table.isNumber( "coordType" ) ? roundCoordType( table.getNumber("coordType") ) : 0;
+	const float coordType = numberOr( table, "coordType", 0.f );
+	requireFinite( d.name, "coordType", coordType );
+	if ( std::fabs(coordType) > MAX_COORD_TYPE )
+		lang::throwError( lang::Exception(lang::Format("Joint {0}: coordType {1} is no coordinate kind", d.name, coordType)) );
+	d.coordType = roundCoordType( coordType );
 	d.x1 = numberOr( table, "x1", 0.f );
 	d.y1 = numberOr( table, "y1", 0.f );
 	d.x2 = numberOr( table, "x2", 0.f );
@@ -50,7 +71,20 @@ JointDescription JointDescription::read( const lua::LuaTable& table )
 	d.frequency = numberOr( table, "frequency", 4.f );
 	d.dampingRatio = numberOr( table, "dampingRatio", 0.5f );
 	d.destroyTimer = numberOr( table, "destroyTimer", 1.f );
+	d.requireFiniteNumbers();
 	return d;
+}
+
+void JointDescription::requireFiniteNumbers() const
+{
+	const struct { const char* key; float value; } numbers[] =
+	{
+		{"type", type}, {"x1", x1}, {"y1", y1}, {"x2", x2}, {"y2", y2}, {"worldAxisX", worldAxisX}, {"worldAxisY", worldAxisY},
+		{"lowerLimit", lowerLimit}, {"upperLimit", upperLimit}, {"motorSpeed", motorSpeed}, {"maxTorque", maxTorque},
+		{"frequency", frequency}, {"dampingRatio", dampingRatio}, {"destroyTimer", destroyTimer},
+	};
+	for ( const auto& number : numbers )
+		requireFinite( name, number.key, number.value );
 }
 
 JointDescription::Kind JointDescription::kind() const

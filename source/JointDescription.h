@@ -52,6 +52,11 @@ public:
 	float			dampingRatio = 0.5f;
 	float			destroyTimer = 1.f;
 
+	/**
+	 * The description of a script's table.
+	 * @exception Exception when a number of it is not finite, or "coordType" names no
+	 *            coordinate kind: the message names the joint and the key.
+	 */
 	static JointDescription	read( const lua::LuaTable& table );
 
 	/** The kind named by "type"; KIND_NONE when it names none. */
@@ -84,6 +89,7 @@ public:
 	static int		roundCoordType( float value );
 
 private:
+	void			requireFiniteNumbers() const;
 	void			writeLimitsAndMotor( lua::LuaTable& table ) const;
 	void			writePoints( lua::LuaTable& table ) const;
 	b2Vec2			pointOn( b2Body* body, float x, float y ) const;

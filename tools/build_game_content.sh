@@ -12,6 +12,12 @@
 # on the PATH; the build passes its own, luac51): one that does not compile stops the build
 # with its file and line, before anything is made.
 #
+# Every level is then read as the game reads it and run through the game's own level check
+# (scripts/levelcheck.lua, by LEVELCHECK: the build passes its qo-levelcheck): a level the
+# game would refuse stops the build with one line, its file and the reason; the check's
+# advice on a level it passes (blocks that jump apart as the level opens) is told as a
+# warning. Content without a level check is not checked.
+#
 # The key file DATA_FOLDER/gamekeys.bin (content key, then save key; 64 random bytes) is
 # made the first time and kept afterwards, so that saves written with it stay readable
 # across rebuilds. A game that ships makes its own key file once, the same way, and keeps
@@ -43,6 +49,16 @@ for folder in scripts levels; do
   done < <(cd "$content/$folder" && find . -name '*.lua' -print | sed 's#^\./##' | sort)
 done
 [ "$broken" = 0 ] || exit 1
+
+# Levels the game's own check refuses would only fail when the player opens them.
+if [ -d "$content/levels" ] && [ -f "$content/scripts/levelcheck.lua" ]; then
+  levelcheck=${LEVELCHECK:-}
+  [ -n "$levelcheck" ] || { echo "build_game_content: no level checker to run the game's level check: set LEVELCHECK (the build's qo-levelcheck)" >&2; exit 1; }
+  mapfile -t levels < <(cd "$content" && find levels -name '*.lua' -print | sort)
+  if [ "${#levels[@]}" -gt 0 ]; then
+    "$levelcheck" "$content" "${levels[@]}" 2>&1 >/dev/null | sed 's/^/build_game_content: /' >&2
+  fi
+fi
 
 stage=$work/stage
 rm -rf "$stage" "$work/art"

@@ -1,9 +1,10 @@
 #!/bin/bash
 # Builds every fuzz target with clang and libFuzzer into build-clang/ (the clang build, whose
 # libraries carry the fuzzer's instrumentation) and runs each for a bounded time. Seeds
-# come from fuzz/seeds/<name>.sh and the regression inputs in fuzz/regressions/<name>/. Any
-# crash, or memory an input leaves allocated with nothing pointing at it (a leak, found as
-# the sanitized tests find them, with tools/lsan.supp), fails the run; its input is kept
+# come from fuzz/seeds/<name>.sh (with the words of fuzz/seeds/<name>.dict, where there is
+# one) and the regression inputs in fuzz/regressions/<name>/. Any
+# crash, or memory an input leaves allocated with nothing pointing at it (a leak; none is
+# suppressed), fails the run; its input is kept
 # under build-clang/crashes/ and belongs in fuzz/regressions/<name>/ once the fault is mended.
 # FUZZ_SECONDS (default 30) is each target's time. FUZZ_BUDGET, when set, is the whole run's
 # time instead, shared out among the targets. FUZZ_PARALLEL targets run side by side
@@ -56,8 +57,9 @@ fi
 
 # Runs one target; its log is printed only when it fails.
 fuzz_one() {
-  local program=$1 name corpus
+  local program=$1 name corpus dict=()
   name=$(basename "$program" _fuzz)
+  [ ! -f "fuzz/seeds/$name.dict" ] || dict=(-dict="$TOP/fuzz/seeds/$name.dict")
   corpus=$BUILD/corpus/$name
   mkdir -p "$corpus"
   [ ! -f "fuzz/seeds/$name.sh" ] || bash "fuzz/seeds/$name.sh" "$TOP/$corpus"
@@ -65,9 +67,11 @@ fuzz_one() {
   # An input is given 60 s before it counts as a hang: the largest image the readers
   # accept (a 256 MB surface, declared by a 51-byte file) takes several seconds to fill
   # under the sanitizers, more on a loaded machine.
-  if ! ASAN_OPTIONS=detect_leaks=$LEAKS:abort_on_error=1 \
-       LSAN_OPTIONS=use_tls=0:suppressions=$TOP/tools/lsan.supp:print_suppressions=0 \
-       "$program" -max_total_time="$SECONDS_EACH" \
+  # Thread-local memory counts as a root and nothing is suppressed (the targets load no
+  # library that the test run's suppressions are for): an OpenSSL object that the project
+  # never frees, allocated inside libcrypto, fails the run like any other leak.
+  if ! ASAN_OPTIONS=detect_leaks=$LEAKS:abort_on_error=1 LSAN_OPTIONS=use_tls=1 \
+       "$program" "${dict[@]}" -max_total_time="$SECONDS_EACH" \
        -rss_limit_mb=2048 -timeout=60 -print_final_stats=1 \
        -artifact_prefix="$BUILD/crashes/$name-" "$corpus" >"$BUILD/$name.log" 2>&1; then
     echo "fuzz: $name crashed or leaked"

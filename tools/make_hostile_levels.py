@@ -18,6 +18,18 @@ deciphered):
                         hinges between neighbours that let them collide: the most a level
                         may hold, as crowded as the check lets it be
 
+Levels of joints, written only when named (the benchmark's joint rows):
+
+  joints-nan-chain      256 blocks a unit and a half apart (none touching), chained by 255
+                        hinges whose anchor is x1 = 0/0: not a number
+  joints-huge-motors    the same chain with finite hinges whose motors are as fast and as
+                        strong as a float holds (motorSpeed and maxTorque 3e38)
+  joints-driven-sliders the same chain of sliders along x, each driven by its motor at 1 unit
+                        a second with the game's default force: the solver's numbers stop
+                        being finite within a few seconds
+  joints-distance-hub   255 blocks apart from each other, each held to one hub block by a
+                        rigid distance joint (frequency 0): they fall into one heap under it
+
 Any N may be given in a name.
 """
 import os
@@ -36,8 +48,9 @@ def overlapping(n):
 
 def world_text(blocks):
     lines = ["world = {"]
-    for name, x, y in blocks:
-        lines.append("\t%s = { name = \"%s\", definition = \"%s\", x = %.4f, y = %.4f, angle = 0 }," % (name, name, BLOCK, x, y))
+    for name, x, y, *definition in blocks:
+        lines.append("\t%s = { name = \"%s\", definition = \"%s\", x = %.4f, y = %.4f, angle = 0 },"
+                     % (name, name, definition[0] if definition else BLOCK, x, y))
     lines.append("}")
     return "\n".join(lines) + "\n"
 
@@ -75,7 +88,33 @@ def packed(n):
             + world_text(blocks) + "joints = {\n" + "\n".join(joints) + "\n}\n")
 
 
+def chain(joint, kind=3):
+    # loops, as a level's own text may hold them: a few hundred bytes
+    return ("theme = 'meadow'\nworld = {}\njoints = {}\n"
+            "for row = 0, 15 do for column = 0, 15 do world['b' .. (row * 16 + column)] = "
+            "{ definition = '%s', x = 20 + 1.5 * column, y = -0.65 - 1.5 * row } end end\n"
+            "for i = 1, 255 do joints['j' .. i] = { type = %d, end1 = 'b' .. (i - 1), end2 = 'b' .. i, %s } end\n"
+            % (BLOCK, kind, joint))
+
+
+def distance_hub():
+    # the hub is fixed stone well above the blocks
+    blocks = [("hub", 40, -30, "base_2x05")] + [("b%d" % i, 20 + 1.5 * (i % 16), -0.65 - 1.5 * (i // 16)) for i in range(255)]
+    joints = ["\tj%d = { type = 1, end1 = \"hub\", end2 = \"b%d\", frequency = 0 }," % (i, i) for i in range(255)]
+    return "theme = 'meadow'\n" + world_text(blocks) + "joints = {\n" + "\n".join(joints) + "\n}\n"
+
+
+JOINT_LEVELS = {
+    "joints-nan-chain": lambda: chain("x1 = 0/0, y1 = 0"),
+    "joints-huge-motors": lambda: chain("x1 = 0.75, y1 = 0, motor = true, motorSpeed = 3e38, maxTorque = 3e38"),
+    "joints-driven-sliders": lambda: chain("worldAxisX = 1, worldAxisY = 0, x1 = 0.75, y1 = 0, motorSpeed = 1", 4),
+    "joints-distance-hub": distance_hub,
+}
+
+
 def level(name):
+    if name in JOINT_LEVELS:
+        return JOINT_LEVELS[name]()
     match = re.fullmatch(r"blocks-(\d+)-(overlapping|apart)", name)
     if match:
         n = int(match.group(1))

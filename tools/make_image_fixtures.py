@@ -7,9 +7,10 @@ A8R8G8B8 (little-endian 0xAARRGGBB: blue, green, red, alpha); block-compressed f
 their own format, whose bytes pass through unchanged. Files whose names start with "bad_"
 are malformed on purpose and have no .expect. Files whose names start with "huge_" declare
 surfaces (or a packed NTX body) of megabytes to hundreds of megabytes in a few bytes to a few
-kilobytes; only the PNGs of them are complete and valid. They and the *_no_columns files and
-pvr_etc1_8x10.pvr, inputs that once made a reader fail, are the image fuzz targets' regression
-inputs.
+kilobytes; only the PNGs of them are complete and valid, but for the two of a few bytes of rows.
+They and the *_no_columns files and pvr_etc1_8x10.pvr, inputs that once made a reader fail, are
+the image fuzz targets' regression inputs. Files whose names start with "space_" are valid
+files across each format's space, which every reader must take; space.txt lists them.
 
 Usage: make_image_fixtures.py OUTDIR [--bench | --large | --huge-only]
   --bench also writes bench_2048.png (2048 x 2048 RGBA) and bench_packed.ntx.
@@ -569,6 +570,331 @@ def make_ntx(w):
     w.write('bad_ntx_packed_empty.ntx', ntx_header(4, 5, A8R8G8B8, flags=2) + struct.pack('<I', 40))
 
 
+# ---------------------------------------------------------------- valid files across each format
+
+class Space:
+    """Writes the valid files of every format's space and lists them in space.txt, a line each:
+    NAME WIDTH HEIGHT and "full" when NAME.expect holds every pixel, or "flat" when it holds one
+    pixel that every pixel of the image repeats."""
+
+    def __init__(self, w):
+        self.w = w
+        self.lines = []
+
+    def add(self, name, data, width, height, expect, flat=False):
+        self.w.write(name, data, expect)
+        self.lines.append('%s %d %d %s' % (name, width, height, 'flat' if flat else 'full'))
+
+    def close(self):
+        self.w.write('space.txt', ('\n'.join(self.lines) + '\n').encode())
+
+
+def noise(x, y, c):
+    """A deterministic value of 16 bits per pixel and channel, with no pattern deflate finds."""
+    v = (x * 0x9E3779B1 + y * 0x85EBCA77 + c * 0xC2B2AE3D + 0x165667B1) & 0xFFFFFFFF
+    v = ((v ^ (v >> 15)) * 0x2C1B3C6D) & 0xFFFFFFFF
+    return (v ^ (v >> 13)) & 0xFFFF
+
+
+PNG_CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}
+# every colour type with the bit depths the format allows it
+PNG_DEPTHS = {0: (1, 2, 4, 8, 16), 2: (8, 16), 3: (1, 2, 4, 8), 4: (8, 16), 6: (8, 16)}
+
+
+def png_space_palette(depth):
+    return [pattern(i * 5, i * 3)[:3] for i in range(1 << depth)]
+
+
+def png_space_trns(colour_type, depth):
+    """A tRNS chunk: some palette entries see-through, or the grey or RGB key of sample value 1."""
+    if colour_type == 3:
+        return bytes((i * 37 + 11) & 255 for i in range(min(1 << depth, 5)))
+    return struct.pack('>HHH', 1, 1, 1)[:2 * PNG_CHANNELS[colour_type]]
+
+
+def png_space_argb(colour_type, depth, samples, trns):
+    """The A8R8G8B8 pixel the reader delivers: small depths widened by repeating their bits, 16-bit
+    samples cut to their high byte; a tRNS key makes an alpha channel only where libpng expands
+    (depths below 8), palette transparency always applies."""
+    top = (1 << depth) - 1
+    to8 = lambda v: v * 255 // top if depth < 8 else (v >> 8 if depth == 16 else v)
+    if colour_type == 3:
+        r, g, b = png_space_palette(depth)[samples[0]]
+        alpha = trns[samples[0]] if trns is not None and samples[0] < len(trns) else 255
+        return argb_bytes(r, g, b, alpha)
+    if colour_type == 0:
+        keyed = trns is not None and depth < 8 and samples[0] == 1
+        g = to8(samples[0])
+        return argb_bytes(g, g, g, 0 if keyed else 255)
+    if colour_type == 2:
+        return argb_bytes(to8(samples[0]), to8(samples[1]), to8(samples[2]), 255)
+    if colour_type == 4:
+        g = to8(samples[0])
+        return argb_bytes(g, g, g, to8(samples[1]))
+    return argb_bytes(*(to8(s) for s in samples))
+
+
+def png_space_idat(width, height, depth, packed_row, interlace, level):
+    """Filter 0 before each row, as a PNG writer's defaults use for palette and small depths."""
+    packer = zlib.compressobj(level)
+    idat = b''
+    for x0, y0, dx, dy in ADAM7 if interlace else ((0, 0, 1, 1),):
+        xs = range(x0, width, dx)
+        if not len(xs):
+            continue
+        idat += b''.join(packer.compress(b'\0' + packed_row(xs, y)) for y in range(y0, height, dy))
+    return idat + packer.flush()
+
+
+def png_space_file(colour_type, depth, width, height, samples, trns, interlace, level=9, flat=False):
+    """samples(x, y) is a pixel's tuple of samples; a flat image packs one row of each width once."""
+    pack = lambda xs, y: png_pack_row([s for x in xs for s in samples(x, y)], depth)
+    if flat:
+        rows = {}
+        packed_row = lambda xs, y: rows[len(xs)] if len(xs) in rows else rows.setdefault(len(xs), pack(xs, 0))
+    else:
+        packed_row = pack
+    data = b'\x89PNG\r\n\x1a\n'
+    data += png_chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, depth, colour_type, 0, 0, int(interlace)))
+    if colour_type == 3:
+        data += png_chunk(b'PLTE', b''.join(bytes(c) for c in png_space_palette(depth)))
+    if trns is not None:
+        data += png_chunk(b'tRNS', trns)
+    data += png_chunk(b'IDAT', png_space_idat(width, height, depth, packed_row, interlace, level))
+    return data + png_chunk(b'IEND', b'')
+
+
+def png_space(space):
+    # every colour type and bit depth, with and without tRNS, plain and interlaced: noisy at 1 x 1
+    # and 13 x 11 (no whole 8 x 8 interlace block), and flat in the files a PNG writer's defaults
+    # (deflate level 6, filter 0) make of large images, whose rows pack hundreds of times
+    for colour_type, depths in PNG_DEPTHS.items():
+        for depth in depths:
+            top = (1 << depth) - 1
+            for trns in (None, png_space_trns(colour_type, depth)) if colour_type in (0, 2, 3) else (None,):
+                for interlace in (False, True):
+                    name = 'space_png_c%d_d%d%s%s' % (colour_type, depth, '_trns' if trns else '',
+                                                       '_interlaced' if interlace else '')
+                    noisy = lambda x, y: tuple(noise(x, y, c) & top for c in range(PNG_CHANNELS[colour_type]))
+                    for width, height in ((1, 1), (13, 11)):
+                        expect = b''.join(png_space_argb(colour_type, depth, noisy(x, y), trns)
+                                          for y in range(height) for x in range(width))
+                        space.add('%s_%dx%d.png' % (name, width, height),
+                                  png_space_file(colour_type, depth, width, height, noisy, trns, interlace),
+                                  width, height, expect)
+                    size = 512 if depth < 8 else 256
+                    flat = lambda x, y: tuple(top // 3 if c == 0 else top for c in range(PNG_CHANNELS[colour_type]))
+                    space.add('%s_flat_%d.png' % (name, size),
+                              png_space_file(colour_type, depth, size, size, flat, trns, interlace, 6, True),
+                              size, size, png_space_argb(colour_type, depth, flat(0, 0), trns), True)
+    # the longest side a decoded surface may have
+    grey = lambda x, y: (noise(x, y, 0) & 255,)
+    for width, height in ((ImageLimits.MAX_DIMENSION, 1), (1, ImageLimits.MAX_DIMENSION)):
+        expect = b''.join(png_space_argb(0, 8, grey(x, y), None) for y in range(height) for x in range(width))
+        space.add('space_png_grey8_%dx%d.png' % (width, height),
+                  png_space_file(0, 8, width, height, grey, None, False), width, height, expect)
+
+
+# Plain pixel layouts of NTX and PVR files: the stored bytes of an RGBA colour and the A8R8G8B8
+# pixel delivered for them; narrow channels are widened by shifting, as the pixel converter does.
+def plain_pixel(kind, rgba):
+    r, g, b, a = rgba
+    if kind == 'R8G8B8':
+        return bytes((b, g, r)), argb_bytes(r, g, b, 255)
+    if kind == 'B8G8R8':
+        return bytes((r, g, b)), argb_bytes(r, g, b, 255)
+    if kind == 'A8R8G8B8':
+        return bytes((b, g, r, a)), argb_bytes(r, g, b, a)
+    if kind == 'X8R8G8B8':
+        return bytes((b, g, r, 0x5A)), argb_bytes(r, g, b, 255)
+    if kind == 'A8B8G8R8':
+        return bytes((r, g, b, a)), argb_bytes(r, g, b, a)
+    if kind == 'R5G6B5':
+        return struct.pack('<H', ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)), \
+            argb_bytes(expand(r >> 3, 5), expand(g >> 2, 6), expand(b >> 3, 5), 255)
+    if kind == 'L8':
+        return bytes((r,)), argb_bytes(r, r, r, 255)
+    if kind == 'A8L8':
+        return bytes((r, a)), argb_bytes(r, r, r, a)
+    if kind == 'A4R4G4B4':
+        return struct.pack('<H', ((a >> 4) << 12) | ((r >> 4) << 8) | ((g >> 4) << 4) | (b >> 4)), \
+            argb_bytes(expand(r >> 4, 4), expand(g >> 4, 4), expand(b >> 4, 4), expand(a >> 4, 4))
+    if kind == 'R4G4B4A4':
+        return struct.pack('<H', ((r >> 4) << 12) | ((g >> 4) << 8) | ((b >> 4) << 4) | (a >> 4)), \
+            argb_bytes(expand(r >> 4, 4), expand(g >> 4, 4), expand(b >> 4, 4), expand(a >> 4, 4))
+    raise ValueError(kind)
+
+
+def noisy_rgba(x, y):
+    return tuple(noise(x, y, c) & 255 for c in range(4))
+
+
+def plain_image(kind, width, height, rgba=noisy_rgba, top_down=True):
+    """Stored rows (top row first unless top_down is false) and the A8R8G8B8 pixels delivered."""
+    order = range(height) if top_down else reversed(range(height))
+    data = b''.join(plain_pixel(kind, rgba(x, y))[0] for y in order for x in range(width))
+    expect = b''.join(plain_pixel(kind, rgba(x, y))[1] for y in range(height) for x in range(width))
+    return data, expect
+
+
+def bmp_space(space):
+    # every bit depth the reader takes, with the 40-byte header (bottom row first and top row
+    # first) and the 12-byte one where it allows the depth; one pixel, odd rows of fill bytes,
+    # and a long row
+    colours = [pattern(i * 7, i)[:3] for i in range(256)]
+    for bpp in (4, 8, 16, 24, 32):
+        for header in ('info40', 'info40_topdown', 'os2') if bpp in (8, 24) else ('info40', 'info40_topdown'):
+            for width, height in ((1, 1), (13, 11), (4099, 2)):
+                index = lambda x, y: noise(x, y, 0) % (1 << min(bpp, 8))
+                rgb = lambda x, y: tuple(noise(x, y, c) & 255 for c in range(3))
+                rows, expect = [], b''
+                for y in range(height):
+                    if bpp in (4, 8):
+                        idx = [index(x, y) for x in range(width)] + [0]
+                        row = bytes(idx[:width]) if bpp == 8 else \
+                            bytes((idx[i] << 4) | idx[i + 1] for i in range(0, width, 2))
+                        expect += b''.join(argb_bytes(*colours[i], 255) for i in idx[:width])
+                    elif bpp == 16:
+                        q = [tuple(c >> 3 for c in rgb(x, y)) for x in range(width)]
+                        row = b''.join(struct.pack('<H', (r << 10) | (g << 5) | b) for r, g, b in q)
+                        expect += b''.join(argb_bytes(*(expand(c, 5) for c in c3), 255) for c3 in q)
+                    else:
+                        row = b''.join(bytes(reversed(rgb(x, y))) + (b'\x77' if bpp == 32 else b'')
+                                       for x in range(width))
+                        expect += b''.join(argb_bytes(*rgb(x, y), 255) for x in range(width))
+                    rows.append(bmp_pad(row))
+                entries = 1 << bpp if bpp in (4, 8) else 0
+                if header == 'os2':
+                    info = struct.pack('<IHHHH', 12, width, height, 1, bpp)
+                    pal = b''.join(bytes(reversed(c)) for c in colours[:entries])
+                else:
+                    info = bmp_info40(width, -height if header.endswith('topdown') else height, bpp)
+                    pal = b''.join(bytes(reversed(c)) + b'\0' for c in colours[:entries])
+                stored = rows if header.endswith('topdown') else list(reversed(rows))
+                space.add('space_bmp%d_%s_%dx%d.bmp' % (bpp, header, width, height),
+                          bmp_file(info, pal, stored, bpp, width), width, height, expect)
+
+
+def tga_rle(pixels):
+    """Run-length packets of one row: runs of two or more equal pixels, raw packets between."""
+    out, i = b'', 0
+    while i < len(pixels):
+        run = 1
+        while i + run < len(pixels) and run < 128 and pixels[i + run] == pixels[i]:
+            run += 1
+        if run > 1:
+            out += bytes((0x80 | (run - 1),)) + pixels[i]
+            i += run
+            continue
+        raw = 1
+        while i + raw < len(pixels) and raw < 128 and pixels[i + raw] != pixels[i + raw - 1]:
+            raw += 1
+        out += bytes((raw - 1,)) + b''.join(pixels[i:i + raw])
+        i += raw
+    return out
+
+
+def tga_space(space):
+    # colour-mapped, true-colour of every depth and run-length true-colour, bottom row first and
+    # top row first; one pixel, a small image and a long row
+    few = [pattern(i * 9, i * 4) for i in range(5)]
+    for kind, depth in (('cmap8', 8), ('rgb16', 16), ('rgb24', 24), ('rgb32', 32), ('rle24', 24), ('rle32', 32)):
+        for top in (False, True):
+            for width, height in ((1, 1), (13, 11), (4099, 2)):
+                # few colours, so that the run-length files hold runs and raw packets alike
+                rgba = lambda x, y: few[noise(x, y, 0) % 3 if kind.startswith('rle') else noise(x, y, 0) % 5]
+                order = range(height) if top else reversed(range(height))
+                descriptor = (0x20 if top else 0) | (0x08 if depth == 32 else 0)
+                if kind == 'cmap8':
+                    cmap = b''.join(bytes(reversed(c[:3])) for c in few)
+                    data = tga_header(1, width, height, 8, descriptor, cmap_type=1, cmap_len=5, cmap_bits=24) + \
+                        cmap + bytes(few.index(rgba(x, y)) for y in order for x in range(width))
+                    expect = b''.join(argb_bytes(*rgba(x, y)[:3], 255) for y in range(height) for x in range(width))
+                else:
+                    rows = [[tga_pixel(depth, rgba(x, y)) for x in range(width)] for y in order]
+                    body = b''.join(tga_rle(row) for row in rows) if kind.startswith('rle') else \
+                        b''.join(b''.join(row) for row in rows)
+                    data = tga_header(10 if kind.startswith('rle') else 2, width, height, depth, descriptor) + body
+                    expect = b''.join(tga_expect(depth, rgba(x, y)) for y in range(height) for x in range(width))
+                space.add('space_tga_%s_%s_%dx%d.tga' % (kind, 'top' if top else 'bottom', width, height),
+                          data, width, height, expect)
+
+
+NTX_FORMATS = {'R8G8B8': 1, 'B8G8R8': 2, 'A8R8G8B8': 3, 'X8R8G8B8': 4, 'A8B8G8R8': 6, 'R5G6B5': 7, 'L8': 12,
+               'A8L8': 13, 'A4R4G4B4': 16}
+
+
+def ntx_space(space):
+    # the plain layouts, palettes of 1 and 256 entries in two layouts, each stored and packed
+    for kind, code in NTX_FORMATS.items():
+        for width, height in ((1, 1), (13, 11)):
+            body, expect = plain_image(kind, width, height)
+            space.add('space_ntx_%s_%dx%d.ntx' % (kind, width, height), ntx_header(width, height, code) + body,
+                      width, height, expect)
+            space.add('space_ntx_%s_packed_%dx%d.ntx' % (kind, width, height),
+                      ntx_packed((width, height, code), body), width, height, expect)
+    for kind in ('A8R8G8B8', 'R8G8B8'):
+        for entries in (1, 256):
+            for width, height in ((1, 1), (13, 11)):
+                colours = [noisy_rgba(i, 99) for i in range(entries)]
+                palette = b''.join(plain_pixel(kind, c)[0] for c in colours)
+                index = lambda x, y: noise(x, y, 1) % entries
+                body = palette + bytes(index(x, y) for y in range(height) for x in range(width))
+                expect = b''.join(plain_pixel(kind, colours[index(x, y)])[1]
+                                  for y in range(height) for x in range(width))
+                header = (width, height, NTX_FORMATS[kind], entries)
+                name = 'space_ntx_pal%d_%s' % (entries, kind)
+                space.add('%s_%dx%d.ntx' % (name, width, height), ntx_header(*header) + body, width, height, expect)
+                space.add('%s_packed_%dx%d.ntx' % (name, width, height), ntx_packed(header, body),
+                          width, height, expect)
+    # a long row
+    body, expect = plain_image('A8R8G8B8', ImageLimits.MAX_DIMENSION, 1)
+    space.add('space_ntx_A8R8G8B8_%dx1.ntx' % ImageLimits.MAX_DIMENSION,
+              ntx_header(ImageLimits.MAX_DIMENSION, 1, 3) + body, ImageLimits.MAX_DIMENSION, 1, expect)
+
+
+PVR_PLAIN = {'R4G4B4A4': (0x10, 16), 'A8B8G8R8': (0x12, 32), 'R5G6B5': (0x13, 16), 'B8G8R8': (0x15, 24),
+             'L8': (0x16, 8), 'A8L8': (0x17, 16), 'A8R8G8B8': (0x1A, 32)}
+
+
+def pvr_space(space):
+    # the plain layouts with every mip-map down to 1 x 1, and one pixel; block-compressed files of
+    # one pixel (one whole block), delivered as stored; a side at the readers' limit
+    for kind, (code, bpp) in PVR_PLAIN.items():
+        for width, height in ((1, 1), (13, 11)):
+            levels = max(width, height).bit_length()
+            body, expect = b'', b''
+            for j in range(levels):
+                data, exp = plain_image(kind, max(1, width >> j), max(1, height >> j),
+                                        lambda x, y: noisy_rgba(x + 50 * j, y))
+                body += data
+                expect += exp
+            space.add('space_pvr_%s_%dx%d.pvr' % (kind, width, height),
+                      pvr_header(width, height, levels - 1, code, bpp, 1) + body, width, height, expect)
+    for name, code, kind, bpp in (('pvrtc2', 0x18, 'PVRTC2', 2), ('pvrtc4_alpha', 0x19 | 0x8000, 'PVRTC4', 4),
+                                  ('etc1', 0x36, 'ETC1', 4)):
+        body = bytes(noise(i, 7, 0) & 255 for i in range(memory_usage(kind, 1, 1)))
+        space.add('space_pvr_%s_1x1.pvr' % name, pvr_header(1, 1, 0, code, bpp, 1) + body, 1, 1, body)
+    body, expect = plain_image('A8B8G8R8', 1, ImageLimits.MAX_DIMENSION)
+    space.add('space_pvr_A8B8G8R8_1x%d.pvr' % ImageLimits.MAX_DIMENSION,
+              pvr_header(1, ImageLimits.MAX_DIMENSION, 0, 0x12, 32, 1) + body, 1, ImageLimits.MAX_DIMENSION, expect)
+
+
+class ImageLimits:
+    """The readers' limits (img::ImageReader)."""
+    MAX_DIMENSION = 16384
+
+
+def make_space(w):
+    space = Space(w)
+    png_space(space)
+    bmp_space(space)
+    tga_space(space)
+    ntx_space(space)
+    pvr_space(space)
+    space.close()
+
+
 # ---------------------------------------------------------------- huge headers
 
 def png_palette_blank(size):
@@ -630,10 +956,15 @@ def make_huge(w):
     ihdr = png_chunk(b'IHDR', struct.pack('>IIBBBBB', 16383, 16383, 8, 0, 0, 0, 0))
     w.write('huge_png_65_bytes.png', tiny[:8] + ihdr + png_chunk(b'IDAT', zlib.compress(bytes(64))[:8]) +
             png_chunk(b'IEND', b''))
+    # 16384 x 16383 1-bit grey, eight bytes of packed rows: a small depth's packed rows are weighed too
+    ihdr = png_chunk(b'IHDR', struct.pack('>IIBBBBB', 16384, 16383, 1, 0, 0, 0, 0))
+    w.write('huge_png_1bit_8_bytes.png', tiny[:8] + ihdr + png_chunk(b'IDAT', zlib.compress(bytes(64))[:8]) +
+            png_chunk(b'IEND', b''))
     # complete and valid: 8192 x 8192 palette indices in about 65 KB
     w.write('huge_png_palette_8192.png', png_palette_blank(8192))
     # complete and valid, of about 8 KB to 33 KB: their packed rows are a thousand times the file,
-    # their surfaces, once palette and small depths are expanded, 24 to 32 times more
+    # their surfaces, once palette and small depths are expanded, 24 to 32 times more; the reader
+    # takes them (MAX_SURFACE_BYTES bounds them) and the texture loader's size check may refuse them
     w.write('huge_png_1bit_palette.png', png_blank(8192, 8191, 1, 3))
     w.write('huge_png_1bit_palette_trns.png', png_blank(8192, 8191, 1, 3, trns=b'\0'))
     w.write('huge_png_1bit_grey.png', png_blank(16384, 16383, 1, 0))
@@ -678,6 +1009,7 @@ def main():
     make_png(w)
     make_pvr(w)
     make_ntx(w)
+    make_space(w)
     if '--large' in sys.argv[2:]:
         make_large(w)
     if '--bench' in sys.argv[2:]:

@@ -300,6 +300,7 @@ local function frameLevel()
 	local left = LAUNCHER_X - FRAME_MARGIN
 	local width = (level.castle.right - left) * UNITS
 	zoomLevel = clamp( screenWidth / width, 0.5, MAX_SCALE )
+	level.openingScale = zoomLevel
 	level.frame = { left = left, right = level.castle.right }
 	camera.x = (left + level.castle.right) / 2
 	-- where a touch picks up the launcher, for those who write replays
@@ -804,23 +805,37 @@ local function drawSettings()
 	clickButtons( settingsButtons )
 end
 
+-- Keeps the scene at a scale whatever the wheel or the pinch did; true when they had moved it.
+local function holdZoom( scale )
+	local moved = zoomLevel ~= scale
+	if moved or camera.scale ~= scale then
+		zoomLevel = scale
+		camera.scale = scale
+		setWorldScale( scale )
+	end
+	return moved
+end
+
 -- Zoom: the wheel and the pinch move "zoomLevel"; the scene follows it.
 local function updateZoom()
-	-- The menus' landscape does not zoom, and a wheel turned over a menu must not zoom the
-	-- next level: the engine's scale goes back at once, and it zooms there without a smooth
-	-- zoom that would still be running when a button opens the level. A smooth zoom of the
-	-- level just left runs out first: stopped, it would go on in the next level.
-	if not level then
-		local moved = zoomLevel ~= 1
-		if moved or camera.scale ~= 1 then
-			zoomLevel = 1
-			camera.scale = 1
-			setWorldScale( 1 )
-		end
-		if not moved then
+	-- The menus' landscape and the result, which shows the level as it ended, do not zoom,
+	-- and a wheel turned over them must not zoom the next level: the engine's scale goes
+	-- back at once, and they take the wheel without a smooth zoom that would still be
+	-- running when a button opens the level. A smooth zoom begun before runs out first:
+	-- stopped, it would go on in the next level.
+	if not level or state == "result" then
+		if not holdZoom( level and camera.scale or 1 ) then
 			enableSmoothZooming( false )
 		end
 		return
+	end
+	-- A level opens at its own scale: a smooth zoom that was still running when it opened
+	-- (a wheel turned just before a button or key) runs out held.
+	if level.openingScale then
+		if holdZoom( level.openingScale ) then
+			return
+		end
+		level.openingScale = nil
 	end
 	enableSmoothZooming( true )
 	local wanted = clamp( zoomLevel or 1, 0.5, 2 )

@@ -18,6 +18,7 @@
 #include <sys/resource.h>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,6 +94,16 @@ struct Probe
 	int			quitOnceFramedOn[2] = { 0, 0 };
 	/** That frame, as the X server has it: x, y, width, height. */
 	int			frame[4] = { 0, 0, 0, 0 };
+	/**
+	 * The game quits once the window manager has told the window's frame and the window
+	 * fills the room it leaves, and not before FILLED_WATCH_SECONDS from the first frame.
+	 */
+	bool		quitOnceFilled = false;
+	static constexpr double FILLED_WATCH_SECONDS = 2.0;
+	/** The window's own id at the X server, noted on the first frame. */
+	unsigned long	xWindow = 0;
+	/** Why a start that fails fails. */
+	std::string	failure = "no scripts in data_test";
 };
 
 Probe probe;
@@ -181,6 +192,11 @@ public:
 			recordWindow();
 			quit( 0 );
 		}
+		if ( probe.quitOnceFilled && seconds >= Probe::FILLED_WATCH_SECONDS && fillsTheRoomOfItsFrame() )
+		{
+			recordWindow();
+			quit( 0 );
+		}
 		const std::string seen = touchesNow();
 		if ( probe.frames == 2 )
 		{
@@ -236,6 +252,31 @@ public:
 		window.x = x;
 		window.y = y;
 		SDL_GetWindowSize( shown, &probe.windowWidth, &probe.windowHeight );
+		SDL_SysWMinfo info;
+		SDL_VERSION( &info.version );
+		if ( SDL_GetWindowWMInfo(shown, &info) && info.subsystem == SDL_SYSWM_X11 )
+			probe.xWindow = info.info.x11.window;
+	}
+
+	/**
+	 * Whether the window manager told the window's frame and the window, of the device's
+	 * aspect, is as wide or as high as the screen's room beside that frame.
+	 */
+	static bool fillsTheRoomOfItsFrame()
+	{
+		SDL_Window* shown = SDL_GL_GetCurrentWindow();
+		int top = 0;
+		int left = 0;
+		int bottom = 0;
+		int right = 0;
+		SDL_Rect usable;
+		if ( !shown || SDL_GetWindowBordersSize(shown, &top, &left, &bottom, &right) != 0 || top + left + bottom + right == 0 ||
+			SDL_GetDisplayUsableBounds(0, &usable) != 0 )
+			return false;
+		int width = 0;
+		int height = 0;
+		SDL_GetWindowSize( shown, &width, &height );
+		return width + left + right >= usable.w - 1 || height + top + bottom >= usable.h - 1;
 	}
 
 	/**
@@ -430,7 +471,7 @@ void framework::configure( framework::App::Configuration& config, framework::OSI
 framework::App* framework::init( framework::OSInterface* os, gr::Context* )
 {
 	if ( probe.ending == Probe::FAIL_TO_START )
-		lang::throwError( lang::Exception( lang::Format("no scripts in {0}", "data_test") ) );
+		lang::throwError( lang::Exception( lang::Format("{0}", probe.failure.c_str()) ) );
 	ProbeApp* app = new ProbeApp( os );
 	app->setDataPath( "data_test" );
 	probe.dataPath = app->path( "a.txt" ).c_str();
@@ -861,68 +902,276 @@ TEST_F( ShellTest, TheWindowManagersFrameStaysOnTheScreen )
 	}
 }
 
+namespace
+{
+
+
+int ignoreErrors( Display*, XErrorEvent* )
+{
+	return 0;
+}
+
+/** While it lives, X errors are ignored: a window looked at by a test may be gone by then, which is no error here. */
+class IgnoredXErrors
+{
+public:
+	IgnoredXErrors() : m_handler( XSetErrorHandler(ignoreErrors) ) {}
+	~IgnoredXErrors()	{XSetErrorHandler( m_handler );}
+
+	IgnoredXErrors( const IgnoredXErrors& ) = delete;
+	IgnoredXErrors& operator=( const IgnoredXErrors& ) = delete;
+
+private:
+	XErrorHandler	m_handler;
+};
+
+
+/**
+ * Notes, from a connection of its own, every size that each window made on the display
+ * shows from the moment it is first mapped.
+ */
+class WindowSizeWatch
+{
+public:
+	explicit WindowSizeWatch( const std::string& display ) :
+		m_display( XOpenDisplay(display.c_str()) )
+	{
+		if ( !m_display )
+			return;
+		XSelectInput( m_display, DefaultRootWindow(m_display), SubstructureNotifyMask );
+		XSync( m_display, False );
+		m_thread = std::thread( [this]() { watch(); } );
+	}
+
+	~WindowSizeWatch()
+	{
+		stop();
+		if ( m_display )
+			XCloseDisplay( m_display );
+	}
+
+	/** Ends the watch, with the events of everything done on the display before. */
+	void stop()
+	{
+		m_stop = true;
+		if ( m_thread.joinable() )
+			m_thread.join();
+	}
+
+	/** The sizes the window showed, "WxH", each as long as it stayed. */
+	std::vector<std::string> sizesShown( unsigned long window ) const
+	{
+		const auto seen = m_windows.find( window );
+		return seen == m_windows.end() ? std::vector<std::string>() : seen->second.shown;
+	}
+
+	WindowSizeWatch( const WindowSizeWatch& ) = delete;
+	WindowSizeWatch& operator=( const WindowSizeWatch& ) = delete;
+
+private:
+	struct Seen
+	{
+		std::string					size;
+		bool						mapped = false;
+		std::vector<std::string>	shown;
+	};
+
+	// a window may be gone before it is watched
+	IgnoredXErrors			m_ignoredErrors;
+	Display*				m_display;
+	std::atomic<bool>		m_stop{ false };
+	std::thread				m_thread;
+	std::map<unsigned long, Seen>	m_windows;
+
+	void watch()
+	{
+		bool synced = false;
+		while ( true )
+		{
+			// the server answers the round trip after it has sent the events of all that came before
+			if ( m_stop && !synced )
+			{
+				XSync( m_display, False );
+				synced = true;
+			}
+			while ( XPending(m_display) > 0 )
+			{
+				XEvent event;
+				XNextEvent( m_display, &event );
+				note( event );
+			}
+			if ( synced )
+				return;
+			std::this_thread::sleep_for( std::chrono::milliseconds(2) );
+		}
+	}
+
+	void note( const XEvent& event )
+	{
+		if ( event.type == CreateNotify )
+		{
+			// the window's own events still come once a window manager takes it off the root into its frame
+			XSelectInput( m_display, event.xcreatewindow.window, StructureNotifyMask );
+			resize( event.xcreatewindow.window, event.xcreatewindow.width, event.xcreatewindow.height );
+		}
+		else if ( event.type == ConfigureNotify )
+		{
+			resize( event.xconfigure.window, event.xconfigure.width, event.xconfigure.height );
+		}
+		else if ( event.type == MapNotify )
+		{
+			Seen& seen = m_windows[event.xmap.window];
+			seen.mapped = true;
+			show( seen );
+		}
+	}
+
+	void resize( unsigned long window, int width, int height )
+	{
+		Seen& seen = m_windows[window];
+		seen.size = std::to_string( width ) + "x" + std::to_string( height );
+		if ( seen.mapped )
+			show( seen );
+	}
+
+	static void show( Seen& seen )
+	{
+		if ( seen.shown.empty() || seen.shown.back() != seen.size )
+			seen.shown.push_back( seen.size );
+	}
+};
+
+
+std::string joined( const std::vector<std::string>& items )
+{
+	std::string text;
+	for ( const std::string& item : items )
+		text += ( text.empty() ? "" : ", " ) + item;
+	return text;
+}
+
+
+} // namespace
+
+
+// The window appears at the size it keeps: the window manager is asked for its frame
+// before the window is shown, so the window is not fitted again once the frame is known.
+TEST_F( ShellTest, TheWindowOpensAtTheSizeItKeeps )
+{
+	XvfbServer server( "1366x768x24" );
+	WindowManager manager( server.display() );
+	ASSERT_TRUE( manager.managing() ) << "openbox did not start";
+	WindowSizeWatch watch( server.display() );
+	probe.quitOnceFilled = true;
+	EXPECT_EQ( 0, runInWindow(server, {}) ) << "the window never filled the room beside its frame";
+	watch.stop();
+
+	const std::vector<std::string> sizes = watch.sizesShown( probe.xWindow );
+	printf( "the window's sizes shown: %s\n", joined(sizes).c_str() );
+	ASSERT_FALSE( sizes.empty() ) << "the window was never seen shown";
+	EXPECT_EQ( 1u, sizes.size() ) << "sizes shown: " << joined( sizes );
+	EXPECT_EQ( std::to_string(probe.windowWidth) + "x" + std::to_string(probe.windowHeight), sizes.back() );
+}
+
 // Started from a desktop menu, a player reads no error output: a start that fails where a
 // display exists shows its reason in a message box too (a headless one never waits on one).
+// A long reason, as a damaged data folder gives, is laid out in lines, its paths shortened,
+// so that the box and its button stand on the screen.
 TEST_F( ShellTest, AFailedStartOnADisplayShowsItsReasonInAMessageBox )
 {
-	XvfbServer server( "1024x768x24" );
-	probe.ending = Probe::FAIL_TO_START;
-	std::atomic<bool> ended{ false };
-	std::atomic<bool> shown{ false };
-	// closes the box as its window system's close button would
-	std::thread closer( [&]() {
-		Display* display = XOpenDisplay( server.display().c_str() );
-		if ( !display )
-			return;
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds( 90 );
-		while ( !shown && !ended && std::chrono::steady_clock::now() < deadline )
+	struct Case { const char* screen; int width, height; };
+	const Case cases[] = {
+		{ "1024x768x24", 1024, 768 },
+		{ "1280x1024x24", 1280, 1024 },
+	};
+	const std::string data = home.path() + "/games/demo-game-installed-by-the-player/data_ipad";
+	const std::string reasons[] = {
+		"no scripts in data_test",
+		"The game's main script " + data + "/scripts/gamelogic.lua cannot be read: the bundle index was not used: "
+			"bundle file \"" + data + "/bundle0.bin\" is truncated: holds 1000 of 1843296 bytes, "
+			"so the entries after byte 1000 cannot be read",
+	};
+	for ( const Case& c : cases )
+	{
+		for ( const std::string& reason : reasons )
 		{
-			Window root = 0;
-			Window parent = 0;
-			Window* children = nullptr;
-			unsigned count = 0;
-			XQueryTree( display, DefaultRootWindow(display), &root, &parent, &children, &count );
-			for ( unsigned i = 0 ; i < count && !shown ; ++i )
-			{
-				// the box is titled with the program; the game's own window, with the game
-				Atom type = 0;
-				int format = 0;
-				unsigned long items = 0;
-				unsigned long left = 0;
-				unsigned char* name = nullptr;
-				if ( XGetWindowProperty(display, children[i], XA_WM_NAME, 0, 64, False, AnyPropertyType,
-					&type, &format, &items, &left, &name) != Success || !name )
-					continue;
-				const bool box = std::string( reinterpret_cast<char*>(name), items ) == "shell-test";
-				XFree( name );
-				if ( !box )
-					continue;
-				XClientMessageEvent close = {};
-				close.type = ClientMessage;
-				close.window = children[i];
-				close.message_type = XInternAtom( display, "WM_PROTOCOLS", False );
-				close.format = 32;
-				close.data.l[0] = long( XInternAtom(display, "WM_DELETE_WINDOW", False) );
-				XSendEvent( display, children[i], False, NoEventMask, reinterpret_cast<XEvent*>(&close) );
-				XFlush( display );
-				shown = true;
-			}
-			if ( children )
-				XFree( children );
-			std::this_thread::sleep_for( std::chrono::milliseconds(20) );
-		}
-		XCloseDisplay( display );
-	} );
-	::testing::internal::CaptureStderr();
-	const int status = runInWindow( server, {} );
-	const std::string errors = ::testing::internal::GetCapturedStderr();
-	ended = true;
-	closer.join();
+			SCOPED_TRACE( c.screen + (" " + reason) );
+			probe = Probe();
+			freshGLState();
+			probe.ending = Probe::FAIL_TO_START;
+			probe.failure = reason;
+			XvfbServer server( c.screen );
+			int box[4] = { 0, 0, 0, 0 };
+			// the game's window may go while the box is looked for among the windows
+			IgnoredXErrors ignoredErrors;
+			std::atomic<bool> ended{ false };
+			std::atomic<bool> shown{ false };
+			// notes where the box stands and closes it, as its window system's close button would
+			std::thread closer( [&]() {
+				Display* display = XOpenDisplay( server.display().c_str() );
+				if ( !display )
+					return;
+				const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds( 90 );
+				while ( !shown && !ended && std::chrono::steady_clock::now() < deadline )
+				{
+					Window root = 0;
+					Window parent = 0;
+					Window* children = nullptr;
+					unsigned count = 0;
+					XQueryTree( display, DefaultRootWindow(display), &root, &parent, &children, &count );
+					for ( unsigned i = 0 ; i < count && !shown ; ++i )
+					{
+						// the box is titled with the program; the game's own window, with the game
+						Atom type = 0;
+						int format = 0;
+						unsigned long items = 0;
+						unsigned long left = 0;
+						unsigned char* name = nullptr;
+						if ( XGetWindowProperty(display, children[i], XA_WM_NAME, 0, 64, False, AnyPropertyType,
+							&type, &format, &items, &left, &name) != Success || !name )
+							continue;
+						const bool isBox = std::string( reinterpret_cast<char*>(name), items ) == "shell-test";
+						XFree( name );
+						XWindowAttributes attributes = {};
+						if ( !isBox || !XGetWindowAttributes(display, children[i], &attributes) )
+							continue;
+						box[0] = attributes.x;
+						box[1] = attributes.y;
+						box[2] = attributes.width + 2 * attributes.border_width;
+						box[3] = attributes.height + 2 * attributes.border_width;
+						XClientMessageEvent close = {};
+						close.type = ClientMessage;
+						close.window = children[i];
+						close.message_type = XInternAtom( display, "WM_PROTOCOLS", False );
+						close.format = 32;
+						close.data.l[0] = long( XInternAtom(display, "WM_DELETE_WINDOW", False) );
+						XSendEvent( display, children[i], False, NoEventMask, reinterpret_cast<XEvent*>(&close) );
+						XFlush( display );
+						shown = true;
+					}
+					if ( children )
+						XFree( children );
+					std::this_thread::sleep_for( std::chrono::milliseconds(20) );
+				}
+				XCloseDisplay( display );
+			} );
+			::testing::internal::CaptureStderr();
+			const int status = runInWindow( server, {} );
+			const std::string errors = ::testing::internal::GetCapturedStderr();
+			ended = true;
+			closer.join();
 
-	EXPECT_EQ( 1, status );
-	EXPECT_TRUE( shown ) << "no message box titled with the program";
-	EXPECT_EQ( "Failed to start: no scripts in data_test\n", errors );
-	EXPECT_EQ( 0, probe.frames );
+			EXPECT_EQ( 1, status );
+			ASSERT_TRUE( shown ) << "no message box titled with the program";
+			EXPECT_EQ( "Failed to start: " + reason + "\n", errors ) << "the error output has the whole reason";
+			EXPECT_EQ( 0, probe.frames );
+			printf( "the box on %s: %dx%d at %d,%d\n", c.screen, box[2], box[3], box[0], box[1] );
+			EXPECT_GE( box[0], 0 );
+			EXPECT_GE( box[1], 0 );
+			EXPECT_LE( box[0] + box[2], c.width ) << "the box and its button stand on the screen";
+			EXPECT_LE( box[1] + box[3], c.height );
+		}
+	}
 }
 
 // A game paused by the lost focus draws no frames, yet a window uncovered meanwhile shows

@@ -92,7 +92,9 @@ TEST( EGL_Context_files, HugeHeadersAreRefusedBeforeAnythingIsMade )
 		{"huge_tga_one_row.tga",		" declares 16384 x 16384 pixels, more than its 65536 bytes of data hold"},
 		{"huge_bmp_header_only.bmp",	" declares 16384 x 16384 pixels, more than its 0 bytes of data hold"},
 		{"huge_png_65_bytes.png",		"\" declares 268419072 bytes of rows"},
-		{"huge_png_1bit_palette.png",	"\" declares 201302016 bytes of rows"},
+		{"huge_png_1bit_8_bytes.png",	"\" declares 33568767 bytes of rows"},
+		// valid, its 1-bit rows packed a thousand times in 33 KB
+		{"huge_png_1bit_grey.png",		" is 16384x16383, "},
 		{"huge_png_palette_8192.png",	" is 8192x8192, 268435456 bytes in the texture's format: larger than supported"},
 	};
 	GrTestContext t( 8, 8 );

@@ -40,6 +40,8 @@ TEST( ImageFileLevels, RefuseATooLargeFileFromItsHeader )
 	{
 		// 65 KB packing 64 MB of palette indices, 256 MB once widened for the texture
 		{"huge_png_palette_8192.png",	16384,	0,		" is 8192x8192, 268435456 bytes in the texture's format: larger than supported"},
+		// 33 KB of valid 1-bit rows that the reader takes: a 256 MB surface, 1 GB widened
+		{"huge_png_1bit_grey.png",		16384,	0,		" is 16384x16383, 1073676288 bytes in the texture's format: larger than supported"},
 		{"png_rgb8_interlaced.png",		4,		0,		" is 5x3, larger than the largest texture (4x4)"},
 		{"png_pal4_trns.png",			4,		0,		" is 5x3, larger than the largest texture (4x4)"},
 		{"pvr_rgba8888.pvr",			2,		52,		" is 4x4, larger than the largest texture (2x2)"},

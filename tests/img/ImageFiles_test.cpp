@@ -1,5 +1,6 @@
 // Every generated image file, read as the rendering context reads it: header values,
 // then each level compared with the bytes the generator computed for it.
+#include <gr/ogles/ImageFileLevels.h>
 #include <img/ImageReader.h>
 #include <io/IOException.h>
 #include <io/std/FileInputStream.h>
@@ -7,7 +8,9 @@
 #include <lang/Ptr.h>
 #include <gtest/gtest.h>
 #include <fnmatch.h>
+#include <sstream>
 #include <string>
+#include <vector>
 #include <ErrorText.h>
 #include <ImageFixtures.h>
 
@@ -205,14 +208,62 @@ const BadFile BAD_FILES[] =
 	{"huge_tga_one_row.tga",		"io: Image %s declares 16384 x 16384 pixels, more than its 65536 bytes of data hold"},
 	{"huge_bmp_header_only.bmp",	"io: Image %s declares 16384 x 16384 pixels, more than its 0 bytes of data hold"},
 	{"huge_png_65_bytes.png",		"io: PNG \"%s\" declares 268419072 bytes of rows, more than its * bytes of data can hold"},
-	// valid files whose packed rows fit their data, but not their surfaces once expanded
-	{"huge_png_1bit_palette.png",	"io: PNG \"%s\" declares 201302016 bytes of rows, more than its * bytes of data can hold"},
-	{"huge_png_1bit_palette_trns.png",	"io: PNG \"%s\" declares 268402688 bytes of rows, more than its * bytes of data can hold"},
-	{"huge_png_1bit_grey.png",		"io: PNG \"%s\" declares 268419072 bytes of rows, more than its * bytes of data can hold"},
-	{"huge_png_2bit_grey_trns_interlaced.png",	"io: PNG \"%s\" declares 268402688 bytes of rows, more than its * bytes of data can hold"},
+	// small depths are weighed by their packed rows too
+	{"huge_png_1bit_8_bytes.png",	"io: PNG \"%s\" declares 33568767 bytes of rows, more than its * bytes of data can hold"},
 	{"huge_ntx_packed_words.ntx",	"io: NTX file %s packs 131072 values, more than its palette and 1 x 1 pixels take"},
 	{"bad_ntx_packed_empty.ntx",	"io: NTX file %s is corrupted, 0 packed bytes cannot hold 40 values"},
 };
+
+/** Refuses every file once it has seen its header: the reader's own checks are behind it, no pixel read. */
+class HeaderReached :
+	public ImageReader::SizeCheck
+{
+public:
+	struct Reached {int width; int height;};
+
+	void checkSize( const ImageReader& reader ) override
+	{
+		throw Reached{reader.surfaceWidth(), reader.surfaceHeight()};
+	}
+};
+
+// Valid files whose packed rows come near deflate's ratio and whose surfaces, once palette and
+// small depths are expanded, come near MAX_SURFACE_BYTES: the reader's checks pass them (a
+// caller's limits bound them), and only the caller's check stops them before the decode.
+TEST( ImageFiles, ValidFilesAtTheLimitsPassTheReadersChecks )
+{
+	const ImageFixtures& files = ImageFixtures::get();
+	ASSERT_TRUE( files.ok() );
+	struct Case {const char* name; int width; int height;};
+	const Case cases[] =
+	{
+		{"huge_png_palette_8192.png",				8192, 8192},
+		{"huge_png_1bit_palette.png",				8192, 8191},
+		{"huge_png_1bit_palette_trns.png",			8192, 8191},
+		{"huge_png_1bit_grey.png",					16384, 16383},
+		{"huge_png_2bit_grey_trns_interlaced.png",	16384, 8191},
+	};
+	for ( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.name );
+		io::FileInputStream in( files.path(c.name).c_str() );
+		HeaderReached check;
+		try
+		{
+			openImage( in, c.name, &check );
+			ADD_FAILURE() << "the caller's check was not called";
+		}
+		catch ( const HeaderReached::Reached& reached )
+		{
+			EXPECT_EQ( c.width, reached.width );
+			EXPECT_EQ( c.height, reached.height );
+		}
+		catch ( lang::Exception& e )
+		{
+			ADD_FAILURE() << "refused: " << messageOf( e );
+		}
+	}
+}
 
 /** What reading the whole file throws, as "io: message" or "lang: message". */
 std::string failureOf( const std::string& path, const std::string& name )
@@ -248,6 +299,73 @@ TEST( ImageFiles, RefuseMalformedFilesWithTheirErrorTexts )
 			pattern.replace( at, 2, path );
 		const std::string got = failureOf( path, f.name );
 		EXPECT_EQ( 0, fnmatch(pattern.c_str(), got.c_str(), FNM_NOESCAPE) ) << "expected: " << pattern << "\n     got: " << got;
+	}
+}
+
+
+/** One line of the generator's space.txt: a valid file and what its .expect holds. */
+struct SpaceFile
+{
+	std::string	name;
+	int			width = 0;
+	int			height = 0;
+	bool		flat = false;	// the .expect holds one pixel, which every pixel repeats
+};
+
+std::vector<SpaceFile> spaceFiles( const ImageFixtures& files )
+{
+	std::vector<SpaceFile> list;
+	std::istringstream lines( readFileBytes(files.path("space.txt")) );
+	SpaceFile f;
+	std::string kind;
+	while ( lines >> f.name >> f.width >> f.height >> kind )
+	{
+		f.flat = kind == "flat";
+		list.push_back( f );
+	}
+	return list;
+}
+
+// The generator's table of valid files across each format's space (every bit depth, colour
+// type and layout it allows, with and without transparency, interlaced, flat and noisy, one
+// pixel and a side at the readers' limit): every one is read in full, through the texture
+// loader's size check as the game reads it, to the pixels the generator computed.
+TEST( ImageFiles, ReadEveryValidFileOfEachFormatsSpace )
+{
+	const ImageFixtures& files = ImageFixtures::get();
+	ASSERT_TRUE( files.ok() );
+	const std::vector<SpaceFile> space = spaceFiles( files );
+	ASSERT_FALSE( space.empty() );
+	for ( const SpaceFile& f : space )
+	{
+		SCOPED_TRACE( f.name );
+		try
+		{
+			io::FileInputStream in( files.path(f.name).c_str() );
+			gr::ImageFileLevels::FirstLevelCheck check( img::ImageReader::MAX_DIMENSION, f.name.c_str() );
+			lang::Ptr<ImageReader> reader = openImage( in, f.name, &check );
+			EXPECT_EQ( f.width, reader->surfaceWidth() );
+			EXPECT_EQ( f.height, reader->surfaceHeight() );
+			const std::string want = files.expected( f.name );
+			const std::string got = readLevels( *reader, deliveryFormat(*reader) );
+			if ( f.flat )
+			{
+				EXPECT_EQ( want.size() * f.width * f.height, got.size() );
+				size_t at = 0;
+				while ( at < got.size() && got.compare(at, want.size(), want) == 0 )
+					at += want.size();
+				EXPECT_EQ( got.size(), at ) << "decoded pixels differ";
+			}
+			else
+			{
+				EXPECT_EQ( want.size(), got.size() );
+				EXPECT_TRUE( want == got ) << "decoded pixels differ";
+			}
+		}
+		catch ( lang::Exception& e )
+		{
+			ADD_FAILURE() << "refused: " << messageOf( e );
+		}
 	}
 }
 

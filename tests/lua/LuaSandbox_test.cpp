@@ -16,10 +16,14 @@ namespace
 {
 
 
-/** Runs text with small limits; the time is long enough that a busy machine reaches the others first. */
+/**
+ * Runs text with small limits: a million instructions and the milliseconds for a short
+ * text, which may spend a tenth of the sandbox's; the time is long enough that a busy
+ * machine reaches the others first.
+ */
 std::string runIn( lua::LuaState* state, lua::LuaTable* env, const std::string& text, int milliseconds = 60000 )
 {
-	lua::LuaSandbox sandbox( state, 1000000, 4u << 20, milliseconds );
+	lua::LuaSandbox sandbox( state, 10000000, 4u << 20, 10 * milliseconds );
 	return thrownMessage<lua::LuaException>( [&]() {sandbox.run(text.data(), static_cast<int>(text.size()), "level", env);} );
 }
 
@@ -79,10 +83,12 @@ TEST( LuaSandboxTest, RunawayAndHostileTextsStopWithAClearError )
 TEST( LuaSandboxTest, CompilingStopsAfterItsTimeOnRequestAndBeyondTheTextCap )
 {
 	// A chain of "or" compiles in time that grows with the square of its length:
-	// 40,000 terms take seconds, far beyond the limit given here.
+	// 40,000 terms take seconds, far beyond the limit given here. A comment makes the
+	// text long enough to have the sandbox's whole time.
 	std::string chain = "x = true";
 	for ( int i = 0; i < 40000; ++i )
 		chain += " or true";
+	chain += " --" + std::string( lua::LuaSandbox::MAX_TEXT_BYTES / 2, '-' );
 	std::string tooLong = "x = 1 --" + std::string( lua::LuaSandbox::MAX_TEXT_BYTES - 8 + 1, '-' );
 	struct Case { const std::string& text; int calls; const char* expected; };
 	const Case cases[] =
@@ -159,4 +165,47 @@ TEST( LuaSandboxTest, AStopRequestIsSeenWithinAFewInstructions )
 	const char* loop = "n = 0 while true do n = n + 1 end";
 	EXPECT_EQ( "level: stopped on request", thrownMessage<lua::LuaException>( [&]() {sandbox.run(loop, static_cast<int>(strlen(loop)), "level", &counted);} ) );
 	EXPECT_GE( 20.f, counted.getNumber("n") );
+}
+
+TEST( LuaSandboxTest, TheRunsOfOneSandboxShareItsTimeAndInstructions )
+{
+	const std::string counting = "n = 0 while true do n = n + 1 end";
+	const std::string comparing = "local a = '\\0' for i = 1, 19 do a = a .. a end while true do if a < a then end end";
+	// A comment makes a text long enough to have all that is left.
+	const std::string padding = "\n--" + std::string( lua::LuaSandbox::MAX_TEXT_BYTES / 2, '-' );
+	std::string honest = "world = {";
+	for ( int i = 0; i < 30000; ++i )
+		honest += "{ x = 1.5, y = 2 },";
+	honest += "}";
+	lang::Ptr<lua::LuaState> state = new lua::LuaState;
+	auto run = []( lua::LuaSandbox& sandbox, lua::LuaTable& env, const std::string& text ) {
+		return thrownMessage<lua::LuaException>( [&]() {sandbox.run(text.data(), static_cast<int>(text.size()), "level", &env);} );
+	};
+
+	// Short costly texts one after the other each spend a tenth, and an honest one after them still reads.
+	lua::LuaSandbox instructions( state, 10000000, 32u << 20, 600000 );
+	for ( int i = 0; i < 3; ++i )
+	{
+		lua::LuaTable env( state );
+		EXPECT_EQ( "level: stopped after more than 1000000 instructions", run(instructions, env, counting) ) << i;
+		EXPECT_GE( 250001.f, env.getNumber("n") ) << "four instructions a round";
+	}
+	lua::LuaTable world( state );
+	EXPECT_EQ( "(no exception)", run(instructions, world, honest) );
+	EXPECT_EQ( 30000, world.getTable("world").size() );
+
+	// So with the thread's time: a second of it, a tenth a short text.
+	lua::LuaSandbox time( state, 1000000000, 32u << 20, 1000 );
+	for ( int i = 0; i < 3; ++i )
+	{
+		lua::LuaTable env( state );
+		EXPECT_EQ( "level: stopped after running for more than 100 milliseconds", run(time, env, comparing) ) << i;
+	}
+
+	// A text long enough to spend all of it leaves nothing to the texts after it.
+	lua::LuaSandbox whole( state, 10000000, 32u << 20, 600000 );
+	lua::LuaTable first( state ), second( state );
+	EXPECT_EQ( "level: stopped after more than 10000000 instructions", run(whole, first, counting + padding) );
+	EXPECT_EQ( "level: not run: the texts read before it spent the time and instructions they share", run(whole, second, "x = 1") );
+	EXPECT_EQ( 0, second.size() );
 }

@@ -220,7 +220,7 @@ private:
 };
 
 
-/** A local server that takes connections and never answers them. */
+/** A local server that takes connections and requests and never answers them. */
 class SilentServer
 {
 public:
@@ -237,19 +237,47 @@ public:
 		m_port = ntohs( addr.sin_port );
 	}
 
-	~SilentServer()							{close( m_socket );}
-	std::string url() const					{return "http://127.0.0.1:" + std::to_string( m_port ) + "/";}
-
-	/** Whether a client has connected (and waits for an answer that never comes). */
-	bool hasClient() const
+	~SilentServer()
 	{
-		pollfd pfd = { m_socket, POLLIN, 0 };
-		return poll( &pfd, 1, 0 ) == 1;
+		for ( int fd : m_clients )
+			close( fd );
+		close( m_socket );
 	}
 
+	std::string url() const					{return "http://127.0.0.1:" + std::to_string( m_port ) + "/";}
+
+	/**
+	 * Whether a client has sent its request (and waits for an answer that never comes). The
+	 * browser engine connects ahead of need, before it has decided on the load: only a request
+	 * shows that the load is on its way.
+	 */
+	bool hasRequest()
+	{
+		pollfd listener = { m_socket, POLLIN, 0 };
+		while ( poll(&listener, 1, 0) == 1 )
+		{
+			const int fd = accept( m_socket, nullptr, nullptr );
+			if ( fd < 0 )
+				break;
+			m_clients.push_back( fd );
+		}
+		for ( int fd : m_clients )
+		{
+			pollfd client = { fd, POLLIN, 0 };
+			char byte;
+			if ( poll(&client, 1, 0) == 1 && recv(fd, &byte, 1, MSG_PEEK) == 1 )
+				return true;
+		}
+		return false;
+	}
+
+	SilentServer( const SilentServer& ) = delete;
+	SilentServer& operator=( const SilentServer& ) = delete;
+
 private:
-	int		m_socket;
-	int		m_port;
+	int					m_socket;
+	int					m_port;
+	std::vector<int>	m_clients;
 };
 
 std::string script( pf::WebView& view, const char* text )
@@ -271,6 +299,7 @@ protected:
 			"<html><head><title>One</title></head><body>"
 			"<a id='call' href='js-call:buy(1,%20%27gold%27)'>buy</a>"
 			"<a id='next' href='two.html'>next</a>"
+			"<form id='form' action='two.html'><input name='q' value='1'></form>"
 			"</body></html>" );
 		m_folder.write( "two.html", "<html><head><title>Two</title></head><body>two</body></html>" );
 		m_view = new pf::WebView( 10, 20, 320, 240 );
@@ -358,11 +387,100 @@ TEST_F( WebViewTest, FailedLoadsFailAndReplacedOnesLoadWithTheShownTitle )
 		SilentServer server;
 		m_observer.loads.clear();
 		m_view->loadUrl( server.url().c_str() );
-		ASSERT_TRUE( pumpUntil([&server]() { return server.hasClient(); }, EVENT_MS) );
+		ASSERT_TRUE( pumpUntil([&server]() { return server.hasRequest(); }, EVENT_MS) );
 		EXPECT_TRUE( m_observer.loads.empty() );
 		m_view->loadUrl( url("two.html").c_str() );
 		ASSERT_TRUE( pumpUntil([this]() { return m_observer.loads.size() == 2; }, EVENT_MS) );
 		EXPECT_EQ( (std::vector<std::string>{c.replacedReport, "ok:Two"}), m_observer.loads );
+	}
+}
+
+TEST_F( WebViewTest, APageNavigationThatReplacesTheGamesLoadTellsItFirst )
+{
+	// page One shows and the game's load of a server that never answers is on its way
+	// when the page leaves for another in each of the ways a page can: the game's load is
+	// told first, as loaded with the title then shown
+	struct Case { const char* navigation; const char* next; };
+	const Case cases[] =
+	{
+		{ "document.getElementById('next').click(); 1", "ok:Two" },
+		{ "location.href = 'two.html'; 1", "ok:Two" },
+		{ "location.replace('two.html'); 1", "ok:Two" },
+		{ "document.getElementById('form').submit(); 1", "ok:Two" },
+		{ "location.reload(); 1", "ok:One" },
+	};
+	for ( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.navigation );
+		loadOne();
+		SilentServer server;
+		m_view->loadUrl( server.url().c_str() );
+		ASSERT_TRUE( pumpUntil([&server]() { return server.hasRequest(); }, EVENT_MS) );
+		script( *m_view, c.navigation );
+		ASSERT_TRUE( pumpUntil([this]() { return m_observer.loads.size() == 2; }, EVENT_MS) );
+		EXPECT_EQ( (std::vector<std::string>{"ok:One", c.next}), m_observer.loads );
+	}
+}
+
+TEST_F( WebViewTest, EveryGameLoadIsToldOnceWhateverEndsIt )
+{
+	// the game's page, whose own load waits on a picture that never comes
+	HoldingServer slow( "/slow", "<html><head><title>Slow</title></head><body><img src='/hold'></body></html>" );
+	auto wait = []( SilentServer& server ) { ASSERT_TRUE( pumpUntil([&server]() { return server.hasRequest(); }, EVENT_MS) ); };
+
+	// page One shows; the game does its part, then the page leaves; a load of the game's
+	// after it tells nothing more of the loads before
+	struct Case
+	{
+		const char*					what;
+		/** Given two servers that never answer. */
+		std::function<void( SilentServer&, SilentServer& )>	gamesPart;
+		const char*					navigation;
+		std::vector<std::string>	told;
+	};
+	const std::string click = "document.getElementById('next').click(); 1";
+	const Case cases[] =
+	{
+		{ "the game's load finished", []( SilentServer&, SilentServer& ) {}, click.c_str(), {"ok:Two"} },
+		{ "the game's load failed", [this]( SilentServer&, SilentServer& )
+			{
+				m_view->loadUrl( url("missing.html").c_str() );
+				ASSERT_TRUE( pumpUntil([this]() { return !m_observer.loads.empty(); }, EVENT_MS) );
+			}, click.c_str(), {"failed:", "ok:Two"} },
+		{ "the game's page shows, its load still on its way", [this, &slow]( SilentServer&, SilentServer& )
+			{
+				m_view->loadUrl( slow.url("/slow").c_str() );
+				ASSERT_TRUE( pumpUntil([this]() { return script( *m_view, "document.title" ) == "Slow"; }, EVENT_MS) );
+			}, "location.href = '/ran'; 1", {"ok:Slow", "ok:"} },
+		{ "the game replaced its started load", [this, &wait]( SilentServer& first, SilentServer& second )
+			{
+				m_view->loadUrl( first.url().c_str() );
+				wait( first );
+				m_view->loadUrl( second.url().c_str() );
+				wait( second );
+			}, click.c_str(), {"ok:One", "ok:One", "ok:Two"} },
+		{ "the game replaced its load at once", [this, &wait]( SilentServer& first, SilentServer& second )
+			{
+				m_view->loadUrl( first.url().c_str() );
+				m_view->loadUrl( second.url().c_str() );
+				wait( second );
+			}, click.c_str(), {"ok:One", "ok:One", "ok:Two"} },
+	};
+	for ( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.what );
+		loadOne();
+		SilentServer first;
+		SilentServer second;
+		c.gamesPart( first, second );
+		ASSERT_FALSE( HasFatalFailure() );
+		script( *m_view, c.navigation );
+		ASSERT_TRUE( pumpUntil([this, &c]() { return m_observer.loads.size() == c.told.size(); }, EVENT_MS) );
+		m_view->loadUrl( url("two.html").c_str() );
+		ASSERT_TRUE( pumpUntil([this, &c]() { return m_observer.loads.size() > c.told.size(); }, EVENT_MS) );
+		std::vector<std::string> expected = c.told;
+		expected.push_back( "ok:Two" );
+		EXPECT_EQ( expected, m_observer.loads );
 	}
 }
 

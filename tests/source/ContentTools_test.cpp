@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 
@@ -86,4 +88,116 @@ TEST( ContentToolsTest, TheContentBuildStopsAtEveryScriptOrLevelThatDoesNotCompi
 	EXPECT_NE( std::string::npos, errors.find("levels/level1.lua does not compile: " + content.file("levels/level1.lua") + ":3:") ) << errors;
 	EXPECT_EQ( std::string::npos, errors.find("blocks.lua") ) << errors;
 	EXPECT_FALSE( std::filesystem::exists(out.file("data")) ) << "nothing is made";
+}
+
+namespace
+{
+
+
+/** A content folder with the game's own block definitions and level check, and levels of the texts given. */
+class CheckedContent
+{
+public:
+	TempFolder	content;
+	TempFolder	out;
+
+	CheckedContent()
+	{
+		std::filesystem::create_directories( content.file("scripts") );
+		for ( const char* script : {"blocks.lua", "levelcheck.lua"} )
+			std::filesystem::copy_file( std::string(QO_GAME_CONTENT) + "/scripts/" + script, content.file(std::string("scripts/") + script) );
+	}
+
+	void	level( const std::string& name, const std::string& text )
+	{
+		std::filesystem::create_directories( std::filesystem::path(content.file(name)).parent_path() );
+		content.write( name, text );
+	}
+
+	/** Runs the content build; its exit status, and what it said in errors. */
+	int		build( std::string* errors )
+	{
+		const std::string command = "LUAC=" + quoted(QO_LUAC) + " LEVELCHECK=" + quoted(QO_LEVELCHECK) + " bash " +
+			quoted(std::string(QO_TEST_TOOLS_DIR) + "/build_game_content.sh") + " " + quoted(content.path()) + " " +
+			quoted(out.file("data")) + " " + quoted(out.file("work")) + " 2>" + quoted(out.file("errors.txt"));
+		const int status = system( command.c_str() );
+		*errors = out.read( "errors.txt" );
+		return status;
+	}
+};
+
+/** Four one-unit blocks, one on the other, the lowest standing gap above the ground, gap between them. */
+std::string tower( float gap )
+{
+	std::string text = "world = {\n";
+	for ( int i = 0 ; i < 4 ; ++i )
+		text += "  t" + std::to_string( i + 1 ) + " = { definition = 'wood_1x1', x = 35, y = " + std::to_string(-0.5f - gap - i * (1 + gap)) + " },\n";
+	return text + "}\n";
+}
+
+
+} // namespace
+
+
+// The content build runs the game's own level check on every level it packs: each level
+// the game would refuse stops it, before anything is made, with one line that names the
+// file and the reason; the demo's levels pass without a word.
+TEST( ContentToolsTest, TheContentBuildRefusesLevelsTheGameRefuses )
+{
+	CheckedContent c;
+	std::filesystem::create_directories( c.content.file("levels") );
+	for ( const char* level : {"level1", "level2", "level3"} )
+		std::filesystem::copy_file( std::string(QO_GAME_CONTENT) + "/levels/" + level + ".lua", c.content.file(std::string("levels/") + level + ".lua") );
+	struct Case { const char* file; const char* text; const char* line; };
+	const Case cases[] = {
+		{ "levels/unknown.lua", "world = { b = { definition = 'wood_3x3', x = 35, y = -0.65 } }\n",
+			"levels/unknown.lua cannot be built: level object b names no block definition: wood_3x3" },
+		{ "levels/more/inside.lua", "world = { a = { definition = 'rock_1x1', x = 35, y = -0.65 }, b = { definition = 'rock_1x1', x = 35.5, y = -0.65 } }\n",
+			"levels/more/inside.lua cannot be built: blocks a and b start inside each other (by 0.50 units)" },
+		{ "levels/crowded.lua", "world = {}\nfor i = 1, 300 do world['b' .. i] = { definition = 'wood_1x1', x = 2 * i, y = -0.65 } end\n",
+			"levels/crowded.lua cannot be built: it holds 300 objects, more than the 256 a level may hold" },
+		{ "levels/noworld.lua", "theme = 'meadow'\n", "levels/noworld.lua cannot be built: it has no \"world\" table of objects" },
+		{ "levels/code.lua", "world = {}\nfunction f() end\n", "levels/code.lua cannot be read: " },
+		{ "levels/spring.lua", "theme = 'spring'\nworld = { b = { definition = 'wood_1x1', x = 35, y = -0.65 } }\n",
+			"levels/spring.lua cannot be built: names no theme: spring" },
+	};
+	for ( const Case& k : cases )
+		c.level( k.file, k.text );
+	// advice is told, and stops nothing
+	c.level( "levels/tower.lua", tower(0) );
+
+	std::string errors;
+	EXPECT_NE( 0, c.build(&errors) );
+	for ( const Case& k : cases )
+	{
+		const size_t at = errors.find( std::string("build_game_content: ") + k.line );
+		EXPECT_NE( std::string::npos, at ) << k.file << "\n" << errors;
+	}
+	EXPECT_EQ( std::string::npos, errors.find("level1") ) << errors;
+	EXPECT_EQ( std::string::npos, errors.find("level2") ) << errors;
+	EXPECT_EQ( std::string::npos, errors.find("level3") ) << errors;
+	EXPECT_NE( std::string::npos, errors.find("build_game_content: levels/tower.lua: warning: blocks t1 and t2 are 0.00 apart") ) << errors;
+	EXPECT_EQ( std::string::npos, errors.find("tower.lua cannot") ) << errors;
+	EXPECT_EQ( std::size(cases) + 4, size_t(std::count(errors.begin(), errors.end(), '\n')) ) << "one line a level, and the tower's four\n" << errors;
+	EXPECT_FALSE( std::filesystem::exists(c.out.file("data")) ) << "nothing is made";
+}
+
+// Blocks placed nearer than they rest stop no build, but the author is told which, and of
+// the gap they need; placed so, the same tower passes without a word.
+TEST( ContentToolsTest, TheLevelCheckTellsOfBlocksPlacedNearerThanTheyRest )
+{
+	CheckedContent c;
+	c.level( "levels/edge.lua", tower(0) );
+	c.level( "levels/gapped.lua", tower(0.15f) );
+	const std::string command = quoted( QO_LEVELCHECK ) + " " + quoted( c.content.path() ) + " levels/edge.lua levels/gapped.lua 2>" +
+		quoted( c.out.file("errors.txt") );
+	EXPECT_EQ( 0, system(command.c_str()) );
+	EXPECT_EQ( "levels/edge.lua: warning: block t1 stands 0.00 above the ground, less than the 0.15 at which blocks rest: "
+			"the game pushes it up as the level opens\n"
+		"levels/edge.lua: warning: blocks t1 and t2 are 0.00 apart, less than the 0.15 at which blocks rest: "
+			"the game pushes them apart as the level opens\n"
+		"levels/edge.lua: warning: blocks t2 and t3 are 0.00 apart, less than the 0.15 at which blocks rest: "
+			"the game pushes them apart as the level opens\n"
+		"levels/edge.lua: warning: blocks t3 and t4 are 0.00 apart, less than the 0.15 at which blocks rest: "
+			"the game pushes them apart as the level opens\n", c.out.read("errors.txt") );
 }

@@ -167,8 +167,8 @@ struct Opened
 	float		engineScale;
 };
 
-/** Opens level 1 from the main menu; what the player does first is done at the level select. */
-Opened openLevel1( const std::function<void(GameAppTestBed&)>& first )
+/** Starts the demo, runs the steps, clicks the button at x, y and tells how the level of the key opened. */
+Opened openLevel( const std::function<void(GameAppTestBed&)>& steps, int x, int y, const std::string& key )
 {
 	GameAppTestBed bed;
 	useDemoData( bed );
@@ -176,20 +176,28 @@ Opened openLevel1( const std::function<void(GameAppTestBed&)>& first )
 	app->activate( true );
 	for ( int i = 0 ; i < 10 ; ++i )
 		bed.frame();
-	click( bed, 512, 330 );
-	for ( int i = 0 ; i < 30 ; ++i )
-		bed.frame();
-	first( bed );
+	steps( bed );
 	::testing::internal::CaptureStdout();
-	click( bed, 232, 330 );
+	click( bed, x, y );
 	for ( int i = 0 ; i < 60 ; ++i )
 		bed.frame();
 	const std::string output = ::testing::internal::GetCapturedStdout();
-	const size_t start = output.find( "level1 started" );
+	const size_t start = output.find( key + " started" );
 	Opened opened = { start == std::string::npos ? output : output.substr(start, output.find('\n', start) - start),
 		app->game()->sceneWorldScale(), app->worldScale() };
 	app->activate( false );
 	return opened;
+}
+
+/** Opens level 1 from the main menu; what the player does first is done at the level select. */
+Opened openLevel1( const std::function<void(GameAppTestBed&)>& first )
+{
+	return openLevel( [&]( GameAppTestBed& bed ) {
+		click( bed, 512, 330 );
+		for ( int i = 0 ; i < 30 ; ++i )
+			bed.frame();
+		first( bed );
+	}, 232, 330, "level1" );
 }
 
 /** Turns the wheel (up when positive, down when negative), a frame a step, then runs the frames. */
@@ -261,6 +269,13 @@ TEST( DemoInProcessTest, AWheelTurnedOverTheMenusDoesNotZoomTheNextLevel )
 			bed.app->keyUp( framework::App::KEY_BACK );
 			wheel( 0, 60 )( bed );
 		} },
+		{ "in a level left by the back key while it zoomed, and opened again at once", []( GameAppTestBed& bed ) {
+			click( bed, 232, 330 );
+			wheel( 2, 0 )( bed );
+			bed.app->keyDown( framework::App::KEY_BACK );
+			bed.frame();
+			bed.app->keyUp( framework::App::KEY_BACK );
+		} },
 	};
 	for ( const Case& c : cases )
 	{
@@ -269,4 +284,82 @@ TEST( DemoInProcessTest, AWheelTurnedOverTheMenusDoesNotZoomTheNextLevel )
 		EXPECT_FLOAT_EQ( plain.sceneScale, wheeled.sceneScale ) << c.what;
 		EXPECT_FLOAT_EQ( plain.engineScale, wheeled.engineScale ) << c.what;
 	}
+}
+
+namespace
+{
+
+
+/** Level 1 played to its result with its three-star shot (content/replays); then the player's steps on the result. */
+std::function<void(GameAppTestBed&)> onLevel1sResult( const std::function<void(GameAppTestBed&)>& then )
+{
+	return [=]( GameAppTestBed& bed ) {
+		GameApp* app = bed.app.get();
+		click( bed, 512, 330 );
+		for ( int i = 0 ; i < 30 ; ++i )
+			bed.frame();
+		click( bed, 232, 330 );
+		for ( int i = 0 ; i < 110 ; ++i )
+			bed.frame();
+		app->mouseMove( 190, 564 );
+		app->keyDown( framework::App::KEY_LBUTTON );
+		app->setKeyDown( framework::App::KEY_LBUTTON, true );
+		wheel( 0, 6 )( bed );
+		app->mouseMove( 47, 616 );
+		wheel( 0, 6 )( bed );
+		app->keyUp( framework::App::KEY_LBUTTON );
+		app->setKeyDown( framework::App::KEY_LBUTTON, false );
+		// the result saves the new best score: a minute of play is far more than the shot takes
+		auto resultShown = [&] {
+			return bed.game()->isTable( "highscores" ) && bed.game()->getTable( "highscores" ).isTable( "level1" );
+		};
+		for ( int i = 0 ; i < 3600 && !resultShown() ; ++i )
+			bed.frame();
+		ASSERT_TRUE( resultShown() ) << "level 1 never showed its result";
+		then( bed );
+	};
+}
+
+
+} // namespace
+
+
+// A wheel turned over the result, a moment before "Retry" or "Next" is clicked, leaves the
+// level that opens as it opens without one.
+TEST( DemoInProcessTest, AWheelTurnedOverTheResultDoesNotZoomTheNextLevel )
+{
+	struct Button { const char* name; int x; const char* key; };
+	const Button buttons[] = { {"Retry", 252, "level1"}, {"Next", 772, "level2"} };
+	for ( const Button& b : buttons )
+	{
+		const Opened plain = openLevel( onLevel1sResult(wheel(0, 0)), b.x, 520, b.key );
+		ASSERT_NE( std::string::npos, plain.log.find("launcher on screen at") ) << b.name << ": " << plain.log;
+		for ( int turns : {5, -5} )
+		{
+			const Opened wheeled = openLevel( onLevel1sResult(wheel(turns, 0)), b.x, 520, b.key );
+			EXPECT_EQ( plain.log, wheeled.log ) << b.name << ", " << turns << " turns";
+			EXPECT_FLOAT_EQ( plain.sceneScale, wheeled.sceneScale ) << b.name << ", " << turns << " turns";
+			EXPECT_FLOAT_EQ( plain.engineScale, wheeled.engineScale ) << b.name << ", " << turns << " turns";
+		}
+	}
+}
+
+// A level holds its scale only while a zoom begun before it runs out: then the wheel zooms it.
+TEST( DemoInProcessTest, TheWheelZoomsALevelOnceItHasOpened )
+{
+	GameAppTestBed bed;
+	useDemoData( bed );
+	GameApp* app = bed.start();
+	app->activate( true );
+	wheel( 0, 10 )( bed );
+	click( bed, 512, 330 );
+	wheel( 0, 30 )( bed );
+	// turned just before the click: the level opens holding its scale while that zoom runs out
+	wheel( 3, 0 )( bed );
+	click( bed, 232, 330 );
+	wheel( 0, 60 )( bed );
+	const float opened = app->game()->sceneWorldScale();
+	wheel( -3, 60 )( bed );
+	EXPECT_LT( app->game()->sceneWorldScale(), opened - 0.1f );
+	app->activate( false );
 }

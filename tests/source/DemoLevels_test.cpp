@@ -1,5 +1,6 @@
 // The demo game's levels as their sources stand: every joint holds its objects where
 // the level puts them, and every block starts at rest.
+#include <LevelCheckBed.h>
 #include <PhysicsTestBed.h>
 #include <lua/LuaTable.h>
 #include <StringText.h>
@@ -15,17 +16,23 @@ namespace
 {
 
 
+/** The file of a level of the demo. */
+std::string demoLevel( const char* level )
+{
+	return std::string( QO_GAME_CONTENT ) + "/levels/" + level + ".lua";
+}
+
 /** A level's objects and joints built from its file and the block definitions, with the ground under them. */
 class DemoLevelBed :
 	public PhysicsTestBed
 {
 public:
-	explicit DemoLevelBed( const std::string& level )
+	explicit DemoLevelBed( const std::string& levelFile )
 	{
 		// as the game's main script does: the standard library behind the game's names
 		run( "_G.setmetatable(this, {__index = _G})" );
 		runFile( std::string(QO_GAME_CONTENT) + "/scripts/blocks.lua" );
-		runFile( std::string(QO_GAME_CONTENT) + "/levels/" + level + ".lua" );
+		runFile( levelFile );
 		// the game's ground, piece by piece, seams included
 		EXPECT_EQ( "(no exception)", error( "for i = 0, ground.pieces - 1 do\n"
 			"  createBox('ground' .. i, '', ground.left + (i + 0.5) * ground.width, ground.height / 2, ground.width,\n"
@@ -36,6 +43,7 @@ public:
 			"  local m = materials[def.material]\n"
 			"  createBox(name, '', o.x, o.y, def.width, def.height, def.static and 0 or m.density,\n"
 			"    m.friction, m.restitution, true, false, 1)\n"
+			"  if o.angle and o.angle ~= 0 then setRotation(name, o.angle) end\n"
 			"end\n"
 			"for name, j in pairs(joints or {}) do createJoint(j) end\n"
 			"setPhysicsEnabled(true)" ) );
@@ -64,7 +72,7 @@ TEST( DemoLevelsTest, JointsJoinTheirObjectsWhereTheyStand )
 {
 	for ( const char* level : {"level1", "level2", "level3"} )
 	{
-		DemoLevelBed bed( level );
+		DemoLevelBed bed( demoLevel(level) );
 		const int joints = bed.g->joints().size();
 		std::vector<b2Vec2> start;
 		for ( int i = 0 ; i < joints ; ++i )
@@ -95,7 +103,7 @@ TEST( DemoLevelsTest, BlocksStartAtRest )
 {
 	for ( const char* level : {"level1", "level2", "level3"} )
 	{
-		DemoLevelBed bed( level );
+		DemoLevelBed bed( demoLevel(level) );
 		struct Start { b2Body* body; b2Vec2 position; float angle; };
 		std::vector<Start> start;
 		for ( b2Body* body = bed.g->world()->GetBodyList() ; body ; body = body->GetNext() )
@@ -133,7 +141,7 @@ TEST( DemoLevelsTest, NoBlockStandsWithAFootOnASeamOfTheGround )
 	const float reach = 2 * b2_polygonRadius;
 	for ( const char* level : {"level1", "level2", "level3"} )
 	{
-		DemoLevelBed bed( level );
+		DemoLevelBed bed( demoLevel(level) );
 		const std::vector<float> seams = groundSeams( bed );
 		ASSERT_FALSE( seams.empty() );
 		int standing = 0;
@@ -162,7 +170,7 @@ TEST( DemoLevelsTest, NoFixedBlockStandsAcrossASeamOfTheGround )
 	const float reach = 2 * b2_polygonRadius;
 	for ( const char* level : {"level1", "level2", "level3"} )
 	{
-		DemoLevelBed bed( level );
+		DemoLevelBed bed( demoLevel(level) );
 		const std::vector<float> seams = groundSeams( bed );
 		for ( b2Body* body = bed.g->world()->GetBodyList() ; body ; body = body->GetNext() )
 		{
@@ -179,4 +187,106 @@ TEST( DemoLevelsTest, NoFixedBlockStandsAcrossASeamOfTheGround )
 }
 
 
+/** A world of blocks: name, definition, place and angle, one a line. */
+std::string blocksAt( const std::vector<std::string>& blocks )
+{
+	std::string text = "world = {\n";
+	for ( const std::string& b : blocks )
+		text += "  " + b + ",\n";
+	return text + "}\n";
+}
+
+std::string block( const char* name, const char* definition, float x, float y, float angle = 0 )
+{
+	return std::string( name ) + " = { definition = '" + definition + "', x = " + std::to_string( x ) + ", y = " +
+		std::to_string( y ) + ", angle = " + std::to_string( angle ) + " }";
+}
+
+/** Four one-unit blocks one on the other at x = 35, the lowest gap above the ground, gap between them. */
+std::string tower( float gap )
+{
+	std::vector<std::string> blocks;
+	const char* names[] = {"t1", "t2", "t3", "t4"};
+	for ( int i = 0 ; i < 4 ; ++i )
+		blocks.push_back( block(names[i], "wood_1x1", 35, -0.5f - gap - i * (1 + gap)) );
+	return blocksAt( blocks );
+}
+
+/** How far the physics pushes the level's blocks in its first second: the most one rises or moves sideways. */
+float pushedInTheFirstSecond( const std::string& level )
+{
+	TempFolder folder;
+	folder.write( "level.lua", level );
+	DemoLevelBed bed( folder.file("level.lua") );
+	struct Start { b2Body* body; b2Vec2 position; };
+	std::vector<Start> start;
+	for ( b2Body* body = bed.g->world()->GetBodyList() ; body ; body = body->GetNext() )
+		if ( body->GetType() == b2_dynamicBody )
+			start.push_back( {body, body->GetPosition()} );
+	float pushed = 0;
+	for ( int frame = 0 ; frame < 60 ; ++frame )
+	{
+		bed.g->update( 1.f / 60.f );
+		for ( const Start& s : start )
+		{
+			const b2Vec2 moved = s.body->GetPosition() - s.position;
+			pushed = std::fmax( pushed, std::fmax(-moved.y, std::fabs(moved.x)) );
+		}
+	}
+	return pushed;
+}
+
+
 } // namespace
+
+
+// Blocks rest the physics' skins apart less the overlap its solver allows, from each other
+// and from the ground. The level check's advice names the blocks placed nearer, which the
+// physics pushes up or apart as the level opens, and no others; the demo's levels get none.
+TEST( DemoLevelsTest, TheCheckAdvisesOfTheBlocksThePhysicsPushes )
+{
+	struct Case
+	{
+		const char*	label;
+		std::string	level;
+		const char*	advice;		// a text every line of the advice has; empty for none
+	};
+	const float QUARTER = 1.5707964f;
+	const Case cases[] = {
+		{"a tower set edge to edge on the ground", tower(0), "less than the 0.15 at which blocks rest"},
+		{"a tower 0.1 apart", tower(0.1f), "are 0.10 apart"},
+		{"a tower 0.15 apart", tower(0.15f), ""},
+		{"a tower 0.2 apart, which settles down", tower(0.2f), ""},
+		{"side by side, touching", blocksAt({block("a", "wood_1x1", 35, -0.65f), block("b", "wood_1x1", 36, -0.65f)}),
+			"blocks a and b are 0.00 apart"},
+		{"side by side, 0.15 apart", blocksAt({block("a", "wood_1x1", 35, -0.65f), block("b", "wood_1x1", 36.15f, -0.65f)}), ""},
+		{"a plank on its end on the ground", blocksAt({block("p", "wood_2x05", 35, -1, QUARTER)}), "block p stands 0.00 above the ground"},
+		{"a plank on its end 0.15 above it", blocksAt({block("p", "wood_2x05", 35, -1.15f, QUARTER)}), ""},
+		{"on a fixed stone", blocksAt({block("s", "base_2x05", 35, -0.25f), block("b", "wood_1x1", 35, -1)}),
+			"blocks b and s are 0.00 apart"},
+		{"0.15 above a fixed stone", blocksAt({block("s", "base_2x05", 35, -0.25f), block("b", "wood_1x1", 35, -1.15f)}), ""},
+	};
+	LevelCheckBed check;
+	for ( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.label );
+		ASSERT_EQ( "", check.problemOfText(c.level) );
+		const std::string advice = check.adviceOfText( c.level );
+		const float pushed = pushedInTheFirstSecond( c.level );
+		if ( *c.advice )
+		{
+			EXPECT_NE( std::string::npos, advice.find(c.advice) ) << advice;
+			EXPECT_GT( pushed, 0.02f );
+		}
+		else
+		{
+			EXPECT_EQ( "", advice );
+			EXPECT_LT( pushed, 0.005f );
+		}
+	}
+	for ( const char* level : {"level1", "level2", "level3"} )
+	{
+		bool opened = false;
+		EXPECT_EQ( "", check.adviceOfText(readFileBytes(demoLevel(level), &opened)) ) << level;
+	}
+}

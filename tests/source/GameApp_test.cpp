@@ -121,6 +121,24 @@ TEST( GameAppTest, StartUpPublishesPathsThenRunsTheScriptThenFillsTheKeyTables )
 	EXPECT_EQ( 100.0f, app->maxWorldScale() ) << "set before any script can";
 }
 
+// A main script that fails after it defined what start-up calls lets the start go on; its
+// failure is still told, once, on the error output.
+TEST( GameAppTest, AMainScriptThatFailsLateIsToldOnceAndTheStartGoesOn )
+{
+	GameAppTestBed bed;
+	bed.packMainScript( "_G.error('the last line fails')\n" );
+	::testing::internal::CaptureStderr();
+	GameApp* app = bed.start();
+	const std::string errors = ::testing::internal::GetCapturedStderr();
+	ASSERT_NE( nullptr, app );
+	EXPECT_FALSE( bed.game()->scriptsLoaded() );
+	const std::string told = "The game's main script scripts/gamelogic.lua failed to load: ";
+	const size_t at = errors.find( told );
+	ASSERT_NE( std::string::npos, at ) << errors;
+	EXPECT_NE( std::string::npos, errors.find("the last line fails", at) ) << errors;
+	EXPECT_EQ( std::string::npos, errors.find(told, at + 1) ) << "told once: " << errors;
+}
+
 // Files listed in the bundle index come from their bundle; without an index, or with a
 // broken one, the game reads plain files.
 TEST( GameAppTest, BundleIndexIsUsedWhenItCanBeRead )

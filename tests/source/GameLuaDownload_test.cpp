@@ -178,6 +178,7 @@ TEST( GameLuaDownloadTest, RepliesAndLevelFilesOfTheService )
 	{
 		{"good", GOOD_REPLY, "200 OK", AUTO, "200 OK", AUTO, false, 3, "LEVEL", "3600", "0", ""},
 		{"five fields", "url,LEVEL,today,T,error", "200 OK", AUTO, nullptr, AUTO, false, -1, "", "-1", "0", ""},
+		{"empty reply", "", "200 OK", AUTO, nullptr, AUTO, false, -1, "", "-1", "0", ""},
 		{"error 7", "error,7,error-message,M", "200 OK", AUTO, nullptr, AUTO, false, -1, "", "-1", "7", "M"},
 		{"keys in capitals", "URL,LEVEL,ERROR,3,error,0", "200 OK", AUTO, nullptr, AUTO, false, -1, "", "-1", "0", ""},
 		{"time to next 12.9", "seconds-to-next,12.9,error,1", "200 OK", AUTO, nullptr, AUTO, false, -1, "", "12", "1", ""},

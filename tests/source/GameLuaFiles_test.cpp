@@ -1,4 +1,6 @@
+#include "BusyMachine.h"
 #include "ContentTestBed.h"
+#include "CostlyTexts.h"
 #include "ErrorText.h"
 #include <ContentFile.h>
 #include <GameAnalytics.h>
@@ -103,6 +105,43 @@ TEST( GameLuaFilesTest, SaveFilesThatDoNotLoadGiveAnEmptyOrPartTableAndAreKeptAs
 			EXPECT_EQ( 10.f, bed.game->loadPersistentFile("highscores.lua").getNumber("best") ) << c.name;
 		}
 	}
+}
+
+TEST( GameLuaFilesTest, TheSavesOfOneStartShareOneBudget )
+{
+	// Two saves that loop for ever, counting their rounds of four instructions, around an
+	// honest one: together they may run no more than one save could alone, and leave the
+	// honest one enough to read.
+	ContentTestBed bed;
+	const std::string counting = costlyText( bed.folder, "counting-save" );
+	bed.writeSaveFile( "highscores.lua", counting );
+	bed.writeSaveFile( "settings.lua", "volume = 0.5\n" );
+	bed.writeSaveFile( "levelStarLimits.lua", counting );
+	bed.make();
+
+	EXPECT_EQ( 0.5f, bed.game->getTable("settings").getNumber("volume") );
+	EXPECT_FALSE( bed.exists("settings.lua.unreadable") );
+	EXPECT_TRUE( bed.exists("highscores.lua.unreadable") );
+	EXPECT_TRUE( bed.exists("levelStarLimits.lua.unreadable") );
+	const double rounds = bed.game->getTable( "highscores" ).getNumber( "n" ) + bed.game->getTable( "levelStarTable" ).getNumber( "n" );
+	EXPECT_GT( rounds, 0. );
+	EXPECT_LE( 4 * rounds, double(lua::LuaSandbox::DEFAULT_INSTRUCTION_LIMIT) );
+}
+
+TEST( GameLuaFilesTest, AnHonestSaveAtTheSizeLimitReadsOnABusyMachine )
+{
+	ContentTestBed bed;
+	bed.writeSaveFile( "highscores.lua", costlyText(bed.folder, "honest-save-1mb") );
+	bed.writeSaveFile( "settings.lua", "volume = 0.5\n" );
+	{
+		BusyMachine busy;
+		bed.make();
+	}
+	EXPECT_FALSE( bed.exists("highscores.lua.unreadable") );
+	lua::LuaTable packs = bed.game->getTable( "highscores" ).getTable( "highscores" );
+	EXPECT_EQ( 2.f, packs.getTable(1).getTable(3).getNumber("stars") );
+	EXPECT_EQ( 1.f, packs.getTable(22).getTable(2).getNumber("stars") ) << "the last list";
+	EXPECT_EQ( 0.5f, bed.game->getTable("settings").getNumber("volume") );
 }
 
 TEST( GameLuaFilesTest, AFileKeptAsideBeforeIsNotReplacedByTheNextOne )
@@ -296,6 +335,31 @@ TEST( GameLuaFilesTest, AFileLargerThanItsTextCanNeedIsRefusedBeforeItIsRead )
 		}
 		EXPECT_EQ( c.limit, at.bytesRead() ) << c.name;
 	}
+}
+
+// The other side of the size bounds: the largest texts they are made for read whole, a save
+// enciphered and a level's text stored unpacked in its archive (its largest form).
+TEST( GameLuaFilesTest, TheLargestTextsOfASaveAndALevelRead )
+{
+	const int text = lua::LuaSandbox::MAX_TEXT_BYTES;
+	std::string largest = "a = 1\n--";
+	largest.append( text - largest.size(), 'x' );
+	ContentTestBed bed;
+
+	bed.writeSaveFile( "highscores.lua", largest );
+	ASSERT_EQ( ContentFile::cipheredSize(text), (int)bed.read("highscores.lua").size() );
+	lua::LuaTable loaded = bed.game->loadPersistentFile( "highscores.lua" );
+	EXPECT_EQ( 1.f, loaded.getNumber("a") );
+	EXPECT_FALSE( bed.exists("highscores.lua.unreadable") );
+
+	bed.folder.write( "level.lua", largest );
+	const std::string store = "cd " + quoted(bed.folder.path()) + " && 7z a -t7z -mx0 -bd -bso0 -bsp0 level.7z level.lua";
+	ASSERT_EQ( 0, system(store.c_str()) );
+	bed.encipher( "level.7z", "level-content.lua" );
+	ASSERT_GT( (int)bed.read("level-content.lua").size(), text );
+	io::FileInputStream in( bed.folder.file("level-content.lua").c_str() );
+	ContentFile content( in, bed.game->contentKey(), text );
+	EXPECT_TRUE( largest == bed.text(content.text()) );
 }
 
 TEST( GameLuaFilesTest, ASaveThatIsThereButCannotBeReadIsKeptAside )

@@ -1,11 +1,15 @@
+#include "BusyMachine.h"
 #include "ContentTestBed.h"
+#include "CostlyTexts.h"
 #include "ErrorText.h"
 #include "PhysicsTestBed.h"
 #include <lua/LuaException.h>
+#include <lua/LuaSandbox.h>
 #include <lua/LuaState.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 
 // Levels: finding and checking them, running them, and the level editor's files.
@@ -58,10 +62,11 @@ TEST( GameLuaLevelsTest, ACheckedLevelIsNotRunAgainWhenItLoads )
 {
 	// The level holds 1 MB of tables (strings would be shared). With the collector stopped,
 	// a second run of its text in "loadLevel" would add them again; the check's table must
-	// be the one that loads. Its run stays well within the check's second, sanitized on a
-	// busy machine.
-	const char* const LARGE_LEVEL =
-		"world = {} for i = 1, 16 do local t = {} for j = 1, 4096 do t[j] = j end world[i] = t end\n";
+	// be the one that loads. A comment makes the text long enough to have the sandbox's
+	// whole time: a short text that builds that much by itself is cut short. Its run stays
+	// well within that time, sanitized on a busy machine.
+	const std::string LARGE_LEVEL = "world = {} for i = 1, 16 do local t = {} for j = 1, 4096 do t[j] = j end world[i] = t end\n"
+		"--" + std::string( lua::LuaSandbox::MAX_TEXT_BYTES / 2, '-' ) + "\n";
 	ContentTestBed bed;
 	bed.pack( "level1.lua", LARGE_LEVEL );
 	lua_State* lua = bed.lua->handle();
@@ -91,6 +96,48 @@ TEST( GameLuaLevelsTest, TheApplicationDataCopyStandsInForALevelThatFailsItsChec
 	bed.run( "loadLevelFile('level2', 'folder/2026-02-02')" );
 	EXPECT_EQ( 2, bed.game->loadStatus() );
 	EXPECT_EQ( GOOD_LEVEL, bed.text(bed.game->levelText()) );
+}
+
+TEST( GameLuaLevelsTest, ALevelAndItsCopyShareOneBudget )
+{
+	// A level long enough to have the whole budget spends it and leaves its copy none; a
+	// short costly one spends a part and the copy reads.
+	const std::string spinning = "world = {}\nwhile true do end\n";
+	const std::string padding = "--" + std::string( lua::LuaSandbox::MAX_TEXT_BYTES / 2, '-' ) + "\n";
+	struct Case { std::string level; int status; };
+	const Case cases[] =
+	{
+		{spinning + padding, -1},
+		{spinning, 2},
+	};
+	for ( const Case& c : cases )
+	{
+		ContentTestBed bed;
+		bed.pack( "level3.lua", c.level );
+		ASSERT_EQ( 0, mkdir(bed.folder.file("levels").c_str(), 0700) );
+		bed.pack( "levels/2026-04-04.lua", GOOD_LEVEL );
+		bed.run( "loadLevelFile('level3', 'folder/2026-04-04')" );
+		EXPECT_EQ( c.status, bed.game->loadStatus() ) << c.level.size();
+	}
+}
+
+TEST( GameLuaLevelsTest, AnHonestLevelAtTheSizeLimitReadsOnABusyMachine )
+{
+	// From the data folder, and as the copy of a downloaded level when the data folder has none.
+	for ( int status : {1, 2} )
+	{
+		ContentTestBed bed;
+		const std::string level = costlyText( bed.folder, "honest-level-1mb" );
+		ASSERT_EQ( 0, mkdir(bed.folder.file("levels").c_str(), 0700) );
+		bed.pack( status == 1 ? "level4.lua" : "levels/2026-05-05.lua", level );
+		{
+			BusyMachine busy;
+			bed.run( "loadLevelFile('level4', 'folder/2026-05-05')" );
+		}
+		ASSERT_EQ( status, bed.game->loadStatus() );
+		bed.run( "loadLevel('')" );
+		EXPECT_EQ( 2.5f, bed.game->getTable("loadedObjects").getTable("world").getTable("b1000").getNumber("y") );
+	}
 }
 
 TEST( GameLuaLevelsTest, ALevelFoundNowhereFailsWhileThereIsNoDownload )
@@ -160,6 +207,37 @@ TEST( GameLuaLevelsTest, ASavedLevelLoadsBackThroughTheEditor )
 	EXPECT_EQ( "", std::string(rock.getString("name").c_str()) );
 	EXPECT_FALSE( rock.isNumber("strength") );
 	EXPECT_EQ( 2.f, rock.getNumber("startNumber") );
+}
+
+TEST( GameLuaLevelsTest, AnEditorFileThatCannotBeTakenLeavesNoEarlierLevelToLoad )
+{
+	// A file that does not open changes nothing; one that opens but is refused (larger
+	// than a level text may be) empties the text, so that the level checked before it
+	// cannot load in its place.
+	struct Case { const char* name; bool present; bool textKept; };
+	const Case cases[] =
+	{
+		{"missing", false, true},
+		{"larger than a level text", true, false},
+	};
+	for ( const Case& c : cases )
+	{
+		ContentTestBed bed;
+		bed.pack( "level1.lua", GOOD_LEVEL );
+		if ( c.present )
+		{
+			bed.folder.write( "editor.lua", "" );
+			ASSERT_EQ( 0, truncate(bed.folder.file("editor.lua").c_str(), lua::LuaSandbox::MAX_TEXT_BYTES + 1) );
+		}
+		bed.run( "loadLevelFile('level1', '2026-01-01')\nloadLevelEditor('editor')" );
+		EXPECT_EQ( c.textKept ? GOOD_LEVEL : "", bed.text(bed.game->levelText()) ) << c.name;
+		EXPECT_EQ( 1, bed.game->loadStatus() ) << c.name;
+
+		bed.run( "loadedObjects = {before = true}\nloadLevel('')" );
+		lua::LuaTable level = bed.game->getTable( "loadedObjects" );
+		EXPECT_FALSE( level.isBoolean("before") ) << c.name;
+		EXPECT_EQ( c.textKept, level.isString("theme") ) << c.name;
+	}
 }
 
 TEST( GameLuaLevelsTest, SavingWithoutAWorldStillWritesAnEmptyOne )

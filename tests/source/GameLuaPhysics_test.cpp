@@ -106,6 +106,37 @@ TEST( GameLuaObjectsTest, PolygonsTheEngineCannotMakeAreRefused )
 	}
 }
 
+// A place, size, material or z-order that is not a finite number is refused with the
+// object's name, before anything is made; so is a turn of no number.
+TEST( GameLuaObjectsTest, NumbersThatAreNotFiniteAreRefused )
+{
+	struct Case {const char* call; const char* error;};
+	const Case cases[] = {
+		{"createBox('b', '', 0/0, 0, 1, 1, 1, 0, 0, true, false, 0)", "Object b: x is not a finite number: "},
+		{"createBox('b', '', 0, 1/0, 1, 1, 1, 0, 0, true, false, 0)", "Object b: y is not a finite number: "},
+		{"createBox('b', '', 0, 0, 1, -1/0, 1, 0, 0, true, false, 0)", "Object b: height is not a finite number: "},
+		{"createBox('b', '', 0, 0, 1, 1, 0/0, 0, 0, true, false, 0)", "Object b: density is not a finite number: "},
+		{"createBox('b', '', 0, 0, 1, 1, 1, 0, 1/0, true, false, 0)", "Object b: restitution is not a finite number: "},
+		{"createBox('b', '', 0, 0, 1, 1, 1, 0, 0, true, false, 0/0)", "Object b: z-order is not a finite number: "},
+		{"createCircle('c', '', 0, 0, 0/0, 1, 0, 0, false, 0)", "Object c: radius is not a finite number: "},
+		{"addVertex(0, 0); addVertex(1, 0); addVertex(0, 1); createPolygon('p', '', 0, 0/0, 1, 1, 1, 0, 0, true, false, 0)",
+			"Object p: y is not a finite number: "},
+	};
+	for ( const Case& c : cases )
+	{
+		PhysicsTestBed bed;
+		std::string error = bed.error( c.call );
+		EXPECT_NE( std::string::npos, error.find(c.error) ) << c.call << ": " << error;
+		EXPECT_EQ( 0, bed.g->world()->GetBodyCount() );
+		EXPECT_EQ( 0, bed.g->objectRegistry().size() );
+	}
+	PhysicsTestBed bed;
+	bed.run( "createBox('b', '', 0, 0, 1, 1, 1, 0, 0, true, false, 0); setRotation('b', 0.5)" );
+	std::string error = bed.error( "setRotation('b', 0/0)" );
+	EXPECT_NE( std::string::npos, error.find("Object b: angle is not a finite number: ") ) << error;
+	EXPECT_FLOAT_EQ( 0.5f, bed.record("b")->body->GetAngle() );
+}
+
 TEST( GameLuaObjectsTest, ReusedNameReplacesTheOlderObject )
 {
 	PhysicsTestBed bed;

@@ -419,6 +419,11 @@ std::vector<UnloadableLevel> unloadableLevels()
 			"level1 could not be built: levels/level1\\.lua: level object b1 names no block definition: marble\n", nullptr},
 		{"a joint without its objects", "world = {}\njoints = { j = { name = 'j', type = 2, end1 = 'a', end2 = 'b' } }\n",
 			"level1 could not be built: levels/level1\\.lua: .*Joint j joins objects that do not exist: a and b\n", nullptr},
+		{"an unknown theme", "theme = 'spring'\nworld = { b1 = { definition = 'wood_1x1', x = 30, y = -0.5 } }\n",
+			"level1 could not be built: levels/level1\\.lua: names no theme: spring\n", nullptr},
+		// a chain of hinges whose anchor is not a number
+		{"a joint of no number", nullptr, "level1 could not be built: levels/level1\\.lua: joint j1 has \"x1\" = -?nan, which is no finite number\n",
+			"joints-nan-chain"},
 		// a hundred bytes whose blocks all stand in one place, and more blocks than a level may hold
 		{"blocks in one place", nullptr, "level1 could not be built: levels/level1\\.lua: blocks b1 and b10 start inside each other \\(by 1\\.00 units\\)\n",
 			"blocks-250-overlapping"},
@@ -548,8 +553,8 @@ TEST_F( GameRun, ADamagedBundleIsNamedWithItsCause )
 	}
 }
 
-// A main script that does not load is named with its cause on the error output, and the
-// start-up that then fails says so first, not only which script function was missing.
+// A main script that does not load is named with its cause on the error output, once: as
+// the reason the start-up that then fails gives, not which script function was missing.
 TEST_F( GameRun, AMainScriptThatDoesNotLoadIsNamedWithItsCause )
 {
 	struct Case
@@ -589,8 +594,10 @@ TEST_F( GameRun, AMainScriptThatDoesNotLoadIsNamedWithItsCause )
 		GameOutput broken = run( {"--frames", "3"} );
 		EXPECT_NE( 0, broken.status );
 		const std::string loadFailed = std::string( "The game's main script scripts/gamelogic\\.lua failed to load: " ) + c.cause;
-		EXPECT_TRUE( std::regex_search(broken.errors, std::regex("(^|\n)" + loadFailed + "\n")) ) << broken.errors;
-		EXPECT_TRUE( std::regex_search(broken.errors, std::regex("Failed to start: " + loadFailed + " \\(start-up then failed: .*\\)\n$")) )
+		// told once, as the reason the start failed, and not followed by the missing function it led to
+		EXPECT_TRUE( std::regex_search(broken.errors, std::regex("Failed to start: " + loadFailed + "\n$")) ) << broken.errors;
+		const std::regex told( loadFailed );
+		EXPECT_EQ( 1, std::distance(std::sregex_iterator(broken.errors.begin(), broken.errors.end(), told), std::sregex_iterator()) )
 			<< broken.errors;
 		EXPECT_EQ( std::string::npos, broken.errors.find("calculatePlaytime") ) << broken.errors;
 	}

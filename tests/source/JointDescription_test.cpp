@@ -1,5 +1,7 @@
 // Joint descriptions: the defaults of each kind, the joint tables and the joints they make.
+#include <ErrorText.h>
 #include <JointDescription.h>
+#include <lang/Exception.h>
 #include <lang/Math.h>
 #include <lua/LuaState.h>
 #include <lua/LuaTable.h>
@@ -105,6 +107,26 @@ TEST_F( JointDescriptionTest, KindsAndCoordTypes )
 		EXPECT_EQ( c.kind, d.kind() );
 		EXPECT_EQ( c.coordType, d.coordType );
 	}
+}
+
+// A number that is not finite, in any key the description reads and also as a text that
+// reads as one, is refused with the joint's name and the key before a joint is made of it;
+// the largest finite numbers still read.
+TEST_F( JointDescriptionTest, NumbersThatAreNotFiniteAreRefused )
+{
+	for ( const char* key : {"type", "coordType", "x1", "y1", "x2", "y2", "worldAxisX", "worldAxisY", "lowerLimit", "upperLimit",
+			"motorSpeed", "maxTorque", "frequency", "dampingRatio", "destroyTimer"} )
+		for ( const char* value : {"0/0", "1/0", "-1e39", "'nan'"} )
+		{
+			const std::string fields = "name='j', type=3, " + std::string( key ) + "=" + value;
+			const std::string error = thrownMessage<lang::Exception>( [&]() {describe( fields );} );
+			EXPECT_EQ( 0u, error.rfind("Joint j: " + std::string(key) + " is not a finite number: ", 0) ) << fields << ": " << error;
+		}
+	const std::string error = thrownMessage<lang::Exception>( [&]() {describe( "name='j', coordType=3e9" );} );
+	EXPECT_NE( std::string::npos, error.find("Joint j: coordType 3") ) << error;
+	EXPECT_NE( std::string::npos, error.find("is no coordinate kind") ) << error;
+	EXPECT_EQ( 3e38f, describe("name='j', type=3, maxTorque=3e38").maxTorque );
+	EXPECT_EQ( -3e38f, describe("name='j', type=4, x1=-3e38").x1 );
 }
 
 TEST_F( JointDescriptionTest, DistanceJointStaysASpring )

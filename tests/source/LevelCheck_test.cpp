@@ -1,9 +1,13 @@
 // The demo game's level check (content/scripts/levelcheck.lua): what it refuses, with
 // which reason, and that the game's own levels and the most a level may hold pass.
+#include <JointDescription.h>
 #include <LevelCheckBed.h>
+#include <StringText.h>
 #include <TempFolder.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <regex>
+#include <set>
 #include <string>
 
 
@@ -38,14 +42,43 @@ std::string twoBlocks( const char* definition, float x, float y, float angle = 0
 		", angle = " + std::to_string(angle) + " },\n}\n" + rest;
 }
 
-/** A level of count one-unit blocks apart from each other, and joints of a kind between the first two. */
+/** A level of count one-unit blocks apart from each other (rows of 40 over the ground), and joints of a kind between the first two. */
 std::string blocksAndJoints( int count, int joints )
 {
-	std::string text = "world = {}\nfor i = 1, " + std::to_string( count ) +
-		" do world['b' .. i] = { definition = 'wood_1x1', x = 2 * i, y = -0.65 } end\n";
+	std::string text = "world = {}\nlocal n = 0\nfor row = 0, 9 do for column = 0, 39 do if n < " + std::to_string( count ) +
+		" then n = n + 1 world['b' .. n] = { definition = 'wood_1x1', x = -9 + 2 * column, y = -0.65 - 2 * row } end end end\n";
 	text += "joints = {}\nfor i = 1, " + std::to_string( joints ) +
 		" do joints['j' .. i] = { type = 2, end1 = 'b1', end2 = 'b2' } end\n";
 	return text;
+}
+
+
+/** Two blocks apart on the ground, a joint between them with the fields given, and the rest of the level. */
+std::string jointLevel( const std::string& fields, const std::string& rest = "" )
+{
+	return "world = { a = { definition = 'wood_1x1', x = 30, y = -0.5 }, b = { definition = 'wood_1x1', x = 32, y = -0.5 } }\n"
+		"joints = { j = { type = 3, end1 = 'a', end2 = 'b', " + fields + " } }\n" + rest;
+}
+
+/** The keys of a list of the check's key entries. */
+std::set<std::string> keysOf( const lua::LuaTable& entries )
+{
+	std::set<std::string> keys;
+	for ( int i = 1 ; entries.isTable(i) ; ++i )
+		keys.insert( textOf(entries.getTable(i).getString("key")) );
+	return keys;
+}
+
+/** The keys of one of the check's key tables (LEVEL_KEYS, OBJECT_KEYS, JOINT_KEYS), or of the "keys" of one of its entries. */
+std::set<std::string> checkedKeys( LevelCheckBed& bed, const char* table, const char* entry = nullptr )
+{
+	lua::LuaTable entries = bed.check.getTable( table );
+	if ( !entry )
+		return keysOf( entries );
+	for ( int i = 1 ; entries.isTable(i) ; ++i )
+		if ( textOf(entries.getTable(i).getString("key")) == entry )
+			return keysOf( entries.getTable(i).getTable("keys") );
+	return {};
 }
 
 
@@ -165,4 +198,145 @@ TEST( LevelCheckTest, ObjectsTheGameCannotBuildAreNamed )
 	LevelCheckBed bed;
 	for ( const Case& c : cases )
 		EXPECT_EQ( c.problem, bed.problemOfText(c.level) ) << c.level;
+}
+
+
+// Every number a joint or the level's own settings give the game is checked: finite (also
+// where a text reads as a number, as the game object reads a joint's), within its bounds,
+// and of the type the game takes. The joints of tools/make_hostile_levels.py that held the
+// game's frame for half a second are refused for the number that does it.
+TEST( LevelCheckTest, JointsAndSettingsAreCheckedInEveryNumber )
+{
+	LevelCheckBed bed;
+	for ( const char* key : {"type", "coordType", "x1", "y1", "x2", "y2", "worldAxisX", "worldAxisY", "lowerLimit", "upperLimit",
+			"motorSpeed", "maxTorque", "frequency", "dampingRatio", "destroyTimer"} )
+		for ( const char* value : {"0/0", "1/0", "-1e999", "'nan'", "'-inf'"} )
+		{
+			const std::string problem = bed.problemOfText( jointLevel(std::string(key) + " = " + value) );
+			EXPECT_EQ( 0u, problem.rfind("joint j has \"" + std::string(key) + "\" = ", 0) ) << key << " = " << value << ": " << problem;
+			EXPECT_NE( std::string::npos, problem.find("which is no finite number") ) << key << " = " << value << ": " << problem;
+		}
+
+	struct Case
+	{
+		std::string	level;
+		const char*	problem;
+	};
+	const Case cases[] =
+	{
+		{jointLevel("motor = true, motorSpeed = 3e38, maxTorque = 3e38"), "joint j has \"motorSpeed\" = 3e+38, beyond the bounds -10 to 10"},
+		{jointLevel("motor = true, maxTorque = 3e38"), "joint j has \"maxTorque\" = 3e+38, beyond the bounds 0 to 10000"},
+		{jointLevel("x1 = 1000"), "joint j has \"x1\" = 1000, beyond the bounds -90 to 90"},
+		{jointLevel("y2 = '-91'"), "joint j has \"y2\" = -91, beyond the bounds -90 to 90"},
+		{jointLevel("worldAxisY = 1e6"), "joint j has \"worldAxisY\" = 1000000, beyond the bounds -90 to 90"},
+		{jointLevel("lowerLimit = -100"), "joint j has \"lowerLimit\" = -100, beyond the bounds -90 to 90"},
+		{jointLevel("type = 1, frequency = 100"), "joint j has \"frequency\" = 100, beyond the bounds 0 to 30"},
+		{jointLevel("type = 1, dampingRatio = -1"), "joint j has \"dampingRatio\" = -1, beyond the bounds 0 to 10"},
+		{jointLevel("type = 5, destroyTimer = 1e9"), "joint j has \"destroyTimer\" = 1000000000, beyond the bounds 0 to 600"},
+		{jointLevel("coordType = 3e9"), "joint j has \"coordType\" = 3000000000, beyond the bounds -1000000 to 1000000"},
+		{jointLevel("limit = 'yes'"), "joint j has a string as \"limit\", not a boolean"},
+		{jointLevel("name = {}"), "joint j has a table as \"name\", not a text"},
+		{jointLevel("", "castleCameraData = { left = 0/0, right = 40 }\n"), "it has \"castleCameraData.left\" = "},
+		{jointLevel("", "castleCameraData = { left = 29, right = 1e9 }\n"), "it has \"castleCameraData.right\" = 1000000000, beyond the bounds -10 to 80"},
+		{jointLevel("", "castleCameraData = 40\n"), "it has a number as \"castleCameraData\", not a table"},
+		{jointLevel("", "counts = { shots = 0/0 }\n"), "it has \"counts.shots\" = "},
+		{jointLevel("", "counts = { shots = 1e9 }\n"), "it has \"counts.shots\" = 1000000000, beyond the bounds 1 to 100"},
+		{jointLevel("", "counts = { shots = 2.5 }\n"), "it has \"counts.shots\" = 2.5, which is no whole number"},
+		{jointLevel("", "weather = { effect = 'snow', rate = 1/0 }\n"), "it has \"weather.rate\" = inf, which is no finite number"},
+		{jointLevel("", "weather = { effect = 'snow', rate = 1e30 }\n"), "it has \"weather.rate\" = 1e+30, beyond the bounds 0 to 1000"},
+		{jointLevel("", "weather = { rate = 5 }\n"), "it has no \"weather.effect\""},
+		{jointLevel("", "theme = 'spring'\n"), "names no theme: spring"},
+		{jointLevel("", "theme = 5\n"), "it has a number as \"theme\", not a text"},
+		{"world = { b1 = { definition = 'wood_1x1', x = 500, y = -0.5 } }", "level object b1 has \"x\" = 500, beyond the bounds -10 to 80"},
+		{"world = { b1 = { definition = 'wood_1x1', x = 30, y = -1000 } }", "level object b1 has \"y\" = -1000, beyond the bounds -90 to 90"},
+		{"world = { b1 = { definition = 'wood_1x1', x = 30, y = -0.5, angle = 1e9 } }", "level object b1 has \"angle\" = 1000000000, beyond the bounds -100 to 100"},
+		{"world = { b1 = { definition = 'wood_1x1', x = 30, y = -0.5, strength = -1 } }", "level object b1 has \"strength\" = -1, beyond the bounds 0 to 1000000"},
+	};
+	for ( const Case& c : cases )
+	{
+		const std::string problem = bed.problemOfText( c.level );
+		EXPECT_EQ( 0u, problem.rfind(c.problem, 0) ) << c.level << "\n" << problem;
+	}
+
+	// motors that drive their joints: as many as a level may drive, and one more
+	for ( int driven : {16, 17} )
+	{
+		const std::string level = "world = {}\njoints = {}\nfor i = 0, 17 do world['b' .. i] = { definition = 'wood_1x1', x = 2 * i, y = -0.5 } end\n"
+			"for i = 1, 17 do joints['j' .. i] = { type = 4, end1 = 'b' .. (i - 1), end2 = 'b' .. i, worldAxisX = 1, "
+			"motorSpeed = i <= " + std::to_string( driven ) + " and 1 or 0 } end\n";
+		EXPECT_EQ( driven == 16 ? "" : "it drives 17 joints by their motors, more than the 16 a level may drive", bed.problemOfText(level) );
+	}
+
+	HostileLevels levels( "joints-nan-chain joints-huge-motors joints-driven-sliders" );
+	ASSERT_TRUE( levels.made() );
+	EXPECT_EQ( 0u, bed.problemOfText(levels.text("joints-nan-chain")).rfind("joint j1 has \"x1\" = ", 0) );
+	EXPECT_EQ( "joint j1 has \"motorSpeed\" = 3e+38, beyond the bounds -10 to 10", bed.problemOfText(levels.text("joints-huge-motors")) );
+	EXPECT_EQ( "it drives 255 joints by their motors, more than the 16 a level may drive", bed.problemOfText(levels.text("joints-driven-sliders")) );
+}
+
+// A level at every bound the check sets, its numbers as numbers and as texts that read as
+// numbers, is the game's to build: the bounds leave room for what an author may write.
+TEST( LevelCheckTest, LevelsAtTheBoundsPass )
+{
+	LevelCheckBed bed;
+	const std::string settings = "theme = 'winter'\ncounts = { shots = 100 }\nweather = { effect = 'snow', rate = 1000 }\n"
+		"castleCameraData = { left = -10, right = 80 }\n";
+	for ( const std::string& fields : {
+			std::string("x1 = 90, y1 = -90, x2 = '90', y2 = -90, motor = true, motorSpeed = -10, maxTorque = 10000, limit = true, "
+				"lowerLimit = -90, upperLimit = 90, collideConnected = false, backAndForth = true"),
+			std::string("type = 4, worldAxisX = 90, worldAxisY = -90, motorSpeed = '10', maxTorque = 0"),
+			std::string("type = 1, coordType = 2, frequency = 30, dampingRatio = 10, collideConnected = 1"),
+			std::string("type = 5, destroyTimer = 600, name = 'fuse'"),
+			std::string("type = 9, coordType = 1000000")} )
+		EXPECT_EQ( "", bed.problemOfText(jointLevel(fields, settings)) ) << fields;
+	EXPECT_EQ( "", bed.problemOfText("world = { a = { definition = 'wood_1x1', x = -10, y = -90, angle = -100, strength = 0 },\n"
+		"  b = { definition = 'base_2x05', x = 80, y = 90, angle = 100, strength = 1000000 } }\n") );
+}
+
+// The check's key tables hold every key the game reads from a level: those the demo's main
+// script reads of the level, its settings and its objects, and every key the game object
+// writes into a joint's table, which are the keys it reads of a joint's description.
+TEST( LevelCheckTest, EveryKeyTheGameReadsIsChecked )
+{
+	LevelCheckBed bed;
+	bool opened = false;
+	const std::string script = readFileBytes( std::string(QO_GAME_CONTENT) + "/scripts/gamelogic.lua", &opened );
+	ASSERT_TRUE( opened );
+	struct Read
+	{
+		const char*	pattern;		// a read in the main script; its first group is the key
+		const char*	table;
+		const char*	entry;
+	};
+	const Read reads[] =
+	{
+		{"\\bdata\\.(\\w+)", "LEVEL_KEYS", nullptr},
+		{"\\bdata\\.counts\\.(\\w+)", "LEVEL_KEYS", "counts"},
+		{"\\bweather\\.(\\w+)", "LEVEL_KEYS", "weather"},
+		{"\\bcastle\\.(\\w+)", "LEVEL_KEYS", "castleCameraData"},
+		{"\\bo\\.(\\w+)", "OBJECT_KEYS", nullptr},
+	};
+	int found = 0;
+	for ( const Read& read : reads )
+	{
+		const std::set<std::string> checked = checkedKeys( bed, read.table, read.entry );
+		const std::regex pattern( read.pattern );
+		for ( std::sregex_iterator i( script.begin(), script.end(), pattern ), end ; i != end ; ++i, ++found )
+			EXPECT_EQ( 1u, checked.count((*i)[1]) ) << read.pattern << ": " << (*i)[1] << " is read but not checked";
+	}
+	EXPECT_LE( 10, found ) << "the main script's reads of a level were not found";
+
+	const std::set<std::string> jointKeys = checkedKeys( bed, "JOINT_KEYS" );
+	for ( int kind = JointDescription::KIND_NONE ; kind <= JointDescription::KIND_DESTROY_LINK ; ++kind )
+	{
+		lua::LuaTable description( &bed.lua );
+		description.setNumber( "type", float(kind) );
+		lua::LuaTable written( &bed.lua );
+		JointDescription::read( description ).write( written );
+		lua_State* l = bed.lua.handle();
+		lua::LuaState::pushTable( l, &written );
+		for ( lua_pushnil(l) ; lua_next(l, -2) ; lua_pop(l, 1) )
+			EXPECT_EQ( 1u, jointKeys.count(lua_tostring(l, -2)) ) << "kind " << kind << ": " << lua_tostring( l, -2 );
+		lua_pop( l, 1 );
+	}
 }

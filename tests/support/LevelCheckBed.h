@@ -64,6 +64,30 @@ public:
 
 	std::string problemOfText( const std::string& text )	{return problem( level(text) );}
 
+	/** The check's advice on a level it passes, a line a text; empty when it has none. */
+	std::string advice( const lua::LuaTable& level )
+	{
+		lua_State* l = lua.handle();
+		lua::LuaStackRestore restore( l );
+		lua::LuaState::pushTable( l, &check );
+		lua_getfield( l, -1, "levelAdvice" );
+		lua::LuaState::pushTable( l, &level );
+		lua::LuaState::pushTable( l, &blocks );
+		lua.call( 2, 1 );
+		std::string texts;
+		for ( int i = 1 ; lua_istable(l, -1) ; ++i )
+		{
+			lua_rawgeti( l, -1, i );
+			if ( !lua_isstring(l, -1) )
+				break;
+			texts += std::string( lua_tostring(l, -1) ) + "\n";
+			lua_pop( l, 1 );
+		}
+		return texts;
+	}
+
+	std::string adviceOfText( const std::string& text )	{return advice( level(text) );}
+
 	float number( const char* name )						{return check.getNumber( name );}
 
 private:

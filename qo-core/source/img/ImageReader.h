@@ -31,7 +31,7 @@ namespace img
  * at most MAX_DIMENSION pixels a side); a BMP, TGA, NTX or PVR file must hold the
  * bytes its header promises, a packed NTX body no more values than its header's
  * palette and rows take, and a PNG file enough packed data to inflate to its
- * surface as decoded, after palette and bit-depth expansion. Anything malformed
+ * filtered rows. Anything malformed
  * is refused with io::IOException (a PVR pixel type that is not supported, with
  * lang::Exception). A caller with limits of its own hands in a SizeCheck, which
  * refuses a file from its header, before any pixel is decoded or read.

@@ -4,7 +4,6 @@
 #include <lang/Format.h>
 #include <lang/throwError.h>
 #include <png.h>
-#include <algorithm>
 #include <climits>
 #include <exception>
 #include <string.h>
@@ -114,24 +113,22 @@ static bool pngReadImage( png_structp png, png_bytepp rows )
 
 /*
  * Deflate turns two bits into at most one 258-byte copy, so the packed data left in
- * the stream inflates to at most DEFLATE_MAX_RATIO times its size. Both what libpng
- * inflates (the filtered rows, a filter byte before each) and what the reader keeps
- * (the surface as decoded, palette and small bit depths expanded: a 1-bit palette
- * row grows 24 or 32 times) must fit in that, so a small file declaring a huge
- * image is refused before it is decoded or the surface is allocated.
+ * the stream inflates to at most DEFLATE_MAX_RATIO times its size; the filtered rows
+ * libpng inflates (a filter byte before each) must fit in that. A header that declares
+ * more is refused before the surface is allocated. The surface as decoded (palette and
+ * small bit depths expanded, up to 32 times the packed rows) is not weighed here: a
+ * valid file of flat 1-bit rows packs it far beyond any ratio, and it is bounded by
+ * MAX_SURFACE_BYTES and the caller's SizeCheck instead.
  */
-static void checkPackedDataFits( io::InputStream* in, png_size_t packedRowBytes, png_size_t decodedRowBytes,
-	png_uint_32 height )
+static void checkPackedDataFits( io::InputStream* in, png_size_t packedRowBytes, png_uint_32 height )
 {
 	enum { DEFLATE_MAX_RATIO = 1032 };
 	const long long filtered = ( (long long)packedRowBytes + 1 ) * height;
-	const long long surface = (long long)decodedRowBytes * height;
-	const long long declared = std::max( filtered, surface );
 	const int bytesLeft = in->available();
-	if ( declared / DEFLATE_MAX_RATIO > bytesLeft )
+	if ( filtered / DEFLATE_MAX_RATIO > bytesLeft )
 	{
 		lang::throwError( io::IOException( lang::Format("PNG \"{0}\" declares {1,0} bytes of rows, more than its {2,0} bytes of data can hold",
-			in->toString(), (double)declared, bytesLeft) ) );
+			in->toString(), (double)filtered, bytesLeft) ) );
 	}
 }
 
@@ -184,7 +181,7 @@ void ImageReader::readHeader_png()
 	int bitDepth = 0;
 	int colorType = 0;
 	png_get_IHDR( s.png, s.info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr );
-	const png_size_t packedRowBytes = png_get_rowbytes( s.png, s.info );
+	checkPackedDataFits( m_in, png_get_rowbytes(s.png, s.info), height );
 	if ( bitDepth < 8 )
 		png_set_expand( s.png );
 	// every format chosen below has 8-bit channels
@@ -194,7 +191,6 @@ void ImageReader::readHeader_png()
 	if ( !pngUpdateInfo(s.png, s.info) )
 		throwDecodeError( decode );
 	png_get_IHDR( s.png, s.info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr );
-	checkPackedDataFits( m_in, packedRowBytes, png_get_rowbytes(s.png, s.info), height );
 
 	m_format = pngSurfaceFormat( colorType );
 	m_paletteFormat = gr::SurfaceFormat::SURFACE_UNKNOWN;

@@ -9,7 +9,7 @@ namespace lua
 
 
 CompileLimit::CompileLimit( int milliseconds, std::function<bool()> stopRequested ) :
-	m_deadline( std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds) ),
+	m_deadline( std::chrono::milliseconds(milliseconds) ),
 	m_milliseconds( milliseconds ),
 	m_stopRequested( std::move(stopRequested) ),
 	m_timeSpent( false ),
@@ -21,7 +21,7 @@ bool CompileLimit::allowsMore()
 {
 	if ( m_stopRequested && m_stopRequested() )
 		m_stopped = true;
-	else if ( std::chrono::steady_clock::now() > m_deadline )
+	else if ( m_deadline.passed() )
 		m_timeSpent = true;
 	return !reached();
 }

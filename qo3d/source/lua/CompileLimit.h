@@ -2,8 +2,8 @@
 #define _LUA_COMPILELIMIT_H
 
 
+#include <lua/WorkDeadline.h>
 #include <lang/String.h>
-#include <chrono>
 #include <functional>
 
 
@@ -15,7 +15,8 @@ namespace lua
  * How long the compiler may work on one text. The interpreter's instruction hook
  * does not fire while it compiles, and some short texts compile for seconds (long
  * chains of "or" take time that grows with the square of their length), so the
- * reader that feeds the compiler asks this limit before every piece of text.
+ * reader that feeds the compiler asks this limit before every piece of text. The
+ * time is the processor time of the compiling thread (see WorkDeadline).
  *
  * A stop request, when given, is asked too: a worker thread can end a compile
  * at once when its work is no longer wanted.
@@ -28,7 +29,7 @@ public:
 
 	explicit CompileLimit( int milliseconds = DEFAULT_MILLISECONDS, std::function<bool()> stopRequested = nullptr );
 
-	/** False once the time is spent or a stop was requested; the time counts from construction. */
+	/** False once the time is spent or a stop was requested; the time counts from construction, on the calling thread. */
 	bool	allowsMore();
 
 	/** True when allowsMore() answered false. */
@@ -41,11 +42,11 @@ public:
 	[[noreturn]] void	throwReached( const lang::String& name ) const;
 
 private:
-	std::chrono::steady_clock::time_point	m_deadline;
-	int										m_milliseconds;
-	std::function<bool()>					m_stopRequested;
-	bool									m_timeSpent;
-	bool									m_stopped;
+	WorkDeadline			m_deadline;
+	int						m_milliseconds;
+	std::function<bool()>	m_stopRequested;
+	bool					m_timeSpent;
+	bool					m_stopped;
 };
 
 

@@ -2,12 +2,14 @@
 #include <lua/LuaException.h>
 #include <lua/LuaState.h>
 #include <lua/LuaTable.h>
+#include <lua/WorkDeadline.h>
 #include <io/ByteArrayInputStream.h>
 #include <lang/Format.h>
 #include <lang/throwError.h>
 #include <lua.h>
 #include <lauxlib.h>
-#include <chrono>
+#include <algorithm>
+#include <exception>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -27,7 +29,18 @@ namespace
  */
 const int HOOK_STEP = 4;
 
-typedef std::chrono::steady_clock Clock;
+/** The least part of a sandbox's time and instructions that any one text may spend. */
+const long long MIN_SHARE_PERCENT = 10;
+
+/** A text this long or longer may spend all that is left of them. */
+const long long FULL_SHARE_BYTES = LuaSandbox::MAX_TEXT_BYTES / 2;
+
+/** The part of total (of which left is not yet spent) that a text of count bytes may spend. */
+long long shareOf( long long total, long long left, int count )
+{
+	const long long bySize = total * std::min<long long>( count, FULL_SHARE_BYTES ) / FULL_SHARE_BYTES;
+	return std::min( left, std::max(total * MIN_SHARE_PERCENT / 100, bySize) );
+}
 
 /** What one run may still spend; runs may nest, each with a budget of its own. */
 struct Budget
@@ -36,7 +49,7 @@ struct Budget
 	long long	used;
 	long long	limit;
 	long long	stepsLeft;
-	Clock::time_point	deadline;
+	WorkDeadline*	deadline;
 	bool		memorySpent;
 	bool		blockTooLarge;
 	bool		stepsSpent;
@@ -100,7 +113,7 @@ void countInstructions( lua_State* lua, lua_Debug* )
 	budget->stepsLeft -= HOOK_STEP;
 	if ( budget->stepsLeft < 0 )
 		budget->stepsSpent = true;
-	else if ( Clock::now() > budget->deadline )
+	else if ( budget->deadline->passed() )
 		budget->timeSpent = true;
 	else if ( *budget->stopRequested && (*budget->stopRequested)() )
 		budget->stopped = true;
@@ -114,7 +127,7 @@ void countInstructions( lua_State* lua, lua_Debug* )
 class Limits
 {
 public:
-	Limits( lua_State* lua, int instructionLimit, size_t memoryLimit, int milliseconds, const std::function<bool()>* stopRequested ) :
+	Limits( lua_State* lua, long long instructionLimit, size_t memoryLimit, WorkDeadline* deadline, const std::function<bool()>* stopRequested ) :
 		m_lua( lua ),
 		m_hook( lua_gethook(lua) ),
 		m_hookMask( lua_gethookmask(lua) ),
@@ -125,7 +138,7 @@ public:
 		m_budget.used = static_cast<long long>( lua_gc(lua, LUA_GCCOUNT, 0) ) * 1024 + lua_gc( lua, LUA_GCCOUNTB, 0 );
 		m_budget.limit = m_budget.used + static_cast<long long>( memoryLimit );
 		m_budget.stepsLeft = instructionLimit;
-		m_budget.deadline = Clock::now() + std::chrono::milliseconds( milliseconds );
+		m_budget.deadline = deadline;
 		m_budget.memorySpent = false;
 		m_budget.blockTooLarge = false;
 		m_budget.stepsSpent = false;
@@ -201,7 +214,7 @@ bool limitReached( const Budget& spent )
 }
 
 /** The message of the first limit the run reached. */
-[[noreturn]] void throwLimitReached( const Budget& spent, const lang::String& name, int milliseconds, int instructionLimit, size_t memoryLimit )
+[[noreturn]] void throwLimitReached( const Budget& spent, const lang::String& name, int milliseconds, long long instructionLimit, size_t memoryLimit )
 {
 	if ( spent.timeSpent )
 		lang::throwError( LuaException(lang::Format("{0}: stopped after running for more than {1} milliseconds", name, milliseconds)) );
@@ -222,7 +235,9 @@ LuaSandbox::LuaSandbox( LuaState* state, int instructionLimit, size_t memoryLimi
 	m_state( state ),
 	m_instructionLimit( instructionLimit ),
 	m_memoryLimit( memoryLimit ),
-	m_milliseconds( milliseconds )
+	m_milliseconds( milliseconds ),
+	m_instructionsLeft( instructionLimit ),
+	m_microsecondsLeft( milliseconds * 1000LL )
 {
 }
 
@@ -235,26 +250,43 @@ void LuaSandbox::run( io::InputStream* in, int count, const lang::String& name, 
 {
 	if ( count > MAX_TEXT_BYTES )
 		lang::throwError( LuaException(lang::Format("{0}: text of {1} bytes is larger than {2} bytes", name, wholeNumber(count), wholeNumber(MAX_TEXT_BYTES))) );
+	const long long instructions = shareOf( m_instructionLimit, m_instructionsLeft, count );
+	const long long microseconds = shareOf( m_milliseconds * 1000LL, m_microsecondsLeft, count );
+	if ( instructions <= 0 || microseconds <= 0 )
+		lang::throwError( LuaException(lang::Format("{0}: not run: the texts read before it spent the time and instructions they share", name)) );
+	const int milliseconds = static_cast<int>( (microseconds + 999) / 1000 );
 
+	const WorkDeadline::Duration started = WorkDeadline::threadTime();
 	Budget spent {};
+	std::exception_ptr failure;
 	{
-		// The compile and the run share one span of time.
-		Limits limits( m_state->handle(), m_instructionLimit, m_memoryLimit, m_milliseconds, &m_stopRequested );
+		// The compile and the run share one span of the thread's time.
+		WorkDeadline deadline{ std::chrono::microseconds(microseconds) };
+		Limits limits( m_state->handle(), instructions, m_memoryLimit, &deadline, &m_stopRequested );
 		try
 		{
-			CompileLimit compileLimit( m_milliseconds, m_stopRequested );
+			CompileLimit compileLimit( milliseconds, m_stopRequested );
 			m_state->compileSource( in, count, name, env, &compileLimit, true );
 		}
 		catch ( const LuaException& )
 		{
-			spent = limits.budget();
-			if ( !limitReached(spent) )
-				throw;
+			if ( !limitReached(limits.budget()) )
+				failure = std::current_exception();
 		}
+		spent = limits.budget();
 	}
+	spend( instructions - std::max(spent.stepsLeft, 0LL), WorkDeadline::threadTime() - started );
+	if ( failure )
+		std::rethrow_exception( failure );
 	// Thrown here, with the limits gone, so building the message cannot fail on them.
 	if ( limitReached(spent) )
-		throwLimitReached( spent, name, m_milliseconds, m_instructionLimit, m_memoryLimit );
+		throwLimitReached( spent, name, milliseconds, instructions, m_memoryLimit );
+}
+
+void LuaSandbox::spend( long long instructions, std::chrono::nanoseconds time )
+{
+	m_instructionsLeft = std::max( 0LL, m_instructionsLeft - instructions );
+	m_microsecondsLeft = std::max( 0LL, m_microsecondsLeft - static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(time).count()) );
 }
 
 void LuaSandbox::run( const char* text, int count, const lang::String& name, LuaTable* env )

@@ -5,6 +5,7 @@
 #include <lua/CompileLimit.h>
 #include <lua/LuaTable.h>
 #include <lang/String.h>
+#include <chrono>
 #include <functional>
 #include <stddef.h>
 
@@ -23,8 +24,9 @@ class LuaState;
 /**
  * Runs Lua text that arrives as data (levels, save files) so that it can do no
  * more than fill a table: texts above MAX_TEXT_BYTES, precompiled chunks and texts
- * that define functions are refused, the compile and the run together stop after a
- * time, the run stops after a number of instructions, when it would hold more than a
+ * that define functions are refused, the compile and the run together stop after an
+ * amount of the thread's processor time (WorkDeadline), the run stops after a number of
+ * instructions, when it would hold more than a
  * number of bytes of new memory and when it would build a string or table larger
  * than MAX_BLOCK_BYTES (so that no single instruction works on more), and the string
  * methods are out of reach while it runs (one call of them can loop or allocate for
@@ -32,6 +34,15 @@ class LuaState;
  *
  * The environment is the caller's: give it a table made for the data, so that the
  * text sees no library, no loader and no environment functions.
+ *
+ * The time and the instructions are those of all the runs of one sandbox together:
+ * the texts that one task reads one after the other (the saves of a start, a level
+ * and its copy) run in one sandbox, so that together they cost no more than one text
+ * may. Each run may spend a part of what is left that grows with its text's size: a
+ * tenth of the whole for a short text, all that is left for a text of half
+ * MAX_TEXT_BYTES or more. So a short costly text leaves most to the others, and an
+ * honest text, which spends about ten milliseconds of processor time a hundred
+ * kilobytes, has many times what it needs.
  */
 class LuaSandbox
 {
@@ -48,7 +59,7 @@ public:
 	/** Largest block of memory the text may build (one string, one table's parts). */
 	static const size_t		MAX_BLOCK_BYTES = 1u << 20;
 
-	/** The milliseconds are those of the compile and the run together. */
+	/** The limits of time (milliseconds of the thread's processor time) and instructions are shared by every run; memory is a run's. */
 	explicit LuaSandbox( LuaState* state, int instructionLimit = DEFAULT_INSTRUCTION_LIMIT, size_t memoryLimit = DEFAULT_MEMORY_LIMIT,
 		int milliseconds = CompileLimit::DEFAULT_MILLISECONDS );
 
@@ -63,8 +74,9 @@ public:
 	 * @exception LuaException for a precompiled chunk, a text that defines functions,
 	 *            a compile or run-time error, the errors of CompileLimit,
 	 *            "{name}: text of {0} bytes is larger than {1} bytes",
+	 *            "{name}: not run: the texts read before it spent the time and instructions they share",
 	 *            "{name}: stopped after running for more than {0} milliseconds",
-	 *            "{name}: stopped after more than {0} instructions",
+	 *            "{name}: stopped after more than {0} instructions" (the run's part of each),
 	 *            "{name}: stopped on building a string or table of more than {0} bytes",
 	 *            "{name}: stopped on needing more than {0} bytes of memory" and
 	 *            "{name}: stopped on request".
@@ -82,7 +94,11 @@ private:
 	int						m_instructionLimit;
 	size_t					m_memoryLimit;
 	int						m_milliseconds;
+	long long				m_instructionsLeft;
+	long long				m_microsecondsLeft;
 	std::function<bool()>	m_stopRequested;
+
+	void	spend( long long instructions, std::chrono::nanoseconds time );
 };
 
 

@@ -125,6 +125,10 @@ private:
 	int						m_fullHeight;
 	/** Whether the window was fitted with the frame the window manager gave it, not a guess. */
 	bool					m_windowFrameKnown;
+	/** Whether the window manager said, before the window was shown, which frame it would give it. */
+	bool					m_windowFrameAnswered;
+	/** That frame's edges: top, left, bottom, right. */
+	int						m_answeredFrame[4];
 	/** When the window manager was last asked for the frame, while it is not known. */
 	int64_t					m_frameAskedMicros;
 	/** Keeps the frames swapped but not yet drawn to one; made with the GL context. */

@@ -2,6 +2,7 @@
 #include <framework/iphone/AppController.h>
 #include <framework/iphone/DataFolderLookup.h>
 #include <framework/iphone/DesktopKeys.h>
+#include <framework/iphone/WindowFrameRequest.h>
 #include <gr/Context.h>
 #include <gr/ogles/EGL_Context.h>
 #include <gr/ogles/EGL_createContext.h>
@@ -103,6 +104,8 @@ SdlShell::SdlShell( const ShellOptions& options ) :
 	m_fullWidth( DEFAULT_WIDTH ),
 	m_fullHeight( DEFAULT_HEIGHT ),
 	m_windowFrameKnown( false ),
+	m_windowFrameAnswered( false ),
+	m_answeredFrame{ 0, 0, 0, 0 },
 	m_frameAskedMicros( 0 ),
 	m_fixedClock( options.headless || options.replay.length() > 0 ),
 	m_clockMicros( 0 ),
@@ -231,13 +234,19 @@ void SdlShell::createView( const App::Configuration& config )
 	const char* title = config.name.length() > 0 ? config.name.c_str() : m_options.program.c_str();
 	m_fullWidth = landscape ? config.height : config.width;
 	m_fullHeight = landscape ? config.width : config.height;
+	// a window on a display is shown once it has the size it keeps
 	SDL_Window* window = SDL_CreateWindow( title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-		m_fullWidth, m_fullHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN );
+		m_fullWidth, m_fullHeight, SDL_WINDOW_OPENGL | (m_offscreen ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN) );
 	if ( !window )
 		lang::throwError( lang::Exception( lang::Format("Failed to create the window: {0}", SDL_GetError()) ) );
 	m_window = window;
 	if ( !m_offscreen )
+	{
+		m_windowFrameAnswered = WindowFrameRequest::ask( window, &m_answeredFrame[0], &m_answeredFrame[1],
+			&m_answeredFrame[2], &m_answeredFrame[3] );
 		fitWindowToDisplay();
+		SDL_ShowWindow( window );
+	}
 
 	SDL_GLContext context = SDL_GL_CreateContext( window );
 	if ( !context || SDL_GL_MakeCurrent(window, context) != 0 )
@@ -282,19 +291,29 @@ void SdlShell::setViewContext( gr::Context* context )
 }
 
 // The window's frame as the window manager gives it; true when it did. Until the manager
-// has framed the window it answers all zeros, and without a manager it always does: room
-// is then left for a usual frame, so that no part of the window ends up off the screen.
+// has framed the window it answers all zeros, and without a manager it always does: the
+// frame it answered before the window was shown stands in, or else room is left for a
+// usual frame, so that no part of the window ends up off the screen.
 bool SdlShell::windowFrame( int* top, int* left, int* bottom, int* right ) const
 {
 	*top = *left = *bottom = *right = 0;
 	const bool told = SDL_GetWindowBordersSize( static_cast<SDL_Window*>(m_window), top, left, bottom, right ) == 0 &&
 		( *top != 0 || *left != 0 || *bottom != 0 || *right != 0 );
-	if ( !told )
+	if ( told )
+		return true;
+	if ( m_windowFrameAnswered )
+	{
+		*top = m_answeredFrame[0];
+		*left = m_answeredFrame[1];
+		*bottom = m_answeredFrame[2];
+		*right = m_answeredFrame[3];
+	}
+	else
 	{
 		*top = TITLE_BAR_MARGIN;
 		*left = *right = *bottom = EDGE_MARGIN;
 	}
-	return told;
+	return false;
 }
 
 // On a screen too small for the window, the window keeps the device's aspect and shrinks
@@ -335,7 +354,8 @@ void SdlShell::fitWindowToDisplay()
 }
 
 // The window manager frames the window some time after it was made; once it tells the
-// frame's size the window is fitted again to the room that frame really leaves.
+// frame's size the window is fitted again to the room that frame really leaves, which
+// changes nothing when the manager answered that frame before the window was shown.
 void SdlShell::watchWindowFrame()
 {
 	if ( m_offscreen || !m_window || m_windowFrameKnown )

@@ -61,6 +61,13 @@ struct WebViewImpl::Platform
 	GCancellable*	titleQuestion = nullptr;
 	/** A load the game asked for has been neither told nor failed yet. */
 	bool			loadAwaited = false;
+	/**
+	 * Addresses of the loads the game asked for whose navigation decision has not come
+	 * yet, as the view showed them right after the call, oldest first.
+	 */
+	std::vector<std::string>	gameDecisionsDue;
+	/** A load the game asked for is to be loaded in the view and has not started yet. */
+	bool			gameStartDue = false;
 	/** Titles shown when newer loads replaced the game's, one a load, to be told from the loop. */
 	std::vector<std::string>	replacedLoadTitles;
 	guint			replacedSource = 0;
@@ -224,6 +231,8 @@ struct WebViewSignals
 		if ( !uri )
 			return FALSE;
 
+		const bool games = type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && takeGamesDecision( impl, uri );
+
 		// page calls never load anything
 		if ( g_ascii_strncasecmp(uri, JS_CALL_PREFIX, strlen(JS_CALL_PREFIX)) == 0 )
 		{
@@ -255,8 +264,30 @@ struct WebViewSignals
 		else
 		{
 			webkit_policy_decision_use( decision );
+			if ( games )
+				platformOf( impl )->gameStartDue = true;
 		}
 		return TRUE;
+	}
+
+	/**
+	 * Whether the navigation to be decided is one the game asked for; it and any the game
+	 * asked for before it are no longer due then.
+	 */
+	static bool takeGamesDecision( WebViewImpl* impl, const char* uri )
+	{
+		std::vector<std::string>& due = platformOf( impl )->gameDecisionsDue;
+		auto found = std::find( due.begin(), due.end(), std::string(uri) );
+		if ( found == due.end() )
+			return false;
+		due.erase( due.begin(), found + 1 );
+		return true;
+	}
+
+	/** Whether a load the game asked for is still to be decided on or to start. */
+	static bool gamesLoadComing( const WebViewImpl::Platform* p )
+	{
+		return p->gameStartDue || !p->gameDecisionsDue.empty();
 	}
 
 	/** Tells the observer of the finished load with the title, once. */
@@ -266,8 +297,11 @@ struct WebViewSignals
 		if ( !p->loadToTell )
 			return;
 		p->loadToTell = false;
-		p->loadAwaited = false;
+		// a load that finishes before the game's newer one has started is not the game's
+		if ( !gamesLoadComing(p) )
+			p->loadAwaited = false;
 		forgetTitleQuestion( p );
+		tellReplacedLoadsNow( impl );
 		WebViewObserver* observer = impl->observer();
 		if ( observer )
 			observer->onUrlLoadCompleted( true, title ? title : "", observer->webView() );
@@ -322,6 +356,14 @@ struct WebViewSignals
 			// the page before has no title to wait for any more
 			tellLoad( impl, webkit_web_view_get_title(view) );
 			p->loadFailed = false;
+			// A start the game did not ask for is a navigation of the page's own (a link,
+			// a script, a form, a reload): it replaces the game's load that was on its
+			// way, unless the game's newer load is still to be decided, which will replace
+			// the page's in turn.
+			if ( p->gameStartDue )
+				p->gameStartDue = false;
+			else if ( p->gameDecisionsDue.empty() )
+				replaceAwaitedLoad( impl );
 		}
 		if ( event != WEBKIT_LOAD_FINISHED || p->loadFailed )
 			return;
@@ -352,8 +394,8 @@ struct WebViewSignals
 	// A load that a newer one replaced is no failure: the newer load carries the
 	// navigation on, and a game that shows an error on failure must not show one
 	// then. The browser engine tells of a replaced load only at times, so the
-	// game's own loads are told when replaced (see replaceAwaitedLoad), and its
-	// cancellations are passed over.
+	// game's own loads are told when a newer load starts or the game asks for one
+	// (see replaceAwaitedLoad), and its cancellations are passed over.
 	static gboolean loadFailed( WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data )
 	{
 		lang::Ptr<WebViewImpl> impl( implOf(data) );
@@ -361,8 +403,11 @@ struct WebViewSignals
 		p->loadFailed = true;
 		if ( g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) )
 			return TRUE;
-		p->loadAwaited = false;
+		// a load that fails before the game's newer one has started is not the game's
+		if ( !gamesLoadComing(p) )
+			p->loadAwaited = false;
 		lang::Debug::printf( "WebView: %s: %s\n", uri ? uri : "", error ? error->message : "failed" );
+		tellReplacedLoadsNow( impl );
 		WebViewObserver* observer = impl->observer();
 		if ( observer )
 			observer->onUrlLoadCompleted( false, "", observer->webView() );
@@ -371,8 +416,8 @@ struct WebViewSignals
 	}
 
 	/**
-	 * Before the game starts a load: one of its own still on the way is told as loaded
-	 * with the title shown now, from the loop.
+	 * A newer load replaces the game's: one of its own still on the way is told as loaded
+	 * with the title shown now, from the loop, before anything else is told.
 	 */
 	static void replaceAwaitedLoad( WebViewImpl* impl )
 	{
@@ -385,7 +430,37 @@ struct WebViewSignals
 			if ( !p->replacedSource )
 				p->replacedSource = g_idle_add( tellReplacedLoads, impl );
 		}
-		p->loadAwaited = true;
+		p->loadAwaited = false;
+	}
+
+	/** Before the game's call to the browser engine that starts a load. */
+	static void startGamesLoad( WebViewImpl* impl )
+	{
+		replaceAwaitedLoad( impl );
+		platformOf( impl )->loadAwaited = true;
+	}
+
+	/**
+	 * After that call: the view shows the address it is to decide on, written as its
+	 * navigation decision will write it.
+	 */
+	static void noteGamesLoad( WebViewImpl* impl )
+	{
+		WebViewImpl::Platform* p = platformOf( impl );
+		// a reload of no page loads nothing
+		const gchar* uri = webkit_web_view_get_uri( p->view );
+		if ( uri && *uri )
+			p->gameDecisionsDue.push_back( uri );
+	}
+
+	/** Tells at once the replaced loads that wait for the loop, so that a newer report never comes first. */
+	static void tellReplacedLoadsNow( WebViewImpl* impl )
+	{
+		WebViewImpl::Platform* p = platformOf( impl );
+		if ( !p->replacedSource )
+			return;
+		g_source_remove( p->replacedSource );
+		tellReplacedLoads( impl );
 	}
 
 	static gboolean tellReplacedLoads( gpointer data )
@@ -497,15 +572,17 @@ void WebViewImpl::loadUrl( const lang::String& url )
 {
 	m_platform->pageOrigin = originOf( url.c_str() );
 	m_platform->unresponsive = false;
-	WebViewSignals::replaceAwaitedLoad( this );
+	WebViewSignals::startGamesLoad( this );
 	webkit_web_view_load_uri( m_platform->view, url.c_str() );
+	WebViewSignals::noteGamesLoad( this );
 }
 
 void WebViewImpl::reload()
 {
 	m_platform->unresponsive = false;
-	WebViewSignals::replaceAwaitedLoad( this );
+	WebViewSignals::startGamesLoad( this );
 	webkit_web_view_reload( m_platform->view );
+	WebViewSignals::noteGamesLoad( this );
 }
 
 void WebViewImpl::setScriptTimeout( int ms )
