@@ -1,4 +1,5 @@
 #include "GameLua.h"
+#include "FiniteNumbers.h"
 #include "GameLuaRecords.h"
 #include "MotionRules.h"
 #include <box2d/box2d.h>
@@ -28,17 +29,6 @@ const float		DOUBLE_SIZE_Z_ORDER = 999.f;
 [[noreturn]] void throwObjectNotFound( const lang::String& name )
 {
 	lang::throwError( lang::Exception(lang::Format("Object not found: {0}", name)) );
-}
-
-/**
- * A place, size or material number that is not finite spreads through the physics world
- * to every body the object touches, and a box that is not a number overlaps every other in
- * the broad phase: the object is refused before it is made.
- */
-void requireFinite( const lang::String& object, const char* key, float value )
-{
-	if ( !std::isfinite(value) )
-		lang::throwError( lang::Exception(lang::Format("Object {0}: {1} is not a finite number: {2}", object, key, value)) );
 }
 
 uintptr_t userDataOf( GameLua::RenderObjectData* record )
@@ -86,13 +76,10 @@ void GameLua::createObject( const ObjectSpec& spec )
 {
 	// Everything that can refuse the call does so before anything is made.
 	requireUnlockedWorld( "create an object" );
-	const struct { const char* key; float value; } numbers[] =
-	{
+	requireFiniteNumbers( "Object", spec.name, {
 		{"x", spec.x}, {"y", spec.y}, {"width", spec.width}, {"height", spec.height}, {"radius", spec.radius},
 		{"density", spec.density}, {"friction", spec.friction}, {"restitution", spec.restitution}, {"z-order", spec.zOrder},
-	};
-	for ( const auto& number : numbers )
-		requireFinite( spec.name, number.key, number.value );
+	} );
 	if ( spec.kind == OBJECT_POLYGON )
 		checkPolygonVertices();
 	lua::LuaTable world = m_objects.getTable( "world" );
@@ -362,7 +349,7 @@ void GameLua::setPosition( lang::String name, float x, float y )
 void GameLua::setRotation( lang::String name, float angle )
 {
 	RenderObjectData& record = requireObject( name );
-	requireFinite( name, "angle", angle );
+	requireFiniteNumbers( "Object", name, {{"angle", angle}} );
 	float wrapped = MotionRules::wrapAngle( angle );
 	setTransformOf( record, record.body->GetPosition().x, record.body->GetPosition().y, wrapped );
 	record.table.setNumber( "angle", wrapped );

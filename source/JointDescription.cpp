@@ -1,4 +1,5 @@
 #include "JointDescription.h"
+#include "FiniteNumbers.h"
 #include <lang/Exception.h>
 #include <lang/Format.h>
 #include <lang/Math.h>
@@ -24,17 +25,6 @@ bool booleanOr( const lua::LuaTable& table, const char* key, bool fallback )
 /** Coordinate kinds are small whole numbers; far beyond them the rounding would leave an int. */
 const float MAX_COORD_TYPE = 1e6f;
 
-/**
- * A number that is not finite spreads through the physics world from the joint's bodies
- * to every body they touch, and a body whose box is not a number overlaps every other in
- * the broad phase: the joint is refused before it is made.
- */
-void requireFinite( const lang::String& joint, const char* key, float value )
-{
-	if ( !std::isfinite(value) )
-		lang::throwError( lang::Exception(lang::Format("Joint {0}: {1} is not a finite number: {2}", joint, key, value)) );
-}
-
 
 } // namespace
 
@@ -47,7 +37,7 @@ JointDescription JointDescription::read( const lua::LuaTable& table )
 	d.end1 = table.getString( "end1" );
 	d.end2 = table.getString( "end2" );
 	const float coordType = numberOr( table, "coordType", 0.f );
-	requireFinite( d.name, "coordType", coordType );
+	::requireFiniteNumbers( "Joint", d.name, {{"coordType", coordType}} );
 	if ( std::fabs(coordType) > MAX_COORD_TYPE )
 		lang::throwError( lang::Exception(lang::Format("Joint {0}: coordType {1} is no coordinate kind", d.name, coordType)) );
 	d.coordType = roundCoordType( coordType );
@@ -77,14 +67,11 @@ JointDescription JointDescription::read( const lua::LuaTable& table )
 
 void JointDescription::requireFiniteNumbers() const
 {
-	const struct { const char* key; float value; } numbers[] =
-	{
+	::requireFiniteNumbers( "Joint", name, {
 		{"type", type}, {"x1", x1}, {"y1", y1}, {"x2", x2}, {"y2", y2}, {"worldAxisX", worldAxisX}, {"worldAxisY", worldAxisY},
 		{"lowerLimit", lowerLimit}, {"upperLimit", upperLimit}, {"motorSpeed", motorSpeed}, {"maxTorque", maxTorque},
 		{"frequency", frequency}, {"dampingRatio", dampingRatio}, {"destroyTimer", destroyTimer},
-	};
-	for ( const auto& number : numbers )
-		requireFinite( name, number.key, number.value );
+	} );
 }
 
 JointDescription::Kind JointDescription::kind() const
