@@ -1,4 +1,5 @@
 #include "ContentTestBed.h"
+#include "LevelTexts.h"
 #include <io/FileBundle.h>
 #include <io/std/FileInputStream.h>
 #include <gtest/gtest.h>
@@ -125,16 +126,6 @@ public:
 		return status;
 	}
 };
-
-/** Four one-unit blocks, one on the other, the lowest standing gap above the ground, gap between them. */
-std::string tower( float gap )
-{
-	std::string text = "world = {\n";
-	for ( int i = 0 ; i < 4 ; ++i )
-		text += "  t" + std::to_string( i + 1 ) + " = { definition = 'wood_1x1', x = 35, y = " + std::to_string(-0.5f - gap - i * (1 + gap)) + " },\n";
-	return text + "}\n";
-}
-
 
 } // namespace
 

@@ -1,7 +1,8 @@
 // The demo game's levels as their sources stand: every joint holds its objects where
 // the level puts them, and every block starts at rest.
+#include <LevelBuildBed.h>
 #include <LevelCheckBed.h>
-#include <PhysicsTestBed.h>
+#include <LevelTexts.h>
 #include <lua/LuaTable.h>
 #include <StringText.h>
 #include <TempFolder.h>
@@ -16,45 +17,14 @@ namespace
 {
 
 
-/** The file of a level of the demo. */
-std::string demoLevel( const char* level )
-{
-	return std::string( QO_GAME_CONTENT ) + "/levels/" + level + ".lua";
-}
-
-/** A level's objects and joints built from its file and the block definitions, with the ground under them. */
+/** One of the demo's levels, built from its file as the game builds it, with the ground under it. */
 class DemoLevelBed :
-	public PhysicsTestBed
+	public LevelBuildBed
 {
 public:
-	explicit DemoLevelBed( const std::string& levelFile )
+	explicit DemoLevelBed( const char* level )
 	{
-		// as the game's main script does: the standard library behind the game's names
-		run( "_G.setmetatable(this, {__index = _G})" );
-		runFile( std::string(QO_GAME_CONTENT) + "/scripts/blocks.lua" );
-		runFile( levelFile );
-		// the game's ground, piece by piece, seams included
-		EXPECT_EQ( "(no exception)", error( "for i = 0, ground.pieces - 1 do\n"
-			"  createBox('ground' .. i, '', ground.left + (i + 0.5) * ground.width, ground.height / 2, ground.width,\n"
-			"    ground.height, 0, ground.friction, ground.restitution, true, false, 0)\n"
-			"end\n"
-			"for name, o in pairs(world) do\n"
-			"  local def = definitions[o.definition]\n"
-			"  local m = materials[def.material]\n"
-			"  createBox(name, '', o.x, o.y, def.width, def.height, def.static and 0 or m.density,\n"
-			"    m.friction, m.restitution, true, false, 1)\n"
-			"  if o.angle and o.angle ~= 0 then setRotation(name, o.angle) end\n"
-			"end\n"
-			"for name, j in pairs(joints or {}) do createJoint(j) end\n"
-			"setPhysicsEnabled(true)" ) );
-	}
-
-	void runFile( const std::string& path )
-	{
-		bool opened = false;
-		std::string text = readFileBytes( path, &opened );
-		ASSERT_TRUE( opened ) << path;
-		ASSERT_EQ( "(no exception)", error(text) ) << path;
+		buildFile( std::string(QO_GAME_CONTENT) + "/levels/" + level + ".lua" );
 	}
 
 	/** How far a point lies outside the box of an object, in physics units. */
@@ -65,6 +35,15 @@ public:
 		float dy = std::fmax( std::fmax(box.lowerBound.y - point.y, point.y - box.upperBound.y), 0.f );
 		return std::hypot( dx, dy );
 	}
+
+private:
+	void buildFile( const std::string& path )
+	{
+		bool opened = false;
+		const std::string text = readFileBytes( path, &opened );
+		ASSERT_TRUE( opened ) << path;
+		EXPECT_EQ( "(no exception)", build(text) ) << path;
+	}
 };
 
 
@@ -72,7 +51,7 @@ TEST( DemoLevelsTest, JointsJoinTheirObjectsWhereTheyStand )
 {
 	for ( const char* level : {"level1", "level2", "level3"} )
 	{
-		DemoLevelBed bed( demoLevel(level) );
+		DemoLevelBed bed( level );
 		const int joints = bed.g->joints().size();
 		std::vector<b2Vec2> start;
 		for ( int i = 0 ; i < joints ; ++i )
@@ -103,7 +82,7 @@ TEST( DemoLevelsTest, BlocksStartAtRest )
 {
 	for ( const char* level : {"level1", "level2", "level3"} )
 	{
-		DemoLevelBed bed( demoLevel(level) );
+		DemoLevelBed bed( level );
 		struct Start { b2Body* body; b2Vec2 position; float angle; };
 		std::vector<Start> start;
 		for ( b2Body* body = bed.g->world()->GetBodyList() ; body ; body = body->GetNext() )
@@ -127,7 +106,7 @@ TEST( DemoLevelsTest, BlocksStartAtRest )
 /** Where the pieces of a level's ground meet, left to right. */
 std::vector<float> groundSeams( DemoLevelBed& bed )
 {
-	lua::LuaTable ground = bed.g->getTable( "ground" );
+	lua::LuaTable ground = bed.g->getTable( "blockTable" ).getTable( "ground" );
 	std::vector<float> seams;
 	for ( int i = 1 ; i < int(ground.getNumber("pieces")) ; ++i )
 		seams.push_back( ground.getNumber("left") + i * ground.getNumber("width") );
@@ -141,7 +120,7 @@ TEST( DemoLevelsTest, NoBlockStandsWithAFootOnASeamOfTheGround )
 	const float reach = 2 * b2_polygonRadius;
 	for ( const char* level : {"level1", "level2", "level3"} )
 	{
-		DemoLevelBed bed( demoLevel(level) );
+		DemoLevelBed bed( level );
 		const std::vector<float> seams = groundSeams( bed );
 		ASSERT_FALSE( seams.empty() );
 		int standing = 0;
@@ -170,7 +149,7 @@ TEST( DemoLevelsTest, NoFixedBlockStandsAcrossASeamOfTheGround )
 	const float reach = 2 * b2_polygonRadius;
 	for ( const char* level : {"level1", "level2", "level3"} )
 	{
-		DemoLevelBed bed( demoLevel(level) );
+		DemoLevelBed bed( level );
 		const std::vector<float> seams = groundSeams( bed );
 		for ( b2Body* body = bed.g->world()->GetBodyList() ; body ; body = body->GetNext() )
 		{
@@ -187,37 +166,11 @@ TEST( DemoLevelsTest, NoFixedBlockStandsAcrossASeamOfTheGround )
 }
 
 
-/** A world of blocks: name, definition, place and angle, one a line. */
-std::string blocksAt( const std::vector<std::string>& blocks )
-{
-	std::string text = "world = {\n";
-	for ( const std::string& b : blocks )
-		text += "  " + b + ",\n";
-	return text + "}\n";
-}
-
-std::string block( const char* name, const char* definition, float x, float y, float angle = 0 )
-{
-	return std::string( name ) + " = { definition = '" + definition + "', x = " + std::to_string( x ) + ", y = " +
-		std::to_string( y ) + ", angle = " + std::to_string( angle ) + " }";
-}
-
-/** Four one-unit blocks one on the other at x = 35, the lowest gap above the ground, gap between them. */
-std::string tower( float gap )
-{
-	std::vector<std::string> blocks;
-	const char* names[] = {"t1", "t2", "t3", "t4"};
-	for ( int i = 0 ; i < 4 ; ++i )
-		blocks.push_back( block(names[i], "wood_1x1", 35, -0.5f - gap - i * (1 + gap)) );
-	return blocksAt( blocks );
-}
-
 /** How far the physics pushes the level's blocks in its first second: the most one rises or moves sideways. */
 float pushedInTheFirstSecond( const std::string& level )
 {
-	TempFolder folder;
-	folder.write( "level.lua", level );
-	DemoLevelBed bed( folder.file("level.lua") );
+	LevelBuildBed bed;
+	EXPECT_EQ( "(no exception)", bed.build(level) );
 	struct Start { b2Body* body; b2Vec2 position; };
 	std::vector<Start> start;
 	for ( b2Body* body = bed.g->world()->GetBodyList() ; body ; body = body->GetNext() )
@@ -242,7 +195,7 @@ float pushedInTheFirstSecond( const std::string& level )
 
 // Blocks rest the physics' skins apart less the overlap its solver allows, from each other
 // and from the ground. The level check's advice names the blocks placed nearer, which the
-// physics pushes up or apart as the level opens, and no others; the demo's levels get none.
+// physics pushes up or apart as the level opens, and no others.
 TEST( DemoLevelsTest, TheCheckAdvisesOfTheBlocksThePhysicsPushes )
 {
 	struct Case
@@ -283,10 +236,5 @@ TEST( DemoLevelsTest, TheCheckAdvisesOfTheBlocksThePhysicsPushes )
 			EXPECT_EQ( "", advice );
 			EXPECT_LT( pushed, 0.005f );
 		}
-	}
-	for ( const char* level : {"level1", "level2", "level3"} )
-	{
-		bool opened = false;
-		EXPECT_EQ( "", check.adviceOfText(readFileBytes(demoLevel(level), &opened)) ) << level;
 	}
 }

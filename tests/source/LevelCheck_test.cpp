@@ -85,6 +85,7 @@ std::set<std::string> checkedKeys( LevelCheckBed& bed, const char* table, const 
 } // namespace
 
 
+// The game's own levels pass the check, and it has no advice on them.
 TEST( LevelCheckTest, TheGamesLevelsPass )
 {
 	LevelCheckBed bed;
@@ -94,6 +95,7 @@ TEST( LevelCheckTest, TheGamesLevelsPass )
 		const std::string text = readFileBytes( std::string(QO_GAME_CONTENT) + "/levels/" + level + ".lua", &opened );
 		ASSERT_TRUE( opened ) << level;
 		EXPECT_EQ( "", bed.problemOfText(text) ) << level;
+		EXPECT_EQ( "", bed.adviceOfText(text) ) << level;
 	}
 }
 

@@ -10,6 +10,7 @@
 #include <lua/LuaSandbox.h>
 #include <cmath>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 
@@ -33,6 +34,8 @@ public:
 		run( "_G.setmetatable(this, {__index = _G})" );
 		bool opened = false;
 		const std::string blocks = readFileBytes( std::string(QO_GAME_CONTENT) + "/scripts/blocks.lua", &opened );
+		if ( !opened )
+			throw std::runtime_error( "cannot read the game's script blocks.lua" );
 		lua::LuaTable table( lua );
 		lua->compile( blocks.data(), int(blocks.size()), "blocks.lua", &table );
 		g->setTable( "blockTable", table );
