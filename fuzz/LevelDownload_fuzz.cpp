@@ -15,6 +15,7 @@
 // before the next.
 #include <ContentFile.h>
 #include <GameTestBed.h>
+#include <LoopbackServer.h>
 #include <encrypt.h>
 #include <io/ByteArrayInputStream.h>
 #include <lang/Throwable.h>
@@ -178,13 +179,7 @@ private:
 			return;
 		const bool level = request.compare( 4, LEVEL_PATH.size(), LEVEL_PATH ) == 0;
 		const std::string& reply = level ? m_levelReply : m_serviceReply;
-		for ( size_t done = 0; done < reply.size(); )
-		{
-			const ssize_t sent = ::send( fd, reply.data() + done, reply.size() - done, MSG_NOSIGNAL );
-			if ( sent <= 0 )
-				break;
-			done += static_cast<size_t>( sent );
-		}
+		LoopbackServer::sendAll( fd, reply );
 	}
 };
 

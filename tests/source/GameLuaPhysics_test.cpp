@@ -86,32 +86,17 @@ TEST( GameLuaObjectsTest, PolygonsFromTheVertexList )
 	EXPECT_FLOAT_EQ( 1.f, bed.g->getBody("again")->GetMass() );
 }
 
-TEST( GameLuaObjectsTest, PolygonsTheEngineCannotMakeAreRefused )
+// Polygons the engine cannot make, and a place, size, material or z-order that is not a
+// finite number, are refused with the object's name, before anything is made.
+TEST( GameLuaObjectsTest, ObjectsTheEngineCannotMakeAreRefused )
 {
-	struct Case {const char* vertices; const char* error;};
+	const char* const polygon = "; createPolygon('p', '', 0, 0, 1, 1, 1, 0, 0, true, false, 0)";
+	struct Case {std::string call; const char* error;};
 	const Case cases[] = {
-		{"addVertex(0, 0); addVertex(1, 0)", "A polygon needs 3 to 8 points, not 2"},
-		{"for i = 1, 9 do addVertex(_G.math.cos(i), _G.math.sin(i)) end", "A polygon needs 3 to 8 points, not 9"},
-		{"addVertex(0, 0); addVertex(1, 1); addVertex(2, 2)", "The polygon's points enclose no area"},
-		{"addVertex(0, 0); addVertex(0, 0); addVertex(0, 0); addVertex(0, 0)", "The polygon's points enclose no area"},
-	};
-	for ( const Case& c : cases )
-	{
-		PhysicsTestBed bed;
-		bed.run( c.vertices );
-		std::string error = bed.error( "createPolygon('p', '', 0, 0, 1, 1, 1, 0, 0, true, false, 0)" );
-		EXPECT_NE( std::string::npos, error.find(c.error) ) << error;
-		EXPECT_EQ( 0, bed.g->world()->GetBodyCount() );
-		EXPECT_EQ( 0, bed.g->objectRegistry().size() );
-	}
-}
-
-// A place, size, material or z-order that is not a finite number is refused with the
-// object's name, before anything is made; so is a turn of no number.
-TEST( GameLuaObjectsTest, NumbersThatAreNotFiniteAreRefused )
-{
-	struct Case {const char* call; const char* error;};
-	const Case cases[] = {
+		{std::string("addVertex(0, 0); addVertex(1, 0)") + polygon, "A polygon needs 3 to 8 points, not 2"},
+		{std::string("for i = 1, 9 do addVertex(_G.math.cos(i), _G.math.sin(i)) end") + polygon, "A polygon needs 3 to 8 points, not 9"},
+		{std::string("addVertex(0, 0); addVertex(1, 1); addVertex(2, 2)") + polygon, "The polygon's points enclose no area"},
+		{std::string("addVertex(0, 0); addVertex(0, 0); addVertex(0, 0); addVertex(0, 0)") + polygon, "The polygon's points enclose no area"},
 		{"createBox('b', '', 0/0, 0, 1, 1, 1, 0, 0, true, false, 0)", "Object b: x is not a finite number: "},
 		{"createBox('b', '', 0, 1/0, 1, 1, 1, 0, 0, true, false, 0)", "Object b: y is not a finite number: "},
 		{"createBox('b', '', 0, 0, 1, -1/0, 1, 0, 0, true, false, 0)", "Object b: height is not a finite number: "},
@@ -130,6 +115,11 @@ TEST( GameLuaObjectsTest, NumbersThatAreNotFiniteAreRefused )
 		EXPECT_EQ( 0, bed.g->world()->GetBodyCount() );
 		EXPECT_EQ( 0, bed.g->objectRegistry().size() );
 	}
+}
+
+// A turn of no number is refused, and the object keeps its angle.
+TEST( GameLuaObjectsTest, ATurnOfNoNumberIsRefused )
+{
 	PhysicsTestBed bed;
 	bed.run( "createBox('b', '', 0, 0, 1, 1, 1, 0, 0, true, false, 0); setRotation('b', 0.5)" );
 	std::string error = bed.error( "setRotation('b', 0/0)" );

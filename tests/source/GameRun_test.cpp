@@ -1,6 +1,7 @@
 // The demo game end to end: the real program on the built data folder, headless, with
 // OpenAL's silent driver, driven by replays.
 #include "encrypt.h"
+#include "Qo3dTool.h"
 #include "TempFolder.h"
 #include <gtest/gtest.h>
 #include <lang/Array.h>
@@ -472,9 +473,7 @@ TEST_P( ALevelThatDoesNotLoad, SaysWhyAndFailsAlone )
 	if ( c.generated )
 	{
 		const std::string generated = m_home.file( "hostile" );
-		const std::string make = "python3 '" + std::string( QO_TEST_TOOLS_DIR ) + "/make_hostile_levels.py' '" + generated +
-			"' " + c.generated;
-		ASSERT_EQ( 0, system(make.c_str()) ) << make;
+		ASSERT_EQ( 0, runTool("make_hostile_levels.py", quoted(generated) + " " + c.generated) ) << c.generated;
 		packLevel( data, "level1.lua", readFileBytes(generated + "/" + c.generated + ".lua") );
 	}
 	m_home.write( "quit.replay", QUIT_IN_LEVEL_1 );
