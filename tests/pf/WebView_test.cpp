@@ -422,6 +422,36 @@ TEST_F( WebViewTest, APageNavigationThatReplacesTheGamesLoadTellsItFirst )
 	}
 }
 
+TEST_F( WebViewTest, AGameLoadThePageEndsWithNoNewLoadIsToldWhenItEnds )
+{
+	// page One shows and the game's load of a server that never answers is on its way when
+	// the page ends it and stays: the game's load is told then, as loaded with the title
+	// shown, and a later load of the game's tells only itself
+	struct Case { const char* navigation; int linkAnswer; };
+	const Case cases[] =
+	{
+		{ "document.getElementById('next').click(); 1", pf::WebViewObserver::DONT_LOAD_PAGE },
+		{ "location.hash = '#x'; 1", pf::WebViewObserver::LOAD_PAGE_INTO_WEBVIEW },
+		{ "window.stop(); 1", pf::WebViewObserver::LOAD_PAGE_INTO_WEBVIEW },
+	};
+	for ( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.navigation );
+		m_observer.linkAnswer = pf::WebViewObserver::LOAD_PAGE_INTO_WEBVIEW;
+		loadOne();
+		SilentServer server;
+		m_view->loadUrl( server.url().c_str() );
+		ASSERT_TRUE( pumpUntil([&server]() { return server.hasRequest(); }, EVENT_MS) );
+		m_observer.linkAnswer = c.linkAnswer;
+		script( *m_view, c.navigation );
+		ASSERT_TRUE( pumpUntil([this]() { return !m_observer.loads.empty(); }, EVENT_MS) );
+		EXPECT_EQ( (std::vector<std::string>{"ok:One"}), m_observer.loads );
+		m_view->loadUrl( url("two.html").c_str() );
+		ASSERT_TRUE( pumpUntil([this]() { return m_observer.loads.size() > 1; }, EVENT_MS) );
+		EXPECT_EQ( (std::vector<std::string>{"ok:One", "ok:Two"}), m_observer.loads ) << "nothing is told twice";
+	}
+}
+
 TEST_F( WebViewTest, EveryGameLoadIsToldOnceWhateverEndsIt )
 {
 	// the game's page, whose own load waits on a picture that never comes

@@ -395,14 +395,21 @@ struct WebViewSignals
 	// navigation on, and a game that shows an error on failure must not show one
 	// then. The browser engine tells of a replaced load only at times, so the
 	// game's own loads are told when a newer load starts or the game asks for one
-	// (see replaceAwaitedLoad), and its cancellations are passed over.
+	// (see replaceAwaitedLoad). A load the engine gives up with no newer one coming
+	// (a link the game refused, a jump within the page, the page stopping) is told
+	// the same way when it is given up: nothing else would ever tell it.
 	static gboolean loadFailed( WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data )
 	{
 		lang::Ptr<WebViewImpl> impl( implOf(data) );
 		WebViewImpl::Platform* p = platformOf( impl );
 		p->loadFailed = true;
 		if ( g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) )
+		{
+			// the game's newer load, still to start, has told this one already
+			if ( !gamesLoadComing(p) )
+				replaceAwaitedLoad( impl );
 			return TRUE;
+		}
 		// a load that fails before the game's newer one has started is not the game's
 		if ( !gamesLoadComing(p) )
 			p->loadAwaited = false;
@@ -416,8 +423,9 @@ struct WebViewSignals
 	}
 
 	/**
-	 * A newer load replaces the game's: one of its own still on the way is told as loaded
-	 * with the title shown now, from the loop, before anything else is told.
+	 * A newer load replaces the game's, or the engine gives it up: one of the game's own
+	 * still on the way is told as loaded with the title shown now, from the loop, before
+	 * anything else is told. Once told, it is no longer awaited, so it is told only once.
 	 */
 	static void replaceAwaitedLoad( WebViewImpl* impl )
 	{
