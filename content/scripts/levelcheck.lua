@@ -199,18 +199,21 @@ local function valueProblem( entry, v, owner, path, extent )
 end
 
 -- The problem of a table's keys under a list of entries, nested tables included, or nil.
+-- A joint gives few of the keys a joint may have: those it leaves out cost a lookup.
 local function keysProblem( entries, t, owner, prefix, extent )
 	for _, entry in ipairs( entries ) do
-		local path = prefix .. entry.key
 		local v = t[entry.key]
-		local problem = valueProblem( entry, v, owner, path, extent )
-		if problem then
-			return problem
-		end
-		if entry.keys and v ~= nil then
-			problem = keysProblem( entry.keys, v, owner, path .. ".", extent )
+		if v ~= nil or entry.required then
+			local path = prefix == "" and entry.key or prefix .. entry.key
+			local problem = valueProblem( entry, v, owner, path, extent )
 			if problem then
 				return problem
+			end
+			if entry.keys and v ~= nil then
+				problem = keysProblem( entry.keys, v, owner, path .. ".", extent )
+				if problem then
+					return problem
+				end
 			end
 		end
 	end
@@ -236,19 +239,18 @@ local function extentAlong( b, ax, ay )
 	return b.hw * math.abs( b.ux * ax + b.uy * ay ) + b.hh * math.abs( b.vx * ax + b.vy * ay )
 end
 
+-- How far two boxes, their centres dx, dy apart, overlap along one axis.
+local function overlapAlong( a, b, ax, ay, dx, dy )
+	return extentAlong( a, ax, ay ) + extentAlong( b, ax, ay ) - math.abs( dx * ax + dy * ay )
+end
+
 -- How deep two boxes overlap: the least overlap along the axes of both boxes, which is
--- 0 or less when an axis separates them.
+-- 0 or less when an axis separates them. A crowded level asks this of every pair of
+-- neighbours: it makes no tables.
 local function overlapDepth( a, b )
 	local dx, dy = b.x - a.x, b.y - a.y
-	local depth = math.huge
-	for _, axis in pairs( { {a.ux, a.uy}, {a.vx, a.vy}, {b.ux, b.uy}, {b.vx, b.vy} } ) do
-		local ax, ay = axis[1], axis[2]
-		local d = extentAlong( a, ax, ay ) + extentAlong( b, ax, ay ) - math.abs( dx * ax + dy * ay )
-		if d < depth then
-			depth = d
-		end
-	end
-	return depth
+	return math.min( overlapAlong( a, b, a.ux, a.uy, dx, dy ), overlapAlong( a, b, a.vx, a.vy, dx, dy ),
+		overlapAlong( a, b, b.ux, b.uy, dx, dy ), overlapAlong( a, b, b.vx, b.vy, dx, dy ) )
 end
 
 -- joined[a][b] for every pair of objects that a physical joint holds together without
@@ -419,9 +421,9 @@ local function jointLimitsProblem( key, j, kind )
 end
 
 -- What the game makes of each joint together with the level's world: a kind it makes,
--- two objects of the world to join, limits in order, and a name no other joint has.
-local function jointRelationsProblem( joints, world )
-	local keys = orderedKeys( joints )
+-- two objects of the world to join, limits in order, and a name no other joint has. keys
+-- are the joints' keys in order (orderedKeys).
+local function jointRelationsProblem( joints, keys, world )
 	for _, key in ipairs( keys ) do
 		local j = joints[key]
 		local kind = tonumber( j.type )
@@ -462,12 +464,20 @@ local function settingsRelationsProblem( level, effects )
 	return nil
 end
 
+-- Whether two boxes overlap deeper than the solver eases: along every axis of both. Blocks
+-- placed where they rest overlap by less along one of them, which ends the question there.
+local function overlapBeyondTolerance( a, b )
+	local dx, dy = b.x - a.x, b.y - a.y
+	return overlapAlong( a, b, a.ux, a.uy, dx, dy ) > OVERLAP_TOLERANCE and overlapAlong( a, b, a.vx, a.vy, dx, dy ) > OVERLAP_TOLERANCE
+		and overlapAlong( a, b, b.ux, b.uy, dx, dy ) > OVERLAP_TOLERANCE and overlapAlong( a, b, b.vx, b.vy, dx, dy ) > OVERLAP_TOLERANCE
+end
+
 -- Whether two of the boxes start inside each other: near enough for their outlines to
 -- meet, not held apart in the physics by a joint, and deeper than the solver eases.
 local function startInside( a, b, exempt )
 	local dx, dy = b.x - a.x, b.y - a.y
 	local reach = a.reach + b.reach
-	return dx * dx + dy * dy < reach * reach and not exempt and overlapDepth( a, b ) > OVERLAP_TOLERANCE
+	return dx * dx + dy * dy < reach * reach and not exempt and overlapBeyondTolerance( a, b )
 end
 
 -- The first pair of blocks, in the order of their names, that start inside each other.
@@ -537,13 +547,15 @@ function levelProblem( level, blocks, effects )
 	if problem then
 		return problem
 	end
-	for _, name in ipairs( orderedKeys(joints or {}) ) do
+	joints = joints or {}
+	local jointKeys = orderedKeys( joints )
+	for _, name in ipairs( jointKeys ) do
 		problem = jointProblem( name, joints[name], extent )
 		if problem then
 			return problem
 		end
 	end
-	problem = drivenProblem( joints or {} )
+	problem = drivenProblem( joints )
 	if problem then
 		return problem
 	end
@@ -554,11 +566,11 @@ function levelProblem( level, blocks, effects )
 			return problem
 		end
 	end
-	problem = jointRelationsProblem( joints or {}, world )
+	problem = jointRelationsProblem( joints, jointKeys, world )
 	if problem then
 		return problem
 	end
-	return overlapProblem( world, sortedNames(world), definitions, jointPairs(joints or {}) )
+	return overlapProblem( world, sortedNames(world), definitions, jointPairs(joints) )
 end
 
 -- Advice for the author of a level the game builds: blocks that will not stand as placed.
