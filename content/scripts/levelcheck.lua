@@ -495,7 +495,7 @@ local function overlapProblem( world, names, definitions, joined )
 		boxes[i] = box
 	end
 	local size = largest > 0 and 2 * largest or 1
-	local cells = {}
+	local cells, none = {}, {}
 	for i, box in ipairs( boxes ) do
 		box.column, box.row = math.floor( box.x / size ), math.floor( box.y / size )
 		local column = cells[box.column] or {}
@@ -505,12 +505,12 @@ local function overlapProblem( world, names, definitions, joined )
 		cell[#cell + 1] = i
 	end
 	for i, a in ipairs( boxes ) do
-		local exempt = joined[names[i]] or {}
+		local exempt = joined[names[i]] or none
 		local first = nil
 		for c = a.column - 1, a.column + 1 do
 			local column = cells[c]
 			for r = a.row - 1, a.row + 1 do
-				for _, j in ipairs( column and column[r] or {} ) do
+				for _, j in ipairs( column and column[r] or none ) do
 					if j > i and (first == nil or j < first) and startInside( a, boxes[j], exempt[names[j]] ) then
 						first = j
 					end
