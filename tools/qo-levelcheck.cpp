@@ -36,6 +36,19 @@ std::string firstLine( const lang::Throwable& e )
 	return text.substr( 0, text.find('\n') );
 }
 
+/**
+ * A reading error as the author needs it: the interpreter names the level's text as a
+ * chunk, [string "levels/level1.lua"]:3:, where the line already names the file.
+ */
+std::string readingProblem( const lang::Throwable& e, const std::string& name )
+{
+	std::string text = firstLine( e );
+	const std::string chunk = "[string \"" + name + "\"]:";
+	for ( size_t at = text.find(chunk) ; at != std::string::npos ; at = text.find(chunk, at) )
+		text.replace( at, chunk.size(), "line " );
+	return text;
+}
+
 /** Describes the value on top of the stack as the game's tostring would, for a text or a number. */
 std::string textOnTop( lua_State* lua )
 {
@@ -169,7 +182,7 @@ bool checkLevel( LevelCheck* check, const std::string& content, const std::strin
 	}
 	catch ( const lang::Throwable& e )
 	{
-		fprintf( stderr, "%s cannot be read: %s\n", name.c_str(), firstLine(e).c_str() );
+		fprintf( stderr, "%s cannot be read: %s\n", name.c_str(), readingProblem(e, name).c_str() );
 		return false;
 	}
 	std::string problem;

@@ -152,6 +152,7 @@ TEST( ContentToolsTest, TheContentBuildRefusesLevelsTheGameRefuses )
 			"levels/crowded.lua cannot be built: it holds 300 objects, more than the 256 a level may hold" },
 		{ "levels/noworld.lua", "theme = 'meadow'\n", "levels/noworld.lua cannot be built: it has no \"world\" table of objects" },
 		{ "levels/code.lua", "world = {}\nfunction f() end\n", "levels/code.lua cannot be read: " },
+		{ "levels/sum.lua", "world = {}\nx = nil + 1\n", "levels/sum.lua cannot be read: line 2: attempt to perform arithmetic on a nil value" },
 		{ "levels/spring.lua", "theme = 'spring'\nworld = { b = { definition = 'wood_1x1', x = 35, y = -0.65 } }\n",
 			"levels/spring.lua cannot be built: names no theme: spring" },
 		{ "levels/lost.lua", "world = { a = { definition = 'wood_1x1', x = 30, y = -0.65 } }\njoints = { j = { type = 3, end1 = 'a', end2 = 'b' } }\n",
