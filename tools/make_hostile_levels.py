@@ -30,6 +30,26 @@ Levels of joints, written only when named (the benchmark's joint rows):
   joints-distance-hub   255 blocks apart from each other, each held to one hub block by a
                         rigid distance joint (frequency 0): they fall into one heap under it
 
+Levels whose every number is within its bound but whose parts do not go together, written
+only when named (the level check's relations):
+
+  joints-self-hinge     a block of strength 0 hinged to itself: its body would hold the
+                        joint twice, and breaking the block frees the joint twice
+  joints-crossed-sliders 256 blocks of strength 1e6 chained by 255 sliders whose lower
+                        limit (90) lies above the upper (-90): the solver's numbers leave
+                        the floats
+  joints-ground-rods    255 blocks each held by a rigid distance joint to ground4, a piece
+                        of the ground and no object of the level: all pulled into one heap
+  joints-missing-end    a hinge from a block to one the level does not have
+  joints-shared-name    two destroy links of one name ("x"), on one block
+  joints-shared-table   one destroy link's table under two keys, which the game names alike
+  camera-reversed       camera edges given in the wrong order (left 38, right 29)
+  weather-unknown       weather of an effect the game's particles lack ("rain")
+
+  or-chain-1mb          a world, then a chain of "or" just under the 1 MB text limit,
+                        whose compile takes time that grows with the square of its length
+                        (seconds of processor time): only the reader's compile limit stops it
+
 Any N may be given in a name.
 """
 import os
@@ -37,6 +57,7 @@ import re
 import sys
 
 COUNTS = (250, 500, 1000, 2000, 16384)
+TEXT_LIMIT = 1 << 20           # the largest level text the game reads
 BLOCK = "wood_1x1"
 
 
@@ -104,6 +125,37 @@ def distance_hub():
     return "theme = 'meadow'\n" + world_text(blocks) + "joints = {\n" + "\n".join(joints) + "\n}\n"
 
 
+def ground_rods():
+    return ("theme = 'meadow'\nworld = {}\njoints = {}\n"
+            "for i = 0, 254 do world['b' .. i] = { definition = '%s', x = 20 + 1.5 * (i %% 16), y = -0.65 - 1.5 * ((i - i %% 16) / 16) }\n"
+            "  joints['j' .. i] = { type = 1, end1 = 'b' .. i, end2 = 'ground4', frequency = 0 } end\n" % BLOCK)
+
+
+def or_chain():
+    head = "world = {}\nx = true"
+    return head + " or true" * ((TEXT_LIMIT - len(head) - 1) // len(" or true")) + "\n"
+
+
+TWO_BLOCKS = ("world = { a = { definition = 'wood_1x1', x = 30, y = -0.65 },\n"
+              "  b = { definition = 'wood_1x1', x = 32, y = -0.65 } }\n")
+
+RELATION_LEVELS = {
+    "joints-self-hinge": lambda: ("world = { a = { definition = 'wood_1x1', x = 30, y = -10, strength = 0 } }\n"
+                                  "joints = { j = { type = 3, end1 = 'a', end2 = 'a' } }\n"),
+    "joints-crossed-sliders": lambda: chain("worldAxisX = 1, worldAxisY = 0, limit = true, lowerLimit = 90, upperLimit = -90, "
+                                            "motor = false", 4).replace("y = -0.65 - 1.5 * row }", "y = -0.65 - 1.5 * row, strength = 1e6 }"),
+    "joints-ground-rods": ground_rods,
+    "joints-missing-end": lambda: TWO_BLOCKS + "joints = { j = { type = 3, end1 = 'a', end2 = 'c' } }\n",
+    "joints-shared-name": lambda: (TWO_BLOCKS + "joints = { j = { name = 'x', type = 5, end1 = 'a', end2 = 'b' },\n"
+                                   "  k = { name = 'x', type = 5, end1 = 'a', end2 = 'b' } }\n"),
+    "joints-shared-table": lambda: (TWO_BLOCKS + "local link = { type = 5, end1 = 'a', end2 = 'b' }\n"
+                                    "joints = { j = link, k = link }\n"),
+    "camera-reversed": lambda: TWO_BLOCKS + "castleCameraData = { left = 38, right = 29 }\n",
+    "weather-unknown": lambda: TWO_BLOCKS + "weather = { effect = 'rain', rate = 1000 }\n",
+    "or-chain-1mb": or_chain,
+}
+
+
 JOINT_LEVELS = {
     "joints-nan-chain": lambda: chain("x1 = 0/0, y1 = 0"),
     "joints-huge-motors": lambda: chain("x1 = 0.75, y1 = 0, motor = true, motorSpeed = 3e38, maxTorque = 3e38"),
@@ -115,6 +167,8 @@ JOINT_LEVELS = {
 def level(name):
     if name in JOINT_LEVELS:
         return JOINT_LEVELS[name]()
+    if name in RELATION_LEVELS:
+        return RELATION_LEVELS[name]()
     match = re.fullmatch(r"blocks-(\d+)-(overlapping|apart)", name)
     if match:
         n = int(match.group(1))

@@ -419,7 +419,12 @@ std::vector<UnloadableLevel> unloadableLevels()
 		{"unknown block", "world = { b1 = { definition = 'marble', x = 30, y = 2 } }\n",
 			"level1 could not be built: levels/level1\\.lua: level object b1 names no block definition: marble\n", nullptr},
 		{"a joint without its objects", "world = {}\njoints = { j = { name = 'j', type = 2, end1 = 'a', end2 = 'b' } }\n",
-			"level1 could not be built: levels/level1\\.lua: .*Joint j joins objects that do not exist: a and b\n", nullptr},
+			"level1 could not be built: levels/level1\\.lua: joint j has \"end1\" = a, which is no object of the level's world\n", nullptr},
+		// weather of an effect the game's particles lack, which the game is given to judge
+		{"weather the game lacks", nullptr, "level1 could not be built: levels/level1\\.lua: it has \"weather\\.effect\" = rain, which is no effect "
+			"of the game's particles \\(dust, snow\\)\n", "weather-unknown"},
+		{"two links of one name", nullptr, "level1 could not be built: levels/level1\\.lua: joints j and k are both named x: each joint needs a name of its own\n",
+			"joints-shared-name"},
 		{"an unknown theme", "theme = 'spring'\nworld = { b1 = { definition = 'wood_1x1', x = 30, y = -0.5 } }\n",
 			"level1 could not be built: levels/level1\\.lua: names no theme: spring\n", nullptr},
 		// a chain of hinges whose anchor is not a number
