@@ -30,9 +30,10 @@ Levels of joints, written only when named (the benchmark's joint rows):
   joints-distance-hub   255 blocks apart from each other, each held to one hub block by a
                         rigid distance joint (frequency 0): they fall into one heap under it
   joints-crossed-sliders
-                        the chain of sliders on blocks of strength 1e6, no motor, each with its
-                        limit on and its lower limit 90 above its upper limit -90: the physics
-                        asserts the order and, unchecked, leaves finite numbers within a second
+                        the chain of sliders along x on blocks of strength 1e6, their motors at
+                        rest, each with its limit on and its lower limit 90 above its upper
+                        limit -90: the physics asserts the order and, unchecked, leaves finite
+                        numbers within half a second
   joints-crossed-sliders-1
                         the same with limits 1 and -1
   joint-self-hinge      one breakable block and a hinge whose two ends are that block: the
@@ -118,8 +119,8 @@ JOINT_LEVELS = {
     "joints-huge-motors": lambda: chain("x1 = 0.75, y1 = 0, motor = true, motorSpeed = 3e38, maxTorque = 3e38"),
     "joints-driven-sliders": lambda: chain("worldAxisX = 1, worldAxisY = 0, x1 = 0.75, y1 = 0, motorSpeed = 1", 4),
     "joints-distance-hub": distance_hub,
-    "joints-crossed-sliders": lambda: chain("limit = true, lowerLimit = 90, upperLimit = -90", 4, ", strength = 1e6"),
-    "joints-crossed-sliders-1": lambda: chain("limit = true, lowerLimit = 1, upperLimit = -1", 4, ", strength = 1e6"),
+    "joints-crossed-sliders": lambda: chain("worldAxisX = 1, worldAxisY = 0, x1 = 0.75, y1 = 0, limit = true, lowerLimit = 90, upperLimit = -90", 4, ", strength = 1e6"),
+    "joints-crossed-sliders-1": lambda: chain("worldAxisX = 1, worldAxisY = 0, x1 = 0.75, y1 = 0, limit = true, lowerLimit = 1, upperLimit = -1", 4, ", strength = 1e6"),
     "joint-self-hinge": lambda: ("world = { a = { definition = '%s', x = 30, y = -10, strength = 0 } }\n"
                                  "joints = { j = { type = 3, end1 = 'a', end2 = 'a' } }\n" % BLOCK),
 }
