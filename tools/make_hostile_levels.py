@@ -29,6 +29,16 @@ Levels of joints, written only when named (the benchmark's joint rows):
                         being finite within a few seconds
   joints-distance-hub   255 blocks apart from each other, each held to one hub block by a
                         rigid distance joint (frequency 0): they fall into one heap under it
+  joints-crossed-sliders
+                        the chain of sliders along x on blocks of strength 1e6, their motors at
+                        rest, each with its limit on and its lower limit 90 above its upper
+                        limit -90: the physics asserts the order and, unchecked, leaves finite
+                        numbers within half a second
+  joints-crossed-sliders-1
+                        the same with limits 1 and -1
+  joint-self-hinge      one breakable block and a hinge whose two ends are that block: the
+                        block's joint list holds the joint twice, and when the block breaks
+                        the world destroys it twice
 
 Levels whose every number is within its bound but whose parts do not go together, written
 only when named (the level check's relations):
@@ -109,13 +119,13 @@ def packed(n):
             + world_text(blocks) + "joints = {\n" + "\n".join(joints) + "\n}\n")
 
 
-def chain(joint, kind=3):
+def chain(joint, kind=3, block=""):
     # loops, as a level's own text may hold them: a few hundred bytes
     return ("theme = 'meadow'\nworld = {}\njoints = {}\n"
             "for row = 0, 15 do for column = 0, 15 do world['b' .. (row * 16 + column)] = "
-            "{ definition = '%s', x = 20 + 1.5 * column, y = -0.65 - 1.5 * row } end end\n"
+            "{ definition = '%s', x = 20 + 1.5 * column, y = -0.65 - 1.5 * row%s } end end\n"
             "for i = 1, 255 do joints['j' .. i] = { type = %d, end1 = 'b' .. (i - 1), end2 = 'b' .. i, %s } end\n"
-            % (BLOCK, kind, joint))
+            % (BLOCK, block, kind, joint))
 
 
 def distance_hub():
@@ -161,6 +171,10 @@ JOINT_LEVELS = {
     "joints-huge-motors": lambda: chain("x1 = 0.75, y1 = 0, motor = true, motorSpeed = 3e38, maxTorque = 3e38"),
     "joints-driven-sliders": lambda: chain("worldAxisX = 1, worldAxisY = 0, x1 = 0.75, y1 = 0, motorSpeed = 1", 4),
     "joints-distance-hub": distance_hub,
+    "joints-crossed-sliders": lambda: chain("worldAxisX = 1, worldAxisY = 0, x1 = 0.75, y1 = 0, limit = true, lowerLimit = 90, upperLimit = -90", 4, ", strength = 1e6"),
+    "joints-crossed-sliders-1": lambda: chain("worldAxisX = 1, worldAxisY = 0, x1 = 0.75, y1 = 0, limit = true, lowerLimit = 1, upperLimit = -1", 4, ", strength = 1e6"),
+    "joint-self-hinge": lambda: ("world = { a = { definition = '%s', x = 30, y = -10, strength = 0 } }\n"
+                                 "joints = { j = { type = 3, end1 = 'a', end2 = 'a' } }\n" % BLOCK),
 }
 
 
