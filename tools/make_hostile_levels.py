@@ -36,18 +36,13 @@ Levels of joints, written only when named (the benchmark's joint rows):
                         numbers within half a second
   joints-crossed-sliders-1
                         the same with limits 1 and -1
-  joint-self-hinge      one breakable block and a hinge whose two ends are that block: the
+  joints-self-hinge     one breakable block and a hinge whose two ends are that block: the
                         block's joint list holds the joint twice, and when the block breaks
                         the world destroys it twice
 
 Levels whose every number is within its bound but whose parts do not go together, written
 only when named (the level check's relations):
 
-  joints-self-hinge     a block of strength 0 hinged to itself: its body would hold the
-                        joint twice, and breaking the block frees the joint twice
-  joints-crossed-sliders 256 blocks of strength 1e6 chained by 255 sliders whose lower
-                        limit (90) lies above the upper (-90): the solver's numbers leave
-                        the floats
   joints-ground-rods    255 blocks each held by a rigid distance joint to ground4, a piece
                         of the ground and no object of the level: all pulled into one heap
   joints-missing-end    a hinge from a block to one the level does not have
@@ -150,10 +145,6 @@ TWO_BLOCKS = ("world = { a = { definition = 'wood_1x1', x = 30, y = -0.65 },\n"
               "  b = { definition = 'wood_1x1', x = 32, y = -0.65 } }\n")
 
 RELATION_LEVELS = {
-    "joints-self-hinge": lambda: ("world = { a = { definition = 'wood_1x1', x = 30, y = -10, strength = 0 } }\n"
-                                  "joints = { j = { type = 3, end1 = 'a', end2 = 'a' } }\n"),
-    "joints-crossed-sliders": lambda: chain("worldAxisX = 1, worldAxisY = 0, limit = true, lowerLimit = 90, upperLimit = -90, "
-                                            "motor = false", 4).replace("y = -0.65 - 1.5 * row }", "y = -0.65 - 1.5 * row, strength = 1e6 }"),
     "joints-ground-rods": ground_rods,
     "joints-missing-end": lambda: TWO_BLOCKS + "joints = { j = { type = 3, end1 = 'a', end2 = 'c' } }\n",
     "joints-shared-name": lambda: (TWO_BLOCKS + "joints = { j = { name = 'x', type = 5, end1 = 'a', end2 = 'b' },\n"
@@ -173,7 +164,7 @@ JOINT_LEVELS = {
     "joints-distance-hub": distance_hub,
     "joints-crossed-sliders": lambda: chain("worldAxisX = 1, worldAxisY = 0, x1 = 0.75, y1 = 0, limit = true, lowerLimit = 90, upperLimit = -90", 4, ", strength = 1e6"),
     "joints-crossed-sliders-1": lambda: chain("worldAxisX = 1, worldAxisY = 0, x1 = 0.75, y1 = 0, limit = true, lowerLimit = 1, upperLimit = -1", 4, ", strength = 1e6"),
-    "joint-self-hinge": lambda: ("world = { a = { definition = '%s', x = 30, y = -10, strength = 0 } }\n"
+    "joints-self-hinge": lambda: ("world = { a = { definition = '%s', x = 30, y = -10, strength = 0 } }\n"
                                  "joints = { j = { type = 3, end1 = 'a', end2 = 'a' } }\n" % BLOCK),
 }
 

@@ -272,7 +272,7 @@ TEST( GameLuaJointsTest, HostileLevelsOfForbiddenJointsAreNotBuilt )
 {
 	struct Case {const char* level; const char* error;};
 	const Case cases[] = {
-		{"joint-self-hinge", "Joint j joins object a to itself"},
+		{"joints-self-hinge", "Joint j joins object a to itself"},
 		{"joints-crossed-sliders", "Joint j1: the lower limit 90 lies above the upper limit -90"},
 		{"joints-crossed-sliders-1", "Joint j1: the lower limit 1 lies above the upper limit -1"},
 	};
