@@ -208,4 +208,13 @@ TEST( LuaSandboxTest, TheRunsOfOneSandboxShareItsTimeAndInstructions )
 	EXPECT_EQ( "level: stopped after more than 10000000 instructions", run(whole, first, counting + padding) );
 	EXPECT_EQ( "level: not run: the texts read before it spent the time and instructions they share", run(whole, second, "x = 1") );
 	EXPECT_EQ( 0, second.size() );
+
+	// Unless the texts after it keep their shares: each of them has its tenth.
+	lua::LuaSandbox kept( state, 10000000, 32u << 20, 600000 );
+	kept.keepSharesFor( 3 );
+	lua::LuaTable costly( state ), honestAfter( state ), last( state );
+	EXPECT_EQ( "level: stopped after more than 8000000 instructions", run(kept, costly, counting + padding) );
+	EXPECT_EQ( "(no exception)", run(kept, honestAfter, "x = 1") );
+	EXPECT_EQ( 1.f, honestAfter.getNumber("x") );
+	EXPECT_EQ( "level: stopped after more than 1000000 instructions", run(kept, last, counting) );
 }

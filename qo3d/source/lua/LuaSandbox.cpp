@@ -35,11 +35,17 @@ const long long MIN_SHARE_PERCENT = 10;
 /** A text this long or longer may spend all that is left of them. */
 const long long FULL_SHARE_BYTES = LuaSandbox::MAX_TEXT_BYTES / 2;
 
-/** The part of total (of which left is not yet spent) that a text of count bytes may spend. */
-long long shareOf( long long total, long long left, int count )
+/**
+ * The part of total (of which left is not yet spent) that a text of count bytes may
+ * spend, when textsAfter texts after it keep their shares; a text that has a share of
+ * its own (ownShare) may spend at least that.
+ */
+long long shareOf( long long total, long long left, int count, int textsAfter, bool ownShare )
 {
+	const long long least = total * MIN_SHARE_PERCENT / 100;
 	const long long bySize = total * std::min<long long>( count, FULL_SHARE_BYTES ) / FULL_SHARE_BYTES;
-	return std::min( left, std::max(total * MIN_SHARE_PERCENT / 100, bySize) );
+	const long long share = std::min( left - textsAfter * least, std::max(least, bySize) );
+	return ownShare ? std::max( least, share ) : share;
 }
 
 /** What one run may still spend; runs may nest, each with a budget of its own. */
@@ -237,8 +243,14 @@ LuaSandbox::LuaSandbox( LuaState* state, int instructionLimit, size_t memoryLimi
 	m_memoryLimit( memoryLimit ),
 	m_milliseconds( milliseconds ),
 	m_instructionsLeft( instructionLimit ),
-	m_microsecondsLeft( milliseconds * 1000LL )
+	m_microsecondsLeft( milliseconds * 1000LL ),
+	m_textsWithShares( 0 )
 {
+}
+
+void LuaSandbox::keepSharesFor( int texts )
+{
+	m_textsWithShares = std::max( 0, texts );
 }
 
 void LuaSandbox::stopWhen( std::function<bool()> stopRequested )
@@ -248,10 +260,14 @@ void LuaSandbox::stopWhen( std::function<bool()> stopRequested )
 
 void LuaSandbox::run( io::InputStream* in, int count, const lang::String& name, LuaTable* env )
 {
+	// A text refused for its size is still one of the texts that were given shares.
+	const bool ownShare = m_textsWithShares > 0;
+	if ( ownShare )
+		--m_textsWithShares;
 	if ( count > MAX_TEXT_BYTES )
 		lang::throwError( LuaException(lang::Format("{0}: text of {1} bytes is larger than {2} bytes", name, wholeNumber(count), wholeNumber(MAX_TEXT_BYTES))) );
-	const long long instructions = shareOf( m_instructionLimit, m_instructionsLeft, count );
-	const long long microseconds = shareOf( m_milliseconds * 1000LL, m_microsecondsLeft, count );
+	const long long instructions = shareOf( m_instructionLimit, m_instructionsLeft, count, m_textsWithShares, ownShare );
+	const long long microseconds = shareOf( m_milliseconds * 1000LL, m_microsecondsLeft, count, m_textsWithShares, ownShare );
 	if ( instructions <= 0 || microseconds <= 0 )
 		lang::throwError( LuaException(lang::Format("{0}: not run: the texts read before it spent the time and instructions they share", name)) );
 	const int milliseconds = static_cast<int>( (microseconds + 999) / 1000 );

@@ -43,6 +43,10 @@ class LuaState;
  * MAX_TEXT_BYTES or more. So a short costly text leaves most to the others, and an
  * honest text, which spends about ten milliseconds of processor time a hundred
  * kilobytes, has many times what it needs.
+ *
+ * When the texts to come are known (the saves of a start), each of them can be given a
+ * share of its own, the least a text may spend, which no text before it can spend: a
+ * long costly text first leaves each honest one after it its share (keepSharesFor).
  */
 class LuaSandbox
 {
@@ -68,6 +72,13 @@ public:
 	 * thread needs when its work is no longer wanted. Asked from the thread that runs.
 	 */
 	void	stopWhen( std::function<bool()> stopRequested );
+
+	/**
+	 * Sets aside a tenth of the time and of the instructions for each of the next texts
+	 * run, counting the next one: none of them spends what is set aside for those after
+	 * it, and each has at least its own tenth, whatever the texts before it spent.
+	 */
+	void	keepSharesFor( int texts );
 
 	/**
 	 * Compiles count bytes of the stream as the chunk name and runs it with env as its environment.
@@ -96,6 +107,7 @@ private:
 	int						m_milliseconds;
 	long long				m_instructionsLeft;
 	long long				m_microsecondsLeft;
+	int						m_textsWithShares;
 	std::function<bool()>	m_stopRequested;
 
 	void	spend( long long instructions, std::chrono::nanoseconds time );
