@@ -167,6 +167,24 @@ TEST( LuaSandboxTest, AStopRequestIsSeenWithinAFewInstructions )
 	EXPECT_GE( 20.f, counted.getNumber("n") );
 }
 
+TEST( LuaSandboxTest, AShortTextThatAStallStopsOnceRunsAgain )
+{
+	// The text stands for a stall that is not its own: it holds the thread the first time
+	// it runs, past its tenth of the time, and then never again.
+	const std::string stalledOnce = "if not stalled then stalled = true\n"
+		"local a = '\\0' for i = 1, 19 do a = a .. a end while true do if a < a then end end end\n"
+		"volume = 0.5\n";
+	const std::string comparing = "local a = '\\0' for i = 1, 19 do a = a .. a end while true do if a < a then end end";
+	lang::Ptr<lua::LuaState> state = new lua::LuaState;
+	lua::LuaSandbox sandbox( state, 1000000000, 32u << 20, 1000 );
+	lua::LuaTable settings( state ), costly( state );
+	EXPECT_EQ( "(no exception)", thrownMessage<lua::LuaException>( [&]() {sandbox.run(stalledOnce.data(), static_cast<int>(stalledOnce.size()), "settings", &settings);} ) );
+	EXPECT_EQ( 0.5f, settings.getNumber("volume") );
+	// A text that costs every time it runs is still stopped.
+	EXPECT_EQ( "level: stopped after running for more than 100 milliseconds",
+		thrownMessage<lua::LuaException>( [&]() {sandbox.run(comparing.data(), static_cast<int>(comparing.size()), "level", &costly);} ) );
+}
+
 TEST( LuaSandboxTest, TheRunsOfOneSandboxShareItsTimeAndInstructions )
 {
 	const std::string counting = "n = 0 while true do n = n + 1 end";

@@ -10,6 +10,7 @@
 #include <lauxlib.h>
 #include <algorithm>
 #include <exception>
+#include <vector>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -266,10 +267,45 @@ void LuaSandbox::run( io::InputStream* in, int count, const lang::String& name, 
 		--m_textsWithShares;
 	if ( count > MAX_TEXT_BYTES )
 		lang::throwError( LuaException(lang::Format("{0}: text of {1} bytes is larger than {2} bytes", name, wholeNumber(count), wholeNumber(MAX_TEXT_BYTES))) );
+
+	// The thread's clock also counts time that is not the text's: the kernel's work for
+	// the thread (pages brought back under memory pressure), or a processor that the
+	// machine's host took away while the thread ran. Such a stall is rare and does not come
+	// twice in a row, but it can pass the tenth that a short text has, and an honest save
+	// would be refused for it. So a run stopped for time runs once more from what is left,
+	// from the start of its text and into the same table: a costly text is stopped again.
+	std::vector<char> text( static_cast<size_t>(std::max(count, 0)) );
+	int got = 0;
+	for ( int piece = 0; got < count && (piece = in->read(text.data() + got, count - got)) > 0; )
+		got += piece;
+	bool stoppedForTime = false;
+	std::exception_ptr failure = runOnce( text.data(), got, name, env, ownShare, &stoppedForTime );
+	if ( failure && stoppedForTime && hasShareFor(got, ownShare) )
+		failure = runOnce( text.data(), got, name, env, ownShare, &stoppedForTime );
+	if ( failure )
+		std::rethrow_exception( failure );
+}
+
+bool LuaSandbox::hasShareFor( int count, bool ownShare ) const
+{
+	return shareOf( m_instructionLimit, m_instructionsLeft, count, m_textsWithShares, ownShare ) > 0 &&
+		shareOf( m_milliseconds * 1000LL, m_microsecondsLeft, count, m_textsWithShares, ownShare ) > 0;
+}
+
+std::exception_ptr LuaSandbox::runOnce( const char* text, int count, const lang::String& name, LuaTable* env, bool ownShare, bool* stoppedForTime )
+{
+	*stoppedForTime = false;
 	const long long instructions = shareOf( m_instructionLimit, m_instructionsLeft, count, m_textsWithShares, ownShare );
 	const long long microseconds = shareOf( m_milliseconds * 1000LL, m_microsecondsLeft, count, m_textsWithShares, ownShare );
-	if ( instructions <= 0 || microseconds <= 0 )
-		lang::throwError( LuaException(lang::Format("{0}: not run: the texts read before it spent the time and instructions they share", name)) );
+	try
+	{
+		if ( instructions <= 0 || microseconds <= 0 )
+			lang::throwError( LuaException(lang::Format("{0}: not run: the texts read before it spent the time and instructions they share", name)) );
+	}
+	catch ( const LuaException& )
+	{
+		return std::current_exception();
+	}
 	const int milliseconds = static_cast<int>( (microseconds + 999) / 1000 );
 
 	const WorkDeadline::Duration started = WorkDeadline::threadTime();
@@ -279,10 +315,11 @@ void LuaSandbox::run( io::InputStream* in, int count, const lang::String& name, 
 		// The compile and the run share one span of the thread's time.
 		WorkDeadline deadline{ std::chrono::microseconds(microseconds) };
 		Limits limits( m_state->handle(), instructions, m_memoryLimit, &deadline, &m_stopRequested );
+		io::ByteArrayInputStream in( text, count );
+		CompileLimit compileLimit( milliseconds, m_stopRequested );
 		try
 		{
-			CompileLimit compileLimit( milliseconds, m_stopRequested );
-			m_state->compileSource( in, count, name, env, &compileLimit, true );
+			m_state->compileSource( &in, count, name, env, &compileLimit, true );
 		}
 		catch ( const LuaException& )
 		{
@@ -290,13 +327,24 @@ void LuaSandbox::run( io::InputStream* in, int count, const lang::String& name, 
 				failure = std::current_exception();
 		}
 		spent = limits.budget();
+		// The compile's limit has no other end than its time and the stop request.
+		const bool compileOutOfTime = compileLimit.reached() && !(m_stopRequested && m_stopRequested());
+		*stoppedForTime = compileOutOfTime || (spent.timeSpent && !spent.stepsSpent && !spent.blockTooLarge && !spent.memorySpent && !spent.stopped);
 	}
 	spend( instructions - std::max(spent.stepsLeft, 0LL), WorkDeadline::threadTime() - started );
 	if ( failure )
-		std::rethrow_exception( failure );
+		return failure;
 	// Thrown here, with the limits gone, so building the message cannot fail on them.
-	if ( limitReached(spent) )
-		throwLimitReached( spent, name, milliseconds, instructions, m_memoryLimit );
+	try
+	{
+		if ( limitReached(spent) )
+			throwLimitReached( spent, name, milliseconds, instructions, m_memoryLimit );
+	}
+	catch ( const LuaException& )
+	{
+		return std::current_exception();
+	}
+	return nullptr;
 }
 
 void LuaSandbox::spend( long long instructions, std::chrono::nanoseconds time )

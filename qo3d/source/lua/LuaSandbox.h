@@ -6,6 +6,7 @@
 #include <lua/LuaTable.h>
 #include <lang/String.h>
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <stddef.h>
 
@@ -43,6 +44,11 @@ class LuaState;
  * MAX_TEXT_BYTES or more. So a short costly text leaves most to the others, and an
  * honest text, which spends about ten milliseconds of processor time a hundred
  * kilobytes, has many times what it needs.
+ *
+ * A run stopped for time runs once more, from its start, with a share of what is left:
+ * the thread's clock also counts stalls that are not the text's (the kernel's work for
+ * the thread, a processor the machine's host takes away), which a costly text meets
+ * every time and an honest one at most once.
  *
  * When the texts to come are known (the saves of a start), each of them can be given a
  * share of its own, the least a text may spend, which no text before it can spend: a
@@ -110,7 +116,9 @@ private:
 	int						m_textsWithShares;
 	std::function<bool()>	m_stopRequested;
 
-	void	spend( long long instructions, std::chrono::nanoseconds time );
+	void				spend( long long instructions, std::chrono::nanoseconds time );
+	bool				hasShareFor( int count, bool ownShare ) const;
+	std::exception_ptr	runOnce( const char* text, int count, const lang::String& name, LuaTable* env, bool ownShare, bool* stoppedForTime );
 };
 
 
