@@ -170,19 +170,26 @@ TEST( LuaSandboxTest, AStopRequestIsSeenWithinAFewInstructions )
 TEST( LuaSandboxTest, AShortTextThatAStallStopsOnceRunsAgain )
 {
 	// The text stands for a stall that is not its own: it holds the thread the first time
-	// it runs, past its tenth of the time, and then never again.
+	// it runs, past its tenth of the time, and then never again. Saves, which have shares
+	// of their own, are run again; a level is not.
 	const std::string stalledOnce = "if not stalled then stalled = true\n"
 		"local a = '\\0' for i = 1, 19 do a = a .. a end while true do if a < a then end end end\n"
 		"volume = 0.5\n";
 	const std::string comparing = "local a = '\\0' for i = 1, 19 do a = a .. a end while true do if a < a then end end";
 	lang::Ptr<lua::LuaState> state = new lua::LuaState;
 	lua::LuaSandbox sandbox( state, 1000000000, 32u << 20, 1000 );
+	sandbox.keepSharesFor( 2 );
 	lua::LuaTable settings( state ), costly( state );
 	EXPECT_EQ( "(no exception)", thrownMessage<lua::LuaException>( [&]() {sandbox.run(stalledOnce.data(), static_cast<int>(stalledOnce.size()), "settings", &settings);} ) );
 	EXPECT_EQ( 0.5f, settings.getNumber("volume") );
 	// A text that costs every time it runs is still stopped.
 	EXPECT_EQ( "level: stopped after running for more than 100 milliseconds",
 		thrownMessage<lua::LuaException>( [&]() {sandbox.run(comparing.data(), static_cast<int>(comparing.size()), "level", &costly);} ) );
+
+	lua::LuaSandbox levels( state, 1000000000, 32u << 20, 1000 );
+	lua::LuaTable level( state );
+	EXPECT_EQ( "level: stopped after running for more than 100 milliseconds",
+		thrownMessage<lua::LuaException>( [&]() {levels.run(stalledOnce.data(), static_cast<int>(stalledOnce.size()), "level", &level);} ) );
 }
 
 TEST( LuaSandboxTest, TheRunsOfOneSandboxShareItsTimeAndInstructions )

@@ -272,15 +272,17 @@ void LuaSandbox::run( io::InputStream* in, int count, const lang::String& name, 
 	// the thread (pages brought back under memory pressure), or a processor that the
 	// machine's host took away while the thread ran. Such a stall is rare and does not come
 	// twice in a row, but it can pass the tenth that a short text has, and an honest save
-	// would be refused for it. So a run stopped for time runs once more from what is left,
-	// from the start of its text and into the same table: a costly text is stopped again.
+	// would be refused for it and started afresh. So a text with a share of its own that is
+	// stopped for time runs once more from what is left, from the start of its text and into
+	// the same table: a costly text is stopped again. Other texts (a level, which the player
+	// can open again) are not run twice: their second run would hold the frame as long again.
 	std::vector<char> text( static_cast<size_t>(std::max(count, 0)) );
 	int got = 0;
 	for ( int piece = 0; got < count && (piece = in->read(text.data() + got, count - got)) > 0; )
 		got += piece;
 	bool stoppedForTime = false;
 	std::exception_ptr failure = runOnce( text.data(), got, name, env, ownShare, &stoppedForTime );
-	if ( failure && stoppedForTime && hasShareFor(got, ownShare) )
+	if ( failure && stoppedForTime && ownShare && hasShareFor(got, ownShare) )
 		failure = runOnce( text.data(), got, name, env, ownShare, &stoppedForTime );
 	if ( failure )
 		std::rethrow_exception( failure );

@@ -45,14 +45,13 @@ class LuaState;
  * honest text, which spends about ten milliseconds of processor time a hundred
  * kilobytes, has many times what it needs.
  *
- * A run stopped for time runs once more, from its start, with a share of what is left:
- * the thread's clock also counts stalls that are not the text's (the kernel's work for
- * the thread, a processor the machine's host takes away), which a costly text meets
- * every time and an honest one at most once.
- *
  * When the texts to come are known (the saves of a start), each of them can be given a
  * share of its own, the least a text may spend, which no text before it can spend: a
  * long costly text first leaves each honest one after it its share (keepSharesFor).
+ * Such a text, when stopped for time, runs once more from its start with a share of what
+ * is left: the thread's clock also counts stalls that are not the text's (the kernel's
+ * work for the thread, a processor the machine's host takes away), which a costly text
+ * meets every time and an honest one at most once.
  */
 class LuaSandbox
 {
@@ -82,7 +81,8 @@ public:
 	/**
 	 * Sets aside a tenth of the time and of the instructions for each of the next texts
 	 * run, counting the next one: none of them spends what is set aside for those after
-	 * it, and each has at least its own tenth, whatever the texts before it spent.
+	 * it, and each has at least its own tenth, whatever the texts before it spent; one
+	 * stopped for time runs a second time.
 	 */
 	void	keepSharesFor( int texts );
 
