@@ -1,7 +1,9 @@
 // The level download's worker reads two replies off the network, the level service's
 // answer and the level file it names, as a server sends them: status line, header and
-// body. Whatever they hold, the download must end with status 3, the level's text and a
-// copy that gives that text back, or with -1 and neither; it must never crash or hang.
+// body. Whatever they hold, the download must end with status 3 and the level's text, or
+// with -1, no text and no copy; it must never crash or hang. After 3, a copy that gives
+// the text back is kept exactly when the demo game's level check, which the game object
+// finds in its data folder, lets the game play the level.
 //
 // The input is a flags byte, the service's whole reply, a line "=====", and the level
 // server's whole reply; both are served by a loopback server of the harness, which answers
@@ -15,6 +17,7 @@
 // before the next.
 #include <ContentFile.h>
 #include <GameTestBed.h>
+#include <LevelCheckBed.h>
 #include <LoopbackServer.h>
 #include <encrypt.h>
 #include <io/ByteArrayInputStream.h>
@@ -23,6 +26,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <algorithm>
@@ -31,6 +35,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -183,6 +188,57 @@ private:
 	}
 };
 
+/**
+ * The demo game's level check, block definitions and particle effects as the game's data folder holds them,
+ * packed once by the repository's content tool under the beds' content key.
+ */
+const std::map<std::string, std::string>& packedLevelCheck()
+{
+	static const std::map<std::string, std::string> packed = []() {
+		std::map<std::string, std::string> files;
+		TempFolder folder;
+		folder.write( "gamekeys.bin", GameTestBed::keyBytes() );
+		for ( const char* name : {"levelcheck.lua", "blocks.lua", "particles.lua"} )
+		{
+			const std::string command = "python3 '" QO_GAME_CONTENT "/../tools/content.py' pack '" + folder.file( "gamekeys.bin" ) +
+				"' '" QO_GAME_CONTENT "/scripts/" + name + "' '" + folder.file( name ) + "'";
+			bool made = false;
+			files[name] = std::system( command.c_str() ) == 0 ? readFileBytes( folder.file(name), &made ) : std::string();
+			if ( !made )
+				fault( "cannot pack the game's level check" );
+		}
+		return files;
+	}();
+	return packed;
+}
+
+/** Gives the bed's game object the demo game's level check, where the game has it. */
+void addLevelCheck( GameTestBed& bed )
+{
+	mkdir( bed.folder.file("scripts").c_str(), 0700 );
+	for ( const auto& file : packedLevelCheck() )
+		bed.folder.write( "scripts/" + file.first, file.second );
+	bed.run( "scriptPath = 'scripts'" );
+}
+
+/** True when the demo game's level check, run on the harness's own interpreter, passes the text. */
+bool levelCheckPasses( const std::string& text )
+{
+	static LevelCheckBed check;
+	try
+	{
+		return check.problemOfText( text ).empty();
+	}
+	catch ( const std::exception& )
+	{
+		return false;
+	}
+	catch ( const lang::Throwable& )
+	{
+		return false;
+	}
+}
+
 /** The load status once the download has ended. */
 int outcome( GameLua* game )
 {
@@ -222,8 +278,11 @@ void checkOutcome( GameTestBed& bed, int status )
 	}
 	else if ( status == 3 )
 	{
+		const bool playable = levelCheckPasses( text );
+		if ( copied != playable )
+			fault( copied ? "a level the game's level check refuses was kept" : "a level the game would play was not kept" );
 		if ( !copied )
-			fault( "a download that succeeded kept no copy" );
+			return;
 		try
 		{
 			if ( copiedText(copy, bed.game->contentKey()) != text )
@@ -255,6 +314,7 @@ extern "C" int LLVMFuzzerTestOneInput( const uint8_t* data, size_t size )
 
 	GameTestBed bed;
 	bed.make();
+	addLevelCheck( bed );
 	if ( data[0] & 1 )
 		levelReply = withEncipheredBody( levelReply, bed.game->contentKey() );
 	ReplyServer server;

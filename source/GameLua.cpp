@@ -229,11 +229,17 @@ void GameLua::createWorld()
 
 void GameLua::loadSaveFiles()
 {
-	// The saves share one sandbox's time, so that costly ones do not add up at every start.
+	// The saves share one sandbox's time, so that costly ones do not add up at every start,
+	// and each keeps a share of its own: a costly save cannot leave the ones after it
+	// unread, and the settings it would leave unread would be written over at shutdown.
+	const struct {const char* file; const char* table;} saves[] =
+	{
+		{"highscores.lua", "highscores"}, {"settings.lua", "settings"}, {"levelStarLimits.lua", "levelStarTable"},
+	};
 	lua::LuaSandbox sandbox( luaState() );
-	setTable( "highscores", loadPersistentFile("highscores.lua", &sandbox) );
-	setTable( "settings", loadPersistentFile("settings.lua", &sandbox) );
-	setTable( "levelStarTable", loadPersistentFile("levelStarLimits.lua", &sandbox) );
+	sandbox.keepSharesFor( static_cast<int>(sizeof(saves) / sizeof(saves[0])) );
+	for ( const auto& save : saves )
+		setTable( save.table, loadPersistentFile(save.file, &sandbox) );
 }
 
 void GameLua::createServices()

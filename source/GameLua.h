@@ -322,8 +322,8 @@ public:
 
 	/**
 	 * The worker: asks the level service at address, fetches, deciphers and checks the
-	 * level, keeps the file as the application-data copy copyName and sets the load
-	 * status to 3, or to -1 on any failure.
+	 * level, keeps the file as the application-data copy copyName when the game's level
+	 * check lets the game play it, and sets the load status to 3, or to -1 on any failure.
 	 */
 	void	loadLevelFileOnline( lang::String address, lang::String copyName );
 
@@ -340,7 +340,8 @@ private:
 	lang::Array<unsigned char>	fetch( const lang::String& url, int maxBytes, Deadline deadline );
 	static lang::String			textOf( const lang::Array<unsigned char>& bytes );
 	lang::String	takeReply( const LevelServiceReply& reply );
-	static void		checkDownloadedLevel( const lang::Array<char>& text, net::CancelFlag* cancel, Deadline deadline );
+	void			readLevelCheckTexts();
+	lang::String	downloadedLevelProblem( const lang::Array<char>& text, net::CancelFlag* cancel, Deadline deadline ) const;
 	static void		keepLevelCopy( const lang::String& copyName, const lang::Array<unsigned char>& file );
 	void			setDownloadOutcome( int status );
 
@@ -353,6 +354,11 @@ private:
 	std::chrono::milliseconds	m_downloadTimeLimit = std::chrono::seconds( DOWNLOAD_SECONDS );
 	lang::Ptr<net::CancelFlag>	m_downloadCancel;
 	lang::Ptr<lang::Thread>		m_downloadThread;
+	// The game's level check (its block definitions, particle effects and script), read from the data
+	// folder on the frame thread before a worker starts; empty when the game has none.
+	lang::Array<char>			m_downloadCheckBlocks;
+	lang::Array<char>			m_downloadCheckScript;
+	lang::Array<char>			m_downloadCheckParticles;
 
 public:
 	// --- Physics objects (GameLua_physics.cpp) ---

@@ -4,6 +4,7 @@
 #include <io/ByteArrayInputStream.h>
 #include <io/IOException.h>
 #include <io/std/AppDataOutputStream.h>
+#include <io/std/FileInputStream.h>
 #include <lang/MutexLock.h>
 #include <lang/Debug.h>
 #include <lang/Exception.h>
@@ -17,6 +18,7 @@
 #include <net/HttpFileInputStream.h>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <lang/Thread.h>
 #include <net/CancelFlag.h>
@@ -105,6 +107,35 @@ lang::String uidNumberText( double value )
 	return text;
 }
 
+/** What the download's stop request asks, for the hook of the level check on the worker's interpreter. */
+thread_local const std::function<bool()>* tCheckStopRequested = nullptr;
+
+/** Every this many instructions the level check looks at the stop request. */
+const int CHECK_HOOK_STEP = 1000;
+
+void stopCheckOnRequest( lua_State* lua, lua_Debug* )
+{
+	if ( tCheckStopRequested && (*tCheckStopRequested)() )
+	{
+		lua_pushstring( lua, "stopped on request" );
+		lua_error( lua );
+	}
+}
+
+/** The text of the value on top of the stack, as the game's tostring gives a text or a number. */
+lang::String textOnTop( lua_State* lua )
+{
+	const int type = lua_type( lua, -1 );
+	if ( type == LUA_TSTRING || type == LUA_TNUMBER )
+	{
+		lua_pushvalue( lua, -1 );
+		lang::String text( lua_tostring(lua, -1) );
+		lua_pop( lua, 1 );
+		return text;
+	}
+	return lua_typename( lua, type );
+}
+
 /** A failure of the download with a message for the debug trace. */
 [[noreturn]] void fail( const lang::Format& message )
 {
@@ -154,6 +185,7 @@ void GameLua::startLevelDownload( const lang::String& date )
 	const lang::String copyName = levelCopyName( date );
 
 	stopLevelDownload();
+	readLevelCheckTexts();
 	m_downloadCancel = new net::CancelFlag;
 	DownloadClosure closure( &GameLua::loadLevelFileOnline, this, address, copyName );
 	m_downloadThread = new lang::Thread( lang::Functor(closure), true );
@@ -221,7 +253,7 @@ void GameLua::loadLevelFileOnline( lang::String address, lang::String copyName )
 		ContentFile content( in, m_contentKey, lua::LuaSandbox::MAX_TEXT_BYTES,
 			[cancel, deadline]() {return cancel->cancelled() || std::chrono::steady_clock::now() > deadline;} );
 		const lang::Array<char> text = content.text();
-		checkDownloadedLevel( text, m_downloadCancel, deadline );
+		const lang::String problem = downloadedLevelProblem( text, m_downloadCancel, deadline );
 		{
 			lang::MutexLock lock( m_downloadLock );
 			if ( m_downloadCancel->cancelled() )
@@ -230,7 +262,13 @@ void GameLua::loadLevelFileOnline( lang::String address, lang::String copyName )
 			m_checkedLevelKept = false;
 		}
 
-		keepLevelCopy( copyName, file );
+		// Every later start of the date plays the copy instead of asking the service: a
+		// level the game refuses is given to the scripts, which tell the player why, and
+		// is not kept, so that a mended one is downloaded next time.
+		if ( problem.length() == 0 )
+			keepLevelCopy( copyName, file );
+		else
+			lang::Debug::printf( "The level is not kept: %s\n", problem.c_str() );
 		setDownloadOutcome( 3 );
 	}
 	catch ( const lang::Throwable& e )
@@ -314,18 +352,84 @@ lang::String GameLua::takeReply( const LevelServiceReply& reply )
 	return m_levelUrl;
 }
 
-void GameLua::checkDownloadedLevel( const lang::Array<char>& text, net::CancelFlag* cancel, Deadline deadline )
+void GameLua::readLevelCheckTexts()
 {
-	// The same check as a level from the data folder gets, on an interpreter of this
+	m_downloadCheckBlocks.resize( 0 );
+	m_downloadCheckScript.resize( 0 );
+	m_downloadCheckParticles.resize( 0 );
+	if ( !isString("scriptPath") )
+		return;
+	const lang::String folder = getString( "scriptPath" );
+	try
+	{
+		io::FileInputStream blocks( dataFilePath(folder + "/blocks.lua") );
+		m_downloadCheckBlocks = ContentFile( blocks, m_contentKey ).text();
+		io::FileInputStream check( dataFilePath(folder + "/levelcheck.lua") );
+		m_downloadCheckScript = ContentFile( check, m_contentKey ).text();
+		io::FileInputStream particles( dataFilePath(folder + "/particles.lua") );
+		m_downloadCheckParticles = ContentFile( particles, m_contentKey ).text();
+	}
+	catch ( const lang::Throwable& e )
+	{
+		lang::Debug::printf( "The level check did not load: %s\n", e.getMessage().format().c_str() );
+		m_downloadCheckBlocks.resize( 0 );
+		m_downloadCheckScript.resize( 0 );
+		m_downloadCheckParticles.resize( 0 );
+	}
+}
+
+lang::String GameLua::downloadedLevelProblem( const lang::Array<char>& text, net::CancelFlag* cancel, Deadline deadline ) const
+{
+	// The same checks as a level from the data folder gets, on an interpreter of this
 	// thread's own: the game's interpreter belongs to the frame thread. A stop of the
-	// download ends it too, so the frame thread never waits on a compile or a run, and
-	// so does the download's deadline.
+	// download ends them too, so the frame thread never waits on a compile or a run, and
+	// so does the download's deadline. A text that does not run fails the download.
 	lang::Ptr<lua::LuaState> lua = new lua::LuaState;
-	lua::LuaTable check( lua );
+	lua::LuaTable level( lua );
 	lang::Ptr<net::CancelFlag> flag = cancel;
+	const std::function<bool()> stopRequested = [flag, deadline]() {return flag->cancelled() || std::chrono::steady_clock::now() > deadline;};
 	lua::LuaSandbox sandbox( lua );
-	sandbox.stopWhen( [flag, deadline]() {return flag->cancelled() || std::chrono::steady_clock::now() > deadline;} );
-	sandbox.run( text.begin(), text.size(), "dummy", &check );
+	sandbox.stopWhen( stopRequested );
+	sandbox.run( text.begin(), text.size(), "dummy", &level );
+
+	// Then the game's own level check, loaded as the game loads it: its block
+	// definitions and particle effects as tables, its script as an object that sees the
+	// globals as "_G".
+	if ( m_downloadCheckScript.size() == 0 )
+		return "the game's level check is not there";
+	lua_State* state = lua->handle();
+	lua::LuaStackRestore restore( state );
+	lua::LuaTable blocks( lua );
+	lua::LuaTable particles( lua );
+	lua::LuaTable check( lua );
+	try
+	{
+		lua->compile( m_downloadCheckBlocks.begin(), m_downloadCheckBlocks.size(), "blocks.lua", &blocks );
+		lua->compile( m_downloadCheckParticles.begin(), m_downloadCheckParticles.size(), "particles.lua", &particles );
+		check.setTable( "this", check );
+		check.setTable( "_G", lua->globals() );
+		lua->compile( m_downloadCheckScript.begin(), m_downloadCheckScript.size(), "levelcheck.lua", &check );
+	}
+	catch ( const lang::Throwable& e )
+	{
+		return lang::Format( "the game's level check did not load: {0}", e.getMessage().format() ).format();
+	}
+	check.pushMember( "levelProblem" );
+	if ( !lua_isfunction(state, -1) )
+		return "the game's level check has no levelProblem";
+	lua::LuaState::pushTable( state, &level );
+	lua::LuaState::pushTable( state, &blocks );
+	lua::LuaState::pushTable( state, &particles );
+	lua_getfield( state, -1, "particles" );
+	lua_remove( state, -2 );
+	tCheckStopRequested = &stopRequested;
+	lua_sethook( state, stopCheckOnRequest, LUA_MASKCOUNT, CHECK_HOOK_STEP );
+	const int status = lua_pcall( state, 3, 1, 0 );
+	lua_sethook( state, nullptr, 0, 0 );
+	tCheckStopRequested = nullptr;
+	if ( status != 0 )
+		return lang::Format( "the level check failed: {0}", textOnTop(state) ).format();
+	return lua_isnil( state, -1 ) ? lang::String() : textOnTop( state );
 }
 
 void GameLua::keepLevelCopy( const lang::String& copyName, const lang::Array<unsigned char>& file )

@@ -9,7 +9,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf 'theme = "forest"\nworld = {\n    b1 = {x = 1, y = 2, angle = 0.5, name = "b1"},\n}\n' >"$work/level.lua"
 printf 'x = math.sin(1)\n' >"$work/calls.lua"
+# a level the demo game's level check passes, so the copy is kept (the one above it refuses)
+mkdir "$work/playable"
+printf 'theme = "meadow"\nworld = {\n    b1 = {definition = "wood_1x1", x = 35, y = -0.65},\n}\n' >"$work/playable/level.lua"
 (cd "$work" && 7z a -t7z -m0=lzma -bd -bso0 -bsp0 level.7z level.lua &&
+  (cd playable && 7z a -t7z -m0=lzma -bd -bso0 -bsp0 ../playable.7z level.lua) &&
   7z a -t7z -m0=copy -mhc=off -bd -bso0 -bsp0 plain.7z level.lua &&
   7z a -t7z -m0=lzma -bd -bso0 -bsp0 calls.7z calls.lua)
 
@@ -22,6 +26,7 @@ seed() { # name, flags byte (octal), service reply, level header lines, level fi
   { printf "\\$2"; printf '%s' "$3"; printf '%s' "$SEP"; reply '200 OK' "$4" ''; cat "$5"; } >"$out/$1"
 }
 seed good 001 "$(reply '200 OK' 'Content-Length: LENGTH\r\n' "$GOOD")" 'Content-Length: LENGTH\r\n' "$work/level.7z"
+seed playable 001 "$(reply '200 OK' 'Content-Length: LENGTH\r\n' "$GOOD")" 'Content-Length: LENGTH\r\n' "$work/playable.7z"
 seed no-lengths 001 "$(reply '200 OK' '' "$GOOD")" '' "$work/level.7z"
 seed plain-header 001 "$(reply '200 OK' 'Content-Length: LENGTH\r\n' "$GOOD")" 'Content-Length: LENGTH\r\n' "$work/plain.7z"
 seed level-that-calls 001 "$(reply '200 OK' 'Content-Length: LENGTH\r\n' "$GOOD")" '' "$work/calls.7z"

@@ -167,6 +167,31 @@ TEST( LuaSandboxTest, AStopRequestIsSeenWithinAFewInstructions )
 	EXPECT_GE( 20.f, counted.getNumber("n") );
 }
 
+TEST( LuaSandboxTest, AShortTextThatAStallStopsOnceRunsAgain )
+{
+	// The text stands for a stall that is not its own: it holds the thread the first time
+	// it runs, past its tenth of the time, and then never again. Saves, which have shares
+	// of their own, are run again; a level is not.
+	const std::string stalledOnce = "if not stalled then stalled = true\n"
+		"local a = '\\0' for i = 1, 19 do a = a .. a end while true do if a < a then end end end\n"
+		"volume = 0.5\n";
+	const std::string comparing = "local a = '\\0' for i = 1, 19 do a = a .. a end while true do if a < a then end end";
+	lang::Ptr<lua::LuaState> state = new lua::LuaState;
+	lua::LuaSandbox sandbox( state, 1000000000, 32u << 20, 1000 );
+	sandbox.keepSharesFor( 2 );
+	lua::LuaTable settings( state ), costly( state );
+	EXPECT_EQ( "(no exception)", thrownMessage<lua::LuaException>( [&]() {sandbox.run(stalledOnce.data(), static_cast<int>(stalledOnce.size()), "settings", &settings);} ) );
+	EXPECT_EQ( 0.5f, settings.getNumber("volume") );
+	// A text that costs every time it runs is still stopped.
+	EXPECT_EQ( "level: stopped after running for more than 100 milliseconds",
+		thrownMessage<lua::LuaException>( [&]() {sandbox.run(comparing.data(), static_cast<int>(comparing.size()), "level", &costly);} ) );
+
+	lua::LuaSandbox levels( state, 1000000000, 32u << 20, 1000 );
+	lua::LuaTable level( state );
+	EXPECT_EQ( "level: stopped after running for more than 100 milliseconds",
+		thrownMessage<lua::LuaException>( [&]() {levels.run(stalledOnce.data(), static_cast<int>(stalledOnce.size()), "level", &level);} ) );
+}
+
 TEST( LuaSandboxTest, TheRunsOfOneSandboxShareItsTimeAndInstructions )
 {
 	const std::string counting = "n = 0 while true do n = n + 1 end";
@@ -208,4 +233,13 @@ TEST( LuaSandboxTest, TheRunsOfOneSandboxShareItsTimeAndInstructions )
 	EXPECT_EQ( "level: stopped after more than 10000000 instructions", run(whole, first, counting + padding) );
 	EXPECT_EQ( "level: not run: the texts read before it spent the time and instructions they share", run(whole, second, "x = 1") );
 	EXPECT_EQ( 0, second.size() );
+
+	// Unless the texts after it keep their shares: each of them has its tenth.
+	lua::LuaSandbox kept( state, 10000000, 32u << 20, 600000 );
+	kept.keepSharesFor( 3 );
+	lua::LuaTable costly( state ), honestAfter( state ), last( state );
+	EXPECT_EQ( "level: stopped after more than 8000000 instructions", run(kept, costly, counting + padding) );
+	EXPECT_EQ( "(no exception)", run(kept, honestAfter, "x = 1") );
+	EXPECT_EQ( 1.f, honestAfter.getNumber("x") );
+	EXPECT_EQ( "level: stopped after more than 1000000 instructions", run(kept, last, counting) );
 }

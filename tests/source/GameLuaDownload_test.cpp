@@ -1,4 +1,5 @@
 #include "ContentTestBed.h"
+#include "CostlyTexts.h"
 #include "LoopbackServer.h"
 #include "SilentResolver.h"
 #include "TempFolder.h"
@@ -12,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <stdexcept>
+#include <sys/stat.h>
 
 
 // The level download: the query, the level service's reply, the level file, the
@@ -22,7 +25,7 @@ namespace
 {
 
 
-const char* const GOOD_LEVEL = "theme = 'forest'\nworld = { b1 = { x = 1, y = 2 } }\n";
+const char* const GOOD_LEVEL = "theme = 'meadow'\nworld = { b1 = { definition = 'wood_1x1', x = 35, y = -0.65 } }\n";
 const char* const DATE = "2026-05-01";
 /** Where the level of DATE is kept once downloaded. */
 const std::string COPY = std::string( "levels/" ) + DATE + ".lua";
@@ -97,11 +100,37 @@ private:
 	LoopbackServer	m_server;
 };
 
-/** A game object whose level is found nowhere locally, so that "loadLevelFile" downloads it. */
+/**
+ * A game object whose level is found nowhere locally, so that "loadLevelFile" downloads it,
+ * with the demo game's level check and block definitions in its data folder, packed as the
+ * game's content build packs them.
+ */
 class DownloadBed :
 	public ContentTestBed
 {
 public:
+	explicit DownloadBed( bool withLevelCheck = true )
+	{
+		if ( !withLevelCheck )
+			return;
+		mkdir( folder.file("scripts").c_str(), 0700 );
+		for ( const char* name : {"levelcheck.lua", "blocks.lua", "particles.lua"} )
+		{
+			static std::map<std::string, std::string> packed;
+			const std::string file = std::string( "scripts/" ) + name;
+			if ( packed.count(name) == 0 )
+			{
+				bool opened = false;
+				pack( file, readFileBytes(std::string(QO_GAME_CONTENT) + "/" + file, &opened) );
+				if ( !opened )
+					throw std::runtime_error( "the demo game's " + file + " is not there" );
+				packed[name] = read( file );
+			}
+			folder.write( file, packed[name] );
+		}
+		run( "scriptPath = 'scripts'" );
+	}
+
 	/** The content file of a level text, as the level service serves it; every bed has the same keys. */
 	std::string levelFile( const std::string& text )
 	{
@@ -336,6 +365,35 @@ TEST( GameLuaDownloadTest, HostileLevelsAreCheckedLikeLocalOnes )
 		EXPECT_EQ( -1, bed.outcome() ) << text;
 		EXPECT_EQ( "", bed.text(bed.game->levelText()) ) << text;
 		EXPECT_FALSE( bed.exists(COPY) ) << text;
+	}
+}
+
+TEST( GameLuaDownloadTest, ALevelIsKeptOnlyWhenTheGameWouldPlayIt )
+{
+	// A level the game's level check refuses still reaches the scripts, which say why, but
+	// later starts of the date must not find it instead of asking the service again.
+	// The weather rows: the check judges an effect by the game's own particle table.
+	const std::string snow = std::string( GOOD_LEVEL ) + "weather = { effect = 'snow', rate = 12 }\n";
+	const std::string rain = std::string( GOOD_LEVEL ) + "weather = { effect = 'rain', rate = 12 }\n";
+	struct Case { const char* name; bool withLevelCheck; const char* text; bool kept; };
+	const Case cases[] =
+	{
+		{"a level the game plays", true, GOOD_LEVEL, true},
+		{"a level of the game's snow", true, snow.c_str(), true},
+		{"a level of rain the game lacks", true, rain.c_str(), false},
+		{"a level the level check refuses", true, nullptr, false},
+		{"a game without its level check", false, GOOD_LEVEL, false},
+	};
+	for ( const Case& c : cases )
+	{
+		DownloadBed bed( c.withLevelCheck );
+		const std::string text = c.text ? std::string( c.text ) : costlyText( bed.folder, "crowded-level" );
+		HttpServer level( httpReply(bed.levelFile(text)) );
+		HttpServer service( httpReply("url," + level.url("/l.bin") + ",error,0") );
+		bed.start( service.url("/q?") );
+		EXPECT_EQ( 3, bed.outcome() ) << c.name;
+		EXPECT_EQ( text, bed.text(bed.game->levelText()) ) << c.name;
+		EXPECT_EQ( c.kept, bed.exists(COPY) ) << c.name;
 	}
 }
 

@@ -128,6 +128,31 @@ TEST( GameLuaFilesTest, TheSavesOfOneStartShareOneBudget )
 	EXPECT_LE( 4 * rounds, double(lua::LuaSandbox::DEFAULT_INSTRUCTION_LIMIT) );
 }
 
+TEST( GameLuaFilesTest, ALongCostlySaveLeavesTheSavesAfterItAndTheNextStartTheirSettings )
+{
+	// A cheap endless loop behind a comment long enough to be given all that the saves
+	// share: the honest saves after it still read, and so does the next start.
+	ContentTestBed bed;
+	bed.writeSaveFile( "highscores.lua", costlyText(bed.folder, "padded-loop-save") );
+	bed.writeSaveFile( "settings.lua", "volume = 0.5\naudioEnabled = false\n" );
+	bed.writeSaveFile( "levelStarLimits.lua", "level1 = {1000, 2000, 3000}\n" );
+	// the bed's first game, which read no settings, writes none as it goes
+	bed.run( "settings = nil" );
+	bed.make();
+
+	EXPECT_TRUE( bed.exists("highscores.lua.unreadable") );
+	EXPECT_FALSE( bed.exists("settings.lua.unreadable") );
+	EXPECT_FALSE( bed.exists("levelStarLimits.lua.unreadable") );
+	EXPECT_EQ( 0.5f, bed.game->getTable("settings").getNumber("volume") );
+	EXPECT_EQ( 3000.f, bed.game->getTable("levelStarTable").getTable("level1").getNumber(3) );
+
+	bed.game = nullptr;
+	bed.make();
+	EXPECT_EQ( 0.5f, bed.game->getTable("settings").getNumber("volume") );
+	EXPECT_FALSE( bed.game->getTable("settings").getBoolean("audioEnabled") );
+	EXPECT_EQ( 3000.f, bed.game->getTable("levelStarTable").getTable("level1").getNumber(3) );
+}
+
 TEST( GameLuaFilesTest, AnHonestSaveAtTheSizeLimitReadsOnABusyMachine )
 {
 	ContentTestBed bed;

@@ -10,6 +10,7 @@
 #include <lauxlib.h>
 #include <algorithm>
 #include <exception>
+#include <vector>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -35,11 +36,17 @@ const long long MIN_SHARE_PERCENT = 10;
 /** A text this long or longer may spend all that is left of them. */
 const long long FULL_SHARE_BYTES = LuaSandbox::MAX_TEXT_BYTES / 2;
 
-/** The part of total (of which left is not yet spent) that a text of count bytes may spend. */
-long long shareOf( long long total, long long left, int count )
+/**
+ * The part of total (of which left is not yet spent) that a text of count bytes may
+ * spend, when textsAfter texts after it keep their shares; a text that has a share of
+ * its own (ownShare) may spend at least that.
+ */
+long long shareOf( long long total, long long left, int count, int textsAfter, bool ownShare )
 {
+	const long long least = total * MIN_SHARE_PERCENT / 100;
 	const long long bySize = total * std::min<long long>( count, FULL_SHARE_BYTES ) / FULL_SHARE_BYTES;
-	return std::min( left, std::max(total * MIN_SHARE_PERCENT / 100, bySize) );
+	const long long share = std::min( left - textsAfter * least, std::max(least, bySize) );
+	return ownShare ? std::max( least, share ) : share;
 }
 
 /** What one run may still spend; runs may nest, each with a budget of its own. */
@@ -237,8 +244,14 @@ LuaSandbox::LuaSandbox( LuaState* state, int instructionLimit, size_t memoryLimi
 	m_memoryLimit( memoryLimit ),
 	m_milliseconds( milliseconds ),
 	m_instructionsLeft( instructionLimit ),
-	m_microsecondsLeft( milliseconds * 1000LL )
+	m_microsecondsLeft( milliseconds * 1000LL ),
+	m_textsWithShares( 0 )
 {
+}
+
+void LuaSandbox::keepSharesFor( int texts )
+{
+	m_textsWithShares = std::max( 0, texts );
 }
 
 void LuaSandbox::stopWhen( std::function<bool()> stopRequested )
@@ -248,12 +261,53 @@ void LuaSandbox::stopWhen( std::function<bool()> stopRequested )
 
 void LuaSandbox::run( io::InputStream* in, int count, const lang::String& name, LuaTable* env )
 {
+	// A text refused for its size is still one of the texts that were given shares.
+	const bool ownShare = m_textsWithShares > 0;
+	if ( ownShare )
+		--m_textsWithShares;
 	if ( count > MAX_TEXT_BYTES )
 		lang::throwError( LuaException(lang::Format("{0}: text of {1} bytes is larger than {2} bytes", name, wholeNumber(count), wholeNumber(MAX_TEXT_BYTES))) );
-	const long long instructions = shareOf( m_instructionLimit, m_instructionsLeft, count );
-	const long long microseconds = shareOf( m_milliseconds * 1000LL, m_microsecondsLeft, count );
-	if ( instructions <= 0 || microseconds <= 0 )
-		lang::throwError( LuaException(lang::Format("{0}: not run: the texts read before it spent the time and instructions they share", name)) );
+
+	// The thread's clock also counts time that is not the text's: the kernel's work for
+	// the thread (pages brought back under memory pressure), or a processor that the
+	// machine's host took away while the thread ran. Such a stall is rare and does not come
+	// twice in a row, but it can pass the tenth that a short text has, and an honest save
+	// would be refused for it and started afresh. So a text with a share of its own that is
+	// stopped for time runs once more from what is left, from the start of its text and into
+	// the same table: a costly text is stopped again. Other texts (a level, which the player
+	// can open again) are not run twice: their second run would hold the frame as long again.
+	std::vector<char> text( static_cast<size_t>(std::max(count, 0)) );
+	int got = 0;
+	for ( int piece = 0; got < count && (piece = in->read(text.data() + got, count - got)) > 0; )
+		got += piece;
+	bool stoppedForTime = false;
+	std::exception_ptr failure = runOnce( text.data(), got, name, env, ownShare, &stoppedForTime );
+	if ( failure && stoppedForTime && ownShare && hasShareFor(got, ownShare) )
+		failure = runOnce( text.data(), got, name, env, ownShare, &stoppedForTime );
+	if ( failure )
+		std::rethrow_exception( failure );
+}
+
+bool LuaSandbox::hasShareFor( int count, bool ownShare ) const
+{
+	return shareOf( m_instructionLimit, m_instructionsLeft, count, m_textsWithShares, ownShare ) > 0 &&
+		shareOf( m_milliseconds * 1000LL, m_microsecondsLeft, count, m_textsWithShares, ownShare ) > 0;
+}
+
+std::exception_ptr LuaSandbox::runOnce( const char* text, int count, const lang::String& name, LuaTable* env, bool ownShare, bool* stoppedForTime )
+{
+	*stoppedForTime = false;
+	const long long instructions = shareOf( m_instructionLimit, m_instructionsLeft, count, m_textsWithShares, ownShare );
+	const long long microseconds = shareOf( m_milliseconds * 1000LL, m_microsecondsLeft, count, m_textsWithShares, ownShare );
+	try
+	{
+		if ( instructions <= 0 || microseconds <= 0 )
+			lang::throwError( LuaException(lang::Format("{0}: not run: the texts read before it spent the time and instructions they share", name)) );
+	}
+	catch ( const LuaException& )
+	{
+		return std::current_exception();
+	}
 	const int milliseconds = static_cast<int>( (microseconds + 999) / 1000 );
 
 	const WorkDeadline::Duration started = WorkDeadline::threadTime();
@@ -263,10 +317,11 @@ void LuaSandbox::run( io::InputStream* in, int count, const lang::String& name, 
 		// The compile and the run share one span of the thread's time.
 		WorkDeadline deadline{ std::chrono::microseconds(microseconds) };
 		Limits limits( m_state->handle(), instructions, m_memoryLimit, &deadline, &m_stopRequested );
+		io::ByteArrayInputStream in( text, count );
+		CompileLimit compileLimit( milliseconds, m_stopRequested );
 		try
 		{
-			CompileLimit compileLimit( milliseconds, m_stopRequested );
-			m_state->compileSource( in, count, name, env, &compileLimit, true );
+			m_state->compileSource( &in, count, name, env, &compileLimit, true );
 		}
 		catch ( const LuaException& )
 		{
@@ -274,13 +329,24 @@ void LuaSandbox::run( io::InputStream* in, int count, const lang::String& name, 
 				failure = std::current_exception();
 		}
 		spent = limits.budget();
+		// The compile's limit has no other end than its time and the stop request.
+		const bool compileOutOfTime = compileLimit.reached() && !(m_stopRequested && m_stopRequested());
+		*stoppedForTime = compileOutOfTime || (spent.timeSpent && !spent.stepsSpent && !spent.blockTooLarge && !spent.memorySpent && !spent.stopped);
 	}
 	spend( instructions - std::max(spent.stepsLeft, 0LL), WorkDeadline::threadTime() - started );
 	if ( failure )
-		std::rethrow_exception( failure );
+		return failure;
 	// Thrown here, with the limits gone, so building the message cannot fail on them.
-	if ( limitReached(spent) )
-		throwLimitReached( spent, name, milliseconds, instructions, m_memoryLimit );
+	try
+	{
+		if ( limitReached(spent) )
+			throwLimitReached( spent, name, milliseconds, instructions, m_memoryLimit );
+	}
+	catch ( const LuaException& )
+	{
+		return std::current_exception();
+	}
+	return nullptr;
 }
 
 void LuaSandbox::spend( long long instructions, std::chrono::nanoseconds time )

@@ -6,6 +6,7 @@
 #include <lua/LuaTable.h>
 #include <lang/String.h>
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <stddef.h>
 
@@ -43,6 +44,14 @@ class LuaState;
  * MAX_TEXT_BYTES or more. So a short costly text leaves most to the others, and an
  * honest text, which spends about ten milliseconds of processor time a hundred
  * kilobytes, has many times what it needs.
+ *
+ * When the texts to come are known (the saves of a start), each of them can be given a
+ * share of its own, the least a text may spend, which no text before it can spend: a
+ * long costly text first leaves each honest one after it its share (keepSharesFor).
+ * Such a text, when stopped for time, runs once more from its start with a share of what
+ * is left: the thread's clock also counts stalls that are not the text's (the kernel's
+ * work for the thread, a processor the machine's host takes away), which a costly text
+ * meets every time and an honest one at most once.
  */
 class LuaSandbox
 {
@@ -68,6 +77,14 @@ public:
 	 * thread needs when its work is no longer wanted. Asked from the thread that runs.
 	 */
 	void	stopWhen( std::function<bool()> stopRequested );
+
+	/**
+	 * Sets aside a tenth of the time and of the instructions for each of the next texts
+	 * run, counting the next one: none of them spends what is set aside for those after
+	 * it, and each has at least its own tenth, whatever the texts before it spent; one
+	 * stopped for time runs a second time.
+	 */
+	void	keepSharesFor( int texts );
 
 	/**
 	 * Compiles count bytes of the stream as the chunk name and runs it with env as its environment.
@@ -96,9 +113,12 @@ private:
 	int						m_milliseconds;
 	long long				m_instructionsLeft;
 	long long				m_microsecondsLeft;
+	int						m_textsWithShares;
 	std::function<bool()>	m_stopRequested;
 
-	void	spend( long long instructions, std::chrono::nanoseconds time );
+	void				spend( long long instructions, std::chrono::nanoseconds time );
+	bool				hasShareFor( int count, bool ownShare ) const;
+	std::exception_ptr	runOnce( const char* text, int count, const lang::String& name, LuaTable* env, bool ownShare, bool* stoppedForTime );
 };
 
 
