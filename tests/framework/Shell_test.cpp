@@ -1253,6 +1253,8 @@ struct TightScreen
 	int			width, height;
 };
 
+void PrintTo( const TightScreen& screen, std::ostream* out )	{*out << screen.name;}
+
 class WindowPlacementTest :
 	public ShellTest,
 	public ::testing::WithParamInterface<TightScreen>
@@ -1305,6 +1307,8 @@ struct ManagerPace
 	/** How long the manager stands still once the request was made, as on a machine too busy to run it. */
 	int			stallSeconds;
 };
+
+void PrintTo( const ManagerPace& pace, std::ostream* out )	{*out << pace.name;}
 
 class WindowSizeTest :
 	public ShellTest,
@@ -1375,6 +1379,8 @@ struct BrokenFrame
 	/** As the property holds them: left, right, top, bottom. */
 	unsigned long	edges[4];
 };
+
+void PrintTo( const BrokenFrame& frame, std::ostream* out )	{*out << frame.name;}
 
 class BrokenFrameTest :
 	public ShellTest,
@@ -1449,60 +1455,56 @@ TEST_F( ShellTest, AFailedStartOnADisplayShowsItsReasonInAMessageBox )
 			IgnoredXErrors ignoredErrors;
 			std::atomic<bool> ended{ false };
 			std::atomic<bool> shown{ false };
-			// notes where the box stands and closes it, as its window system's close button would
+			// watching from before the shell starts, so that no window is mapped unseen
+			Display* display = XOpenDisplay( server.display().c_str() );
+			ASSERT_NE( nullptr, display );
+			XSelectInput( display, DefaultRootWindow(display), SubstructureNotifyMask );
+			XSync( display, False );
+			// once the box is mapped where it stands, notes that place and closes the box, as its
+			// window system's close button would
 			std::thread closer( [&]() {
-				Display* display = XOpenDisplay( server.display().c_str() );
-				if ( !display )
-					return;
 				const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds( 90 );
-				while ( !shown && !ended && std::chrono::steady_clock::now() < deadline )
+				XEvent event;
+				while ( !shown && nextEvent(display, &event, deadline, ended) )
 				{
-					Window root = 0;
-					Window parent = 0;
-					Window* children = nullptr;
-					unsigned count = 0;
-					XQueryTree( display, DefaultRootWindow(display), &root, &parent, &children, &count );
-					for ( unsigned i = 0 ; i < count && !shown ; ++i )
-					{
-						// the box is titled with the program; the game's own window, with the game
-						Atom type = 0;
-						int format = 0;
-						unsigned long items = 0;
-						unsigned long left = 0;
-						unsigned char* name = nullptr;
-						if ( XGetWindowProperty(display, children[i], XA_WM_NAME, 0, 64, False, AnyPropertyType,
-							&type, &format, &items, &left, &name) != Success || !name )
-							continue;
-						const bool isBox = std::string( reinterpret_cast<char*>(name), items ) == "shell-test";
+					if ( event.type != MapNotify )
+						continue;
+					const Window mapped = event.xmap.window;
+					// the box is titled with the program; the game's own window, with the game
+					Atom type = 0;
+					int format = 0;
+					unsigned long items = 0;
+					unsigned long left = 0;
+					unsigned char* name = nullptr;
+					const bool named = XGetWindowProperty( display, mapped, XA_WM_NAME, 0, 64, False, AnyPropertyType,
+						&type, &format, &items, &left, &name ) == Success && name;
+					const bool isBox = named && std::string( reinterpret_cast<char*>(name), items ) == "shell-test";
+					if ( name )
 						XFree( name );
-						XWindowAttributes attributes = {};
-						if ( !isBox || !XGetWindowAttributes(display, children[i], &attributes) )
-							continue;
-						box[0] = attributes.x;
-						box[1] = attributes.y;
-						box[2] = attributes.width + 2 * attributes.border_width;
-						box[3] = attributes.height + 2 * attributes.border_width;
-						XClientMessageEvent close = {};
-						close.type = ClientMessage;
-						close.window = children[i];
-						close.message_type = XInternAtom( display, "WM_PROTOCOLS", False );
-						close.format = 32;
-						close.data.l[0] = long( XInternAtom(display, "WM_DELETE_WINDOW", False) );
-						XSendEvent( display, children[i], False, NoEventMask, reinterpret_cast<XEvent*>(&close) );
-						XFlush( display );
-						shown = true;
-					}
-					if ( children )
-						XFree( children );
-					std::this_thread::sleep_for( std::chrono::milliseconds(20) );
+					XWindowAttributes attributes = {};
+					if ( !isBox || !XGetWindowAttributes(display, mapped, &attributes) )
+						continue;
+					box[0] = attributes.x;
+					box[1] = attributes.y;
+					box[2] = attributes.width + 2 * attributes.border_width;
+					box[3] = attributes.height + 2 * attributes.border_width;
+					XClientMessageEvent close = {};
+					close.type = ClientMessage;
+					close.window = mapped;
+					close.message_type = XInternAtom( display, "WM_PROTOCOLS", False );
+					close.format = 32;
+					close.data.l[0] = long( XInternAtom(display, "WM_DELETE_WINDOW", False) );
+					XSendEvent( display, mapped, False, NoEventMask, reinterpret_cast<XEvent*>(&close) );
+					XFlush( display );
+					shown = true;
 				}
-				XCloseDisplay( display );
 			} );
 			::testing::internal::CaptureStderr();
 			const int status = runInWindow( server, {} );
 			const std::string errors = ::testing::internal::GetCapturedStderr();
 			ended = true;
 			closer.join();
+			XCloseDisplay( display );
 
 			EXPECT_EQ( 1, status );
 			ASSERT_TRUE( shown ) << "no message box titled with the program";
