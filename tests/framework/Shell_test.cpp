@@ -16,6 +16,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <poll.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -100,6 +102,8 @@ struct Probe
 	 */
 	bool		quitOnceFilled = false;
 	static constexpr double FILLED_WATCH_SECONDS = 2.0;
+	/** The frame's edges the window manager told then: top, left, bottom, right. */
+	int			borders[4] = { 0, 0, 0, 0 };
 	/** The window's own id at the X server, noted on the first frame. */
 	unsigned long	xWindow = 0;
 	/** Why a start that fails fails. */
@@ -276,6 +280,8 @@ public:
 		int width = 0;
 		int height = 0;
 		SDL_GetWindowSize( shown, &width, &height );
+		const int borders[4] = { top, left, bottom, right };
+		std::copy( borders, borders + 4, probe.borders );
 		return width + left + right >= usable.w - 1 || height + top + bottom >= usable.h - 1;
 	}
 
@@ -804,6 +810,26 @@ namespace
 {
 
 
+/**
+ * The next event of the connection: true with it, false once the deadline passed or the
+ * stop was asked for first. Waits on the connection, looking at the stop now and then.
+ */
+bool nextEvent( Display* display, XEvent* event, std::chrono::steady_clock::time_point deadline,
+	const std::atomic<bool>& stop )
+{
+	while ( XPending(display) == 0 )
+	{
+		const auto left = std::chrono::duration_cast<std::chrono::milliseconds>( deadline - std::chrono::steady_clock::now() );
+		if ( stop || left.count() <= 0 )
+			return false;
+		pollfd connection = { ConnectionNumber(display), POLLIN, 0 };
+		poll( &connection, 1, int(std::min<long long>(left.count(), 50)) );
+	}
+	XNextEvent( display, event );
+	return true;
+}
+
+
 /** A window manager on the server's display that frames windows as a desktop's does; it ends when it goes. */
 class WindowManager
 {
@@ -828,79 +854,93 @@ public:
 		if ( m_pid <= 0 )
 			return;
 		kill( m_pid, SIGTERM );
+		// a stalled manager takes the signal once it goes on
+		kill( m_pid, SIGCONT );
 		int status;
 		waitpid( m_pid, &status, 0 );
 	}
 
-	/** Waits until the manager has taken the display: true when it did within a minute. */
+	/** Stops the manager where it is, as a machine too busy to run it would. */
+	void stall()	{kill( m_pid, SIGSTOP );}
+
+	/** Lets a stalled manager go on. */
+	void resume()	{kill( m_pid, SIGCONT );}
+
+	/**
+	 * Waits until the manager has taken the display and answers a window's request: true
+	 * when it did within a minute. One stalled before then may leave a request unread.
+	 */
 	bool managing() const
 	{
 		Display* display = XOpenDisplay( m_display.c_str() );
 		if ( !display )
 			return false;
+		const Window root = DefaultRootWindow( display );
 		const Atom check = XInternAtom( display, "_NET_SUPPORTING_WM_CHECK", False );
 		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds( 60 );
-		bool found = false;
-		while ( !found && std::chrono::steady_clock::now() < deadline )
-		{
-			Atom type = 0;
-			int format = 0;
-			unsigned long items = 0;
-			unsigned long left = 0;
-			unsigned char* data = nullptr;
-			found = XGetWindowProperty( display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
-				&type, &format, &items, &left, &data ) == Success && items > 0;
-			if ( data )
-				XFree( data );
-			if ( !found )
-				std::this_thread::sleep_for( std::chrono::milliseconds(50) );
-		}
+		XSelectInput( display, root, PropertyChangeMask );
+		XEvent event;
+		bool found = hasProperty( display, root, check );
+		while ( !found && nextEvent(display, &event, deadline, sm_never) )
+			found = event.type == PropertyNotify && hasProperty( display, root, check );
+		const bool answers = found && answersFrameRequest( display, deadline );
 		XCloseDisplay( display );
-		return found;
+		return answers;
 	}
-
 	WindowManager( const WindowManager& ) = delete;
 	WindowManager& operator=( const WindowManager& ) = delete;
 
 private:
+	static const std::atomic<bool>	sm_never;
+
 	std::string	m_display;
 	pid_t		m_pid = -1;
+
+	static bool hasProperty( Display* display, Window window, Atom property )
+	{
+		Atom type = 0;
+		int format = 0;
+		unsigned long items = 0;
+		unsigned long left = 0;
+		unsigned char* data = nullptr;
+		const bool found = XGetWindowProperty( display, window, property, 0, 1, False, AnyPropertyType,
+			&type, &format, &items, &left, &data ) == Success && items > 0;
+		if ( data )
+			XFree( data );
+		return found;
+	}
+
+	// Asks the frame of a window of its own, as the shell does, and waits for the answer. A
+	// manager still starting drops the request: it is made again each second until answered.
+	static bool answersFrameRequest( Display* display, std::chrono::steady_clock::time_point deadline )
+	{
+		const Window window = XCreateSimpleWindow( display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0 );
+		const Atom extents = XInternAtom( display, "_NET_FRAME_EXTENTS", False );
+		XSelectInput( display, window, PropertyChangeMask );
+		XEvent request = {};
+		request.xclient.type = ClientMessage;
+		request.xclient.window = window;
+		request.xclient.message_type = XInternAtom( display, "_NET_REQUEST_FRAME_EXTENTS", False );
+		request.xclient.format = 32;
+		bool answered = false;
+		while ( !answered && std::chrono::steady_clock::now() < deadline )
+		{
+			XSendEvent( display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &request );
+			const auto again = std::min( deadline, std::chrono::steady_clock::now() + std::chrono::seconds(1) );
+			XEvent event;
+			while ( !answered && nextEvent(display, &event, again, sm_never) )
+				answered = event.type == PropertyNotify && event.xproperty.window == window && event.xproperty.atom == extents;
+		}
+		XDestroyWindow( display, window );
+		return answered;
+	}
 };
+
+const std::atomic<bool> WindowManager::sm_never{ false };
 
 
 } // namespace
 
-
-// A window manager frames the window only after it was made; the window is fitted to the
-// room the real frame leaves once the manager tells it: on a screen as high as the window,
-// and on a lower one, the whole frame ends up on the screen.
-TEST_F( ShellTest, TheWindowManagersFrameStaysOnTheScreen )
-{
-	struct Case { const char* screen; int width, height; };
-	const Case cases[] = {
-		{ "1366x768x24", 1366, 768 },
-		{ "1024x600x24", 1024, 600 },
-	};
-	for ( const Case& c : cases )
-	{
-		SCOPED_TRACE( c.screen );
-		probe = Probe();
-		freshGLState();
-		XvfbServer server( c.screen );
-		WindowManager manager( server.display() );
-		ASSERT_TRUE( manager.managing() ) << "openbox did not start";
-		probe.quitOnceFramedOn[0] = c.width;
-		probe.quitOnceFramedOn[1] = c.height;
-		EXPECT_EQ( 0, runInWindow(server, {}) ) << "the frame never stood wholly on the screen: it was at "
-			<< probe.frame[0] << "," << probe.frame[1] << ", " << probe.frame[2] << "x" << probe.frame[3];
-
-		const int frameHeight = probe.frame[3] - probe.windowHeight;
-		EXPECT_GT( frameHeight, 0 ) << "framed";
-		EXPECT_GE( probe.windowHeight, c.height - frameHeight - 1 ) << "the window is made no smaller than it must";
-		EXPECT_NEAR( 4.0 / 3.0, double(probe.windowWidth) / probe.windowHeight, 0.01 );
-		EXPECT_EQ( 1024, probe.contextWidth ) << "the game still sees the device's screen";
-	}
-}
 
 namespace
 {
@@ -926,24 +966,47 @@ private:
 };
 
 
+/** Where a window stood on the screen, and its size: its outer edges, border included. */
+struct Place
+{
+	int	x, y, width, height;
+
+	bool operator==( const Place& other ) const
+	{
+		return x == other.x && y == other.y && width == other.width && height == other.height;
+	}
+
+	std::string size() const	{return std::to_string( width ) + "x" + std::to_string( height );}
+	std::string text() const	{return size() + " at " + std::to_string( x ) + "," + std::to_string( y );}
+
+	bool within( int screenWidth, int screenHeight ) const
+	{
+		return x >= 0 && y >= 0 && x + width <= screenWidth && y + height <= screenHeight;
+	}
+};
+
+
 /**
- * Notes, from a connection of its own, every size that each window made on the display
- * shows from the moment it is first mapped.
+ * Notes, from a connection of its own, every place and size that each window on the
+ * display's root shows from the moment it is mapped, and the frame a window manager puts
+ * a window in. Every event of a window on the root reaches the watch in order, however
+ * late it reads them.
  */
-class WindowSizeWatch
+class WindowWatch
 {
 public:
-	explicit WindowSizeWatch( const std::string& display ) :
+	explicit WindowWatch( const std::string& display ) :
 		m_display( XOpenDisplay(display.c_str()) )
 	{
 		if ( !m_display )
 			return;
-		XSelectInput( m_display, DefaultRootWindow(m_display), SubstructureNotifyMask );
+		m_root = DefaultRootWindow( m_display );
+		XSelectInput( m_display, m_root, SubstructureNotifyMask );
 		XSync( m_display, False );
 		m_thread = std::thread( [this]() { watch(); } );
 	}
 
-	~WindowSizeWatch()
+	~WindowWatch()
 	{
 		stop();
 		if ( m_display )
@@ -958,65 +1021,91 @@ public:
 			m_thread.join();
 	}
 
-	/** The sizes the window showed, "WxH", each as long as it stayed. */
+	/** The sizes the window showed at on the screen, "WxH", each as long as it stayed: its frame's, once it has one. */
 	std::vector<std::string> sizesShown( unsigned long window ) const
 	{
-		const auto seen = m_windows.find( window );
-		return seen == m_windows.end() ? std::vector<std::string>() : seen->second.shown;
+		std::vector<std::string> sizes;
+		for ( const Place& place : placesShown(window) )
+		{
+			if ( sizes.empty() || sizes.back() != place.size() )
+				sizes.push_back( place.size() );
+		}
+		return sizes;
 	}
 
-	WindowSizeWatch( const WindowSizeWatch& ) = delete;
-	WindowSizeWatch& operator=( const WindowSizeWatch& ) = delete;
+	/** The places the window showed at on the screen, each as long as it stayed: its frame's, once it has one. */
+	std::vector<Place> placesShown( unsigned long window ) const
+	{
+		const auto seen = m_windows.find( window );
+		if ( seen != m_windows.end() && seen->second.frame != 0 )
+			return shown( seen->second.frame );
+		return shown( window );
+	}
+
+	WindowWatch( const WindowWatch& ) = delete;
+	WindowWatch& operator=( const WindowWatch& ) = delete;
 
 private:
 	struct Seen
 	{
-		std::string					size;
-		bool						mapped = false;
-		std::vector<std::string>	shown;
+		Place				place = { 0, 0, 0, 0 };
+		bool				mapped = false;
+		/** The window on the root that a manager put this one into. */
+		unsigned long		frame = 0;
+		std::vector<Place>	shown;
 	};
 
 	// a window may be gone before it is watched
 	IgnoredXErrors			m_ignoredErrors;
 	Display*				m_display;
+	Window					m_root = 0;
 	std::atomic<bool>		m_stop{ false };
 	std::thread				m_thread;
 	std::map<unsigned long, Seen>	m_windows;
 
+	std::vector<Place> shown( unsigned long window ) const
+	{
+		const auto seen = m_windows.find( window );
+		return seen == m_windows.end() ? std::vector<Place>() : seen->second.shown;
+	}
+
 	void watch()
 	{
-		bool synced = false;
-		while ( true )
+		XEvent event;
+		while ( !m_stop )
 		{
-			// the server answers the round trip after it has sent the events of all that came before
-			if ( m_stop && !synced )
-			{
-				XSync( m_display, False );
-				synced = true;
-			}
-			while ( XPending(m_display) > 0 )
-			{
-				XEvent event;
-				XNextEvent( m_display, &event );
+			if ( nextEvent(m_display, &event, std::chrono::steady_clock::now() + std::chrono::hours(1), m_stop) )
 				note( event );
-			}
-			if ( synced )
-				return;
-			std::this_thread::sleep_for( std::chrono::milliseconds(2) );
+		}
+		// the server answers the round trip after it has sent the events of all that came before
+		XSync( m_display, False );
+		while ( XPending(m_display) > 0 )
+		{
+			XNextEvent( m_display, &event );
+			note( event );
 		}
 	}
 
 	void note( const XEvent& event )
 	{
+		// what a manager sends a window about its place is no place the window took
+		if ( event.xany.send_event )
+			return;
 		if ( event.type == CreateNotify )
 		{
-			// the window's own events still come once a window manager takes it off the root into its frame
-			XSelectInput( m_display, event.xcreatewindow.window, StructureNotifyMask );
-			resize( event.xcreatewindow.window, event.xcreatewindow.width, event.xcreatewindow.height );
+			const XCreateWindowEvent& created = event.xcreatewindow;
+			move( created.window, { created.x, created.y, created.width + 2 * created.border_width,
+				created.height + 2 * created.border_width } );
 		}
 		else if ( event.type == ConfigureNotify )
 		{
-			resize( event.xconfigure.window, event.xconfigure.width, event.xconfigure.height );
+			const XConfigureEvent& configured = event.xconfigure;
+			move( configured.window, { configured.x, configured.y, configured.width + 2 * configured.border_width,
+				configured.height + 2 * configured.border_width } );
+		}
+		else if ( event.type == ReparentNotify && event.xreparent.parent != m_root )
+		{
+			m_windows[event.xreparent.window].frame = windowOnTheRoot( event.xreparent.parent );
 		}
 		else if ( event.type == MapNotify )
 		{
@@ -1024,20 +1113,43 @@ private:
 			seen.mapped = true;
 			show( seen );
 		}
+		else if ( event.type == UnmapNotify )
+		{
+			m_windows[event.xunmap.window].mapped = false;
+		}
 	}
 
-	void resize( unsigned long window, int width, int height )
+	// A manager's frame may hold the window a few windows deep.
+	unsigned long windowOnTheRoot( Window window ) const
+	{
+		Window root = 0;
+		Window parent = 0;
+		Window* children = nullptr;
+		unsigned count = 0;
+		while ( XQueryTree(m_display, window, &root, &parent, &children, &count) && parent != m_root )
+		{
+			if ( children )
+				XFree( children );
+			children = nullptr;
+			window = parent;
+		}
+		if ( children )
+			XFree( children );
+		return window;
+	}
+
+	void move( unsigned long window, const Place& place )
 	{
 		Seen& seen = m_windows[window];
-		seen.size = std::to_string( width ) + "x" + std::to_string( height );
+		seen.place = place;
 		if ( seen.mapped )
 			show( seen );
 	}
 
 	static void show( Seen& seen )
 	{
-		if ( seen.shown.empty() || seen.shown.back() != seen.size )
-			seen.shown.push_back( seen.size );
+		if ( seen.shown.empty() || !(seen.shown.back() == seen.place) )
+			seen.shown.push_back( seen.place );
 	}
 };
 
@@ -1050,28 +1162,265 @@ std::string joined( const std::vector<std::string>& items )
 	return text;
 }
 
+std::string joined( const std::vector<Place>& places )
+{
+	std::vector<std::string> texts;
+	for ( const Place& place : places )
+		texts.push_back( place.text() );
+	return joined( texts );
+}
+
+
+/**
+ * Stands in for a window manager that answers a window's request for its frame and does
+ * nothing else: it sets on the window the frame's edges it was given, whatever they are, as
+ * a broken or hostile manager might. It claims the display as a running manager does.
+ */
+class FrameAnswerer
+{
+public:
+	/** The edges as the property holds them: left, right, top, bottom. */
+	FrameAnswerer( const std::string& display, const unsigned long edges[4] ) :
+		m_display( XOpenDisplay(display.c_str()) )
+	{
+		for ( int i = 0 ; i < 4 ; ++i )
+			m_edges[i] = long( edges[i] );
+		if ( !m_display )
+			return;
+		const Window root = DefaultRootWindow( m_display );
+		m_request = XInternAtom( m_display, "_NET_REQUEST_FRAME_EXTENTS", False );
+		m_extents = XInternAtom( m_display, "_NET_FRAME_EXTENTS", False );
+		const Atom check = XInternAtom( m_display, "_NET_SUPPORTING_WM_CHECK", False );
+		const Window checked = XCreateSimpleWindow( m_display, root, -10, -10, 1, 1, 0, 0, 0 );
+		XChangeProperty( m_display, root, check, XA_WINDOW, 32, PropModeReplace,
+			reinterpret_cast<const unsigned char*>(&checked), 1 );
+		XChangeProperty( m_display, checked, check, XA_WINDOW, 32, PropModeReplace,
+			reinterpret_cast<const unsigned char*>(&checked), 1 );
+		const Atom supported[] = { m_request, m_extents };
+		XChangeProperty( m_display, root, XInternAtom(m_display, "_NET_SUPPORTED", False), XA_ATOM, 32,
+			PropModeReplace, reinterpret_cast<const unsigned char*>(supported), 2 );
+		XSelectInput( m_display, root, SubstructureNotifyMask );
+		XSync( m_display, False );
+		m_thread = std::thread( [this]() { answer(); } );
+	}
+
+	~FrameAnswerer()
+	{
+		m_stop = true;
+		if ( m_thread.joinable() )
+			m_thread.join();
+		if ( m_display )
+			XCloseDisplay( m_display );
+	}
+
+	bool running() const	{return m_display != nullptr;}
+
+	FrameAnswerer( const FrameAnswerer& ) = delete;
+	FrameAnswerer& operator=( const FrameAnswerer& ) = delete;
+
+private:
+	IgnoredXErrors		m_ignoredErrors;
+	Display*			m_display;
+	long				m_edges[4];
+	Atom				m_request = 0;
+	Atom				m_extents = 0;
+	std::atomic<bool>	m_stop{ false };
+	std::thread			m_thread;
+
+	void answer()
+	{
+		XEvent event;
+		while ( !m_stop )
+		{
+			if ( !nextEvent(m_display, &event, std::chrono::steady_clock::now() + std::chrono::hours(1), m_stop) ||
+				event.type != ClientMessage || event.xclient.message_type != m_request )
+				continue;
+			XChangeProperty( m_display, event.xclient.window, m_extents, XA_CARDINAL, 32, PropModeReplace,
+				reinterpret_cast<const unsigned char*>(m_edges), 4 );
+			XFlush( m_display );
+		}
+	}
+};
+
 
 } // namespace
 
 
+/** A screen that the window fits only made smaller, or barely. */
+struct TightScreen
+{
+	const char*	name;
+	int			width, height;
+};
+
+void PrintTo( const TightScreen& screen, std::ostream* out )	{*out << screen.name;}
+
+class WindowPlacementTest :
+	public ShellTest,
+	public ::testing::WithParamInterface<TightScreen>
+{
+};
+
+// A window manager frames the window only after it was made. The window asks it for its
+// frame before it is shown, takes the size and the place the frame leaves on the screen,
+// and is shown there first: its frame stands wholly on the screen from the first moment.
+TEST_P( WindowPlacementTest, TheFrameStandsOnTheScreenFromTheFirstMoment )
+{
+	const TightScreen& screen = GetParam();
+	XvfbServer server( std::string(screen.name) + "x24" );
+	WindowManager manager( server.display() );
+	ASSERT_TRUE( manager.managing() ) << "openbox did not start";
+	WindowWatch watch( server.display() );
+	probe.quitOnceFramedOn[0] = screen.width;
+	probe.quitOnceFramedOn[1] = screen.height;
+	EXPECT_EQ( 0, runInWindow(server, {}) ) << "the frame never stood wholly on the screen: it was at "
+		<< probe.frame[0] << "," << probe.frame[1] << ", " << probe.frame[2] << "x" << probe.frame[3];
+	watch.stop();
+
+	const std::vector<Place> places = watch.placesShown( probe.xWindow );
+	printf( "the frame's places on %s: %s\n", screen.name, joined(places).c_str() );
+	ASSERT_FALSE( places.empty() ) << "the frame was never seen shown";
+	for ( const Place& place : places )
+		EXPECT_TRUE( place.within(screen.width, screen.height) ) << "the frame stood at " << place.text();
+	const int frameHeight = probe.frame[3] - probe.windowHeight;
+	const int frameWidth = probe.frame[2] - probe.windowWidth;
+	EXPECT_GT( frameHeight, 0 ) << "framed";
+	EXPECT_TRUE( probe.windowHeight >= screen.height - frameHeight - 1 || probe.windowWidth >= screen.width - frameWidth - 1 )
+		<< "the window is made no smaller than it must: " << probe.windowWidth << "x" << probe.windowHeight;
+	EXPECT_NEAR( 4.0 / 3.0, double(probe.windowWidth) / probe.windowHeight, 0.01 );
+	EXPECT_EQ( 1024, probe.contextWidth ) << "the game still sees the device's screen";
+}
+
+INSTANTIATE_TEST_SUITE_P( TightScreens, WindowPlacementTest, ::testing::Values(
+		TightScreen{ "1366x768", 1366, 768 },
+		TightScreen{ "1024x768", 1024, 768 },
+		TightScreen{ "1024x600", 1024, 600 },
+		TightScreen{ "800x600", 800, 600 },
+		TightScreen{ "768x1024", 768, 1024 } ),
+	[]( const ::testing::TestParamInfo<TightScreen>& info ) { return std::string( info.param.name ); } );
+
+
+/** How quickly the window manager answers the window's request for its frame. */
+struct ManagerPace
+{
+	const char*	name;
+	/** How long the manager stands still once the request was made, as on a machine too busy to run it. */
+	int			stallSeconds;
+};
+
+void PrintTo( const ManagerPace& pace, std::ostream* out )	{*out << pace.name;}
+
+class WindowSizeTest :
+	public ShellTest,
+	public ::testing::WithParamInterface<ManagerPace>
+{
+};
+
 // The window appears at the size it keeps: the window manager is asked for its frame
-// before the window is shown, so the window is not fitted again once the frame is known.
-TEST_F( ShellTest, TheWindowOpensAtTheSizeItKeeps )
+// before the window is shown, and its answer awaited however late it comes, so the window
+// is not fitted again once the frame is known.
+TEST_P( WindowSizeTest, TheWindowOpensAtTheSizeItKeeps )
 {
 	XvfbServer server( "1366x768x24" );
 	WindowManager manager( server.display() );
 	ASSERT_TRUE( manager.managing() ) << "openbox did not start";
-	WindowSizeWatch watch( server.display() );
+	WindowWatch watch( server.display() );
+	std::atomic<bool> ended{ false };
+	std::thread staller;
+	if ( GetParam().stallSeconds > 0 )
+	{
+		// stalled before the request is made, and for as long as the pace says once it was
+		Display* display = XOpenDisplay( server.display().c_str() );
+		ASSERT_NE( nullptr, display );
+		XSelectInput( display, DefaultRootWindow(display), SubstructureNotifyMask );
+		XSync( display, False );
+		manager.stall();
+		staller = std::thread( [&, display]() {
+			const Atom request = XInternAtom( display, "_NET_REQUEST_FRAME_EXTENTS", False );
+			const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds( 90 );
+			XEvent event;
+			bool requested = false;
+			while ( !requested && nextEvent(display, &event, deadline, ended) )
+				requested = event.type == ClientMessage && event.xclient.message_type == request;
+			if ( requested )
+				std::this_thread::sleep_for( std::chrono::seconds(GetParam().stallSeconds) );
+			manager.resume();
+			XCloseDisplay( display );
+		} );
+	}
 	probe.quitOnceFilled = true;
-	EXPECT_EQ( 0, runInWindow(server, {}) ) << "the window never filled the room beside its frame";
+	const int status = runInWindow( server, {} );
+	ended = true;
+	if ( staller.joinable() )
+		staller.join();
+	EXPECT_EQ( 0, status ) << "the window never filled the room beside its frame";
 	watch.stop();
 
 	const std::vector<std::string> sizes = watch.sizesShown( probe.xWindow );
-	printf( "the window's sizes shown: %s\n", joined(sizes).c_str() );
+	printf( "the framed window's sizes shown: %s\n", joined(sizes).c_str() );
 	ASSERT_FALSE( sizes.empty() ) << "the window was never seen shown";
 	EXPECT_EQ( 1u, sizes.size() ) << "sizes shown: " << joined( sizes );
-	EXPECT_EQ( std::to_string(probe.windowWidth) + "x" + std::to_string(probe.windowHeight), sizes.back() );
+	const int* edges = probe.borders;
+	EXPECT_EQ( std::to_string(probe.windowWidth + edges[1] + edges[3]) + "x" +
+		std::to_string(probe.windowHeight + edges[0] + edges[2]), sizes.back() );
 }
+
+INSTANTIATE_TEST_SUITE_P( ManagerPaces, WindowSizeTest, ::testing::Values(
+		ManagerPace{ "AtOnce", 0 },
+		// longer than the shell once waited for the answer
+		ManagerPace{ "StalledThreeSeconds", 3 } ),
+	[]( const ::testing::TestParamInfo<ManagerPace>& info ) { return std::string( info.param.name ); } );
+
+
+/** A frame request answered with edges a window cannot be fitted with. */
+struct BrokenFrame
+{
+	const char*		name;
+	/** As the property holds them: left, right, top, bottom. */
+	unsigned long	edges[4];
+};
+
+void PrintTo( const BrokenFrame& frame, std::ostream* out )	{*out << frame.name;}
+
+class BrokenFrameTest :
+	public ShellTest,
+	public ::testing::WithParamInterface<BrokenFrame>
+{
+};
+
+// The frame's edges are another program's word: edges beyond the numbers a window can
+// have, negative, or taller than the screen are taken for no answer, and the window still
+// stands wholly on the screen at a size it can have, from the first moment on.
+TEST_P( BrokenFrameTest, TheWindowStandsOnTheScreenWhateverFrameIsAnswered )
+{
+	XvfbServer server( "1024x600x24" );
+	FrameAnswerer answerer( server.display(), GetParam().edges );
+	ASSERT_TRUE( answerer.running() );
+	WindowWatch watch( server.display() );
+	probe.ending = Probe::QUIT_WITH_7;
+	// after a few passes of the loop, which has read the frame as SDL learnt it
+	probe.endFrame = 10;
+	EXPECT_EQ( 7, runInWindow(server, {}) );
+	watch.stop();
+
+	const std::vector<Place> places = watch.placesShown( probe.xWindow );
+	printf( "the window's places: %s\n", joined(places).c_str() );
+	ASSERT_FALSE( places.empty() ) << "the window was never seen shown";
+	for ( const Place& place : places )
+	{
+		EXPECT_TRUE( place.within(1024, 600) ) << "the window stood at " << place.text();
+		EXPECT_GE( place.height, 300 ) << "the window is made no smaller than a usual frame leaves it";
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P( BrokenFrames, BrokenFrameTest, ::testing::Values(
+		BrokenFrame{ "PastTheIntRange", { 0x7FFFFFFFul, 0x7FFFFFFFul, 0x7FFFFFFFul, 0x7FFFFFFFul } },
+		BrokenFrame{ "AllBitsSet", { 0xFFFFFFFFul, 0xFFFFFFFFul, 0xFFFFFFFFul, 0xFFFFFFFFul } },
+		// -100000 as the property's 32 bits
+		BrokenFrame{ "NegativeLeftEdge", { 0xFFFE7960ul, 4, 20, 4 } },
+		BrokenFrame{ "TitleBarTallerThanTheScreen", { 4, 4, 100000, 4 } } ),
+	[]( const ::testing::TestParamInfo<BrokenFrame>& info ) { return std::string( info.param.name ); } );
+
 
 // Started from a desktop menu, a player reads no error output: a start that fails where a
 // display exists shows its reason in a message box too (a headless one never waits on one).
@@ -1106,60 +1455,56 @@ TEST_F( ShellTest, AFailedStartOnADisplayShowsItsReasonInAMessageBox )
 			IgnoredXErrors ignoredErrors;
 			std::atomic<bool> ended{ false };
 			std::atomic<bool> shown{ false };
-			// notes where the box stands and closes it, as its window system's close button would
+			// watching from before the shell starts, so that no window is mapped unseen
+			Display* display = XOpenDisplay( server.display().c_str() );
+			ASSERT_NE( nullptr, display );
+			XSelectInput( display, DefaultRootWindow(display), SubstructureNotifyMask );
+			XSync( display, False );
+			// once the box is mapped where it stands, notes that place and closes the box, as its
+			// window system's close button would
 			std::thread closer( [&]() {
-				Display* display = XOpenDisplay( server.display().c_str() );
-				if ( !display )
-					return;
 				const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds( 90 );
-				while ( !shown && !ended && std::chrono::steady_clock::now() < deadline )
+				XEvent event;
+				while ( !shown && nextEvent(display, &event, deadline, ended) )
 				{
-					Window root = 0;
-					Window parent = 0;
-					Window* children = nullptr;
-					unsigned count = 0;
-					XQueryTree( display, DefaultRootWindow(display), &root, &parent, &children, &count );
-					for ( unsigned i = 0 ; i < count && !shown ; ++i )
-					{
-						// the box is titled with the program; the game's own window, with the game
-						Atom type = 0;
-						int format = 0;
-						unsigned long items = 0;
-						unsigned long left = 0;
-						unsigned char* name = nullptr;
-						if ( XGetWindowProperty(display, children[i], XA_WM_NAME, 0, 64, False, AnyPropertyType,
-							&type, &format, &items, &left, &name) != Success || !name )
-							continue;
-						const bool isBox = std::string( reinterpret_cast<char*>(name), items ) == "shell-test";
+					if ( event.type != MapNotify )
+						continue;
+					const Window mapped = event.xmap.window;
+					// the box is titled with the program; the game's own window, with the game
+					Atom type = 0;
+					int format = 0;
+					unsigned long items = 0;
+					unsigned long left = 0;
+					unsigned char* name = nullptr;
+					const bool named = XGetWindowProperty( display, mapped, XA_WM_NAME, 0, 64, False, AnyPropertyType,
+						&type, &format, &items, &left, &name ) == Success && name;
+					const bool isBox = named && std::string( reinterpret_cast<char*>(name), items ) == "shell-test";
+					if ( name )
 						XFree( name );
-						XWindowAttributes attributes = {};
-						if ( !isBox || !XGetWindowAttributes(display, children[i], &attributes) )
-							continue;
-						box[0] = attributes.x;
-						box[1] = attributes.y;
-						box[2] = attributes.width + 2 * attributes.border_width;
-						box[3] = attributes.height + 2 * attributes.border_width;
-						XClientMessageEvent close = {};
-						close.type = ClientMessage;
-						close.window = children[i];
-						close.message_type = XInternAtom( display, "WM_PROTOCOLS", False );
-						close.format = 32;
-						close.data.l[0] = long( XInternAtom(display, "WM_DELETE_WINDOW", False) );
-						XSendEvent( display, children[i], False, NoEventMask, reinterpret_cast<XEvent*>(&close) );
-						XFlush( display );
-						shown = true;
-					}
-					if ( children )
-						XFree( children );
-					std::this_thread::sleep_for( std::chrono::milliseconds(20) );
+					XWindowAttributes attributes = {};
+					if ( !isBox || !XGetWindowAttributes(display, mapped, &attributes) )
+						continue;
+					box[0] = attributes.x;
+					box[1] = attributes.y;
+					box[2] = attributes.width + 2 * attributes.border_width;
+					box[3] = attributes.height + 2 * attributes.border_width;
+					XClientMessageEvent close = {};
+					close.type = ClientMessage;
+					close.window = mapped;
+					close.message_type = XInternAtom( display, "WM_PROTOCOLS", False );
+					close.format = 32;
+					close.data.l[0] = long( XInternAtom(display, "WM_DELETE_WINDOW", False) );
+					XSendEvent( display, mapped, False, NoEventMask, reinterpret_cast<XEvent*>(&close) );
+					XFlush( display );
+					shown = true;
 				}
-				XCloseDisplay( display );
 			} );
 			::testing::internal::CaptureStderr();
 			const int status = runInWindow( server, {} );
 			const std::string errors = ::testing::internal::GetCapturedStderr();
 			ended = true;
 			closer.join();
+			XCloseDisplay( display );
 
 			EXPECT_EQ( 1, status );
 			ASSERT_TRUE( shown ) << "no message box titled with the program";

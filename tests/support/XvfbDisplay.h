@@ -35,7 +35,10 @@ inline std::string startXvfb( const std::string& screen, pid_t* pid )
 		dup2( null, 1 );
 		dup2( null, 2 );
 		std::string fd = std::to_string( fds[1] );
-		execlp( "Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", (char*)nullptr );
+		// -noreset: a server that resets whenever its last client leaves refuses the connections
+		// made meanwhile, which a test's helpers, the game and its message box make one after another
+		execlp( "Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
+			(char*)nullptr );
 		_exit( 127 );
 	}
 	close( fds[1] );

@@ -293,12 +293,14 @@ void SdlShell::setViewContext( gr::Context* context )
 // The window's frame as the window manager gives it; true when it did. Until the manager
 // has framed the window it answers all zeros, and without a manager it always does: the
 // frame it answered before the window was shown stands in, or else room is left for a
-// usual frame, so that no part of the window ends up off the screen.
+// usual frame, so that no part of the window ends up off the screen. The widths come from
+// the manager's property as SDL read it, and only plausible ones are taken.
 bool SdlShell::windowFrame( int* top, int* left, int* bottom, int* right ) const
 {
 	*top = *left = *bottom = *right = 0;
 	const bool told = SDL_GetWindowBordersSize( static_cast<SDL_Window*>(m_window), top, left, bottom, right ) == 0 &&
-		( *top != 0 || *left != 0 || *bottom != 0 || *right != 0 );
+		( *top != 0 || *left != 0 || *bottom != 0 || *right != 0 ) &&
+		WindowFrameRequest::plausible( *top, *left, *bottom, *right );
 	if ( told )
 		return true;
 	if ( m_windowFrameAnswered )
@@ -350,7 +352,12 @@ void SdlShell::fitWindowToDisplay()
 	if ( shownWidth == width && shownHeight == height && onScreen )
 		return;
 	SDL_SetWindowSize( window, width, height );
-	SDL_SetWindowPosition( window, usable.x + left + (roomWidth - width) / 2, usable.y + top + (roomHeight - height) / 2 );
+	// A manager stands the frame's corner where the window asks to stand. SDL makes up for
+	// a frame it knows; before the window is shown it knows none yet, and the frame the
+	// manager answered is made up for here, so that the window is shown where it stays.
+	const bool cornerAsked = !m_windowFrameKnown && m_windowFrameAnswered;
+	SDL_SetWindowPosition( window, usable.x + (cornerAsked ? 0 : left) + (roomWidth - width) / 2,
+		usable.y + (cornerAsked ? 0 : top) + (roomHeight - height) / 2 );
 }
 
 // The window manager frames the window some time after it was made; once it tells the
