@@ -29,6 +29,14 @@ Levels of joints, written only when named (the benchmark's joint rows):
                         being finite within a few seconds
   joints-distance-hub   255 blocks apart from each other, each held to one hub block by a
                         rigid distance joint (frequency 0): they fall into one heap under it
+  joints-strong-hub     the same hub, its blocks unbreakable (strength 1e6), each rod of the
+                        length a joint of an unknown coordinate kind gets (1): one heap at once
+  joints-crossed-sliders 256 unbreakable blocks chained by 255 sliders along x whose limits
+                        cross (lower 90, upper -90), no motor: the chain flies into one heap
+  joints-ground-rods    255 blocks each held by a rigid distance joint of that length to a
+                        piece of the ground ('ground4') rather than to an object of the level
+  weather-unknown       a block under a weather of an effect the game has no particles for
+  destroy-links-one-name two destroy links of one name on a block that breaks at once
 
 Any N may be given in a name.
 """
@@ -104,11 +112,36 @@ def distance_hub():
     return "theme = 'meadow'\n" + world_text(blocks) + "joints = {\n" + "\n".join(joints) + "\n}\n"
 
 
+def strong_chain(joint, kind):
+    # the chain above, its blocks unbreakable
+    return chain(joint, kind).replace("y = -0.65 - 1.5 * row }", "y = -0.65 - 1.5 * row, strength = 1e6 }")
+
+
+def ground_rods():
+    return ("theme = 'meadow'\nworld = {}\njoints = {}\n"
+            "for i = 1, 255 do world['b' .. i] = { definition = '%s', x = 20 + 1.5 * (i %% 16), y = -0.65 - 1.5 * (i - i %% 16) / 16 }\n"
+            "joints['j' .. i] = { type = 1, end1 = 'b' .. i, end2 = 'ground4', frequency = 0, coordType = 3 } end\n" % BLOCK)
+
+
+def single_block(extra):
+    return "theme = 'meadow'\nworld = { a = { definition = '%s', x = 30, y = -0.65%s } }\n" % (BLOCK, extra)
+
+
 JOINT_LEVELS = {
     "joints-nan-chain": lambda: chain("x1 = 0/0, y1 = 0"),
     "joints-huge-motors": lambda: chain("x1 = 0.75, y1 = 0, motor = true, motorSpeed = 3e38, maxTorque = 3e38"),
     "joints-driven-sliders": lambda: chain("worldAxisX = 1, worldAxisY = 0, x1 = 0.75, y1 = 0, motorSpeed = 1", 4),
     "joints-distance-hub": distance_hub,
+    "joints-strong-hub": lambda: (distance_hub().replace(", angle = 0 }", ", angle = 0, strength = 1e6 }")
+                                  .replace("frequency = 0 }", "frequency = 0, coordType = 3 }")),
+    "joints-crossed-sliders": lambda: strong_chain("limit = true, lowerLimit = 90, upperLimit = -90, motor = false, "
+                                                   "worldAxisX = 1, worldAxisY = 0", 4),
+    "joints-ground-rods": ground_rods,
+    "weather-unknown": lambda: single_block("") + "weather = { effect = 'rain', rate = 1000 }\n",
+    # the main script names each joint by its key where it has no name of its own
+    "destroy-links-one-name": lambda: (single_block(", strength = 0 },\n\tb = { definition = '%s', x = 33, y = -0.65" % BLOCK)
+                               + "joints = { l1 = { type = 5, name = 'x', end1 = 'a', end2 = 'b' },"
+                               " l2 = { type = 5, name = 'x', end1 = 'a', end2 = 'b' } }\n"),
 }
 
 
