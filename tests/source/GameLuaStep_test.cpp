@@ -305,3 +305,29 @@ TEST( GameLuaStepTest, AWorldOutOfBoundsStopsItsPhysicsAndSaysWhy )
 	EXPECT_FALSE( honest.g->isString("physicsStopped") );
 	EXPECT_EQ( 60.f, honest.number("removeBlocksCalls") );
 }
+
+// Sliders whose limits cross, made past the game object's own checks: their chain leaves
+// the numbers or heaps up, and the guard stops it within a second of play.
+TEST( GameLuaStepTest, AChainOfCrossedSlidersIsStoppedWithinASecond )
+{
+	PhysicsTestBed bed;
+	bed.run( "setPhysicsEnabled(true)\n"
+		"for i = 0, 255 do createBox('b' .. i, '', 20 + 1.5 * (i % 16), -0.65 - 1.5 * (i - i % 16) / 16, 1, 1, 1, 0.7, 0.1, true, false, 0) end" );
+	b2World* world = bed.g->world();
+	for ( int i = 1 ; i < 256 ; ++i )
+	{
+		b2PrismaticJointDef def;
+		b2Body* a = bed.g->getBody( ("b" + std::to_string(i - 1)).c_str() );
+		b2Body* b = bed.g->getBody( ("b" + std::to_string(i)).c_str() );
+		def.Initialize( a, b, a->GetPosition(), b2Vec2(1.f, 0.f) );
+		def.enableLimit = true;
+		def.lowerTranslation = 90.f;
+		def.upperTranslation = -90.f;
+		world->CreateJoint( &def );
+	}
+	int steps = 0;
+	for ( ; steps < 30 && bed.g->isPhysicsEnabled() ; ++steps )
+		bed.g->update( 1.f / 30.f );
+	EXPECT_FALSE( bed.g->isPhysicsEnabled() ) << "after " << steps << " steps";
+	EXPECT_TRUE( bed.g->isString("physicsStopped") );
+}
