@@ -33,6 +33,8 @@ Levels of joints, written only when named (the benchmark's joint rows):
                         length a joint of an unknown coordinate kind gets (1): one heap at once
   joints-crossed-sliders 256 unbreakable blocks chained by 255 sliders along x whose limits
                         cross (lower 90, upper -90), no motor: the chain flies into one heap
+  joints-far-sliders    the same chain with limits in order that hold each pair 89 to 90
+                        units apart along x, where it stands 1.5 apart: the same heap
   joints-ground-rods    255 blocks each held by a rigid distance joint of that length to a
                         piece of the ground ('ground4') rather than to an object of the level
   weather-unknown       a block under a weather of an effect the game has no particles for
@@ -136,6 +138,8 @@ JOINT_LEVELS = {
                                   .replace("frequency = 0 }", "frequency = 0, coordType = 3 }")),
     "joints-crossed-sliders": lambda: strong_chain("limit = true, lowerLimit = 90, upperLimit = -90, motor = false, "
                                                    "worldAxisX = 1, worldAxisY = 0", 4),
+    "joints-far-sliders": lambda: strong_chain("limit = true, lowerLimit = 89, upperLimit = 90, motor = false, "
+                                               "worldAxisX = 1, worldAxisY = 0", 4),
     "joints-ground-rods": ground_rods,
     "weather-unknown": lambda: single_block("") + "weather = { effect = 'rain', rate = 1000 }\n",
     # the main script names each joint by its key where it has no name of its own

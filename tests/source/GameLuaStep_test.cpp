@@ -306,9 +306,10 @@ TEST( GameLuaStepTest, AWorldOutOfBoundsStopsItsPhysicsAndSaysWhy )
 	EXPECT_EQ( 60.f, honest.number("removeBlocksCalls") );
 }
 
-// Sliders whose limits cross, made past the game object's own checks: their chain leaves
-// the numbers or heaps up, and the guard stops it within a second of play.
-TEST( GameLuaStepTest, AChainOfCrossedSlidersIsStoppedWithinASecond )
+// Sliders whose limits hold each pair of a chain far from where it stands, made past the
+// game object's own checks: the chain flies into one heap, and the guard stops it within
+// a second of play.
+TEST( GameLuaStepTest, AChainOfSlidersHeldFarApartIsStoppedWithinASecond )
 {
 	PhysicsTestBed bed;
 	bed.run( "setPhysicsEnabled(true)\n"
@@ -321,8 +322,8 @@ TEST( GameLuaStepTest, AChainOfCrossedSlidersIsStoppedWithinASecond )
 		b2Body* b = bed.g->getBody( ("b" + std::to_string(i)).c_str() );
 		def.Initialize( a, b, a->GetPosition(), b2Vec2(1.f, 0.f) );
 		def.enableLimit = true;
-		def.lowerTranslation = 90.f;
-		def.upperTranslation = -90.f;
+		def.lowerTranslation = 89.f;
+		def.upperTranslation = 90.f;
 		world->CreateJoint( &def );
 	}
 	int steps = 0;

@@ -512,7 +512,10 @@ std::vector<FailingLevel> failingLevels()
 	{
 		{"an unknown weather effect", "weather-unknown", "level1 (stopped: .*\\brain\\b|could not be built: .*rain)"},
 		{"two destroy links of one name", "destroy-links-one-name", "level1 (stopped: .*\\bx\\b|could not be built: .*)"},
-		{"sliders whose limits cross", "joints-crossed-sliders", "level1 (stopped: its blocks are pulled into one heap: [0-9]+ contacts|could not be built: .*limit)"},
+		// limits that cross are the physics library's to refuse (its own check stops the
+		// program where it is compiled in); limits in order that hold each pair far apart
+		// fling the chain into one heap all the same
+		{"sliders held far apart", "joints-far-sliders", "level1 stopped: its blocks are pulled into one heap: [0-9]+ contacts"},
 		{"rods to a piece of the ground", "joints-ground-rods", "level1 (stopped: its blocks are pulled into one heap: [0-9]+ contacts|could not be built: .*ground4)"},
 		{"a hub of rods on unbreakable blocks", "joints-strong-hub", "level1 stopped: its blocks are pulled into one heap: [0-9]+ contacts"},
 	};
