@@ -37,8 +37,8 @@ long long milliseconds( PhysicsGuard::Duration d )
 } // namespace
 
 
-// An optimised build's bound; the sanitizers make every step several times slower,
-// honest ones included.
+// An optimised build's bound. The sanitizers make every step many times slower, honest
+// ones included: the most crowded accepted level takes 30 ms a step there, 51 at most.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define QO_SANITIZED_BUILD
 #elif defined(__has_feature)
@@ -48,7 +48,7 @@ long long milliseconds( PhysicsGuard::Duration d )
 #endif
 
 #ifdef QO_SANITIZED_BUILD
-const PhysicsGuard::Duration PhysicsGuard::STEP_BUDGET = std::chrono::milliseconds( 40 );
+const PhysicsGuard::Duration PhysicsGuard::STEP_BUDGET = std::chrono::milliseconds( 120 );
 #else
 const PhysicsGuard::Duration PhysicsGuard::STEP_BUDGET = std::chrono::milliseconds( 6 );
 #endif
