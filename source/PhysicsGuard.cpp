@@ -37,17 +37,18 @@ long long milliseconds( PhysicsGuard::Duration d )
 } // namespace
 
 
-// An optimised build's bound. The sanitizers make every step many times slower, honest
-// ones included: the most crowded accepted level takes 30 ms a step there, 51 at most.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define QO_SANITIZED_BUILD
+// An optimised build's bound. The sanitizers, and a build without optimisation, make
+// every step many times slower, honest ones included: the most crowded accepted level
+// takes 30 ms a step in the sanitized build, 51 at most.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || !defined(NDEBUG)
+#define QO_SLOW_BUILD
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define QO_SANITIZED_BUILD
+#define QO_SLOW_BUILD
 #endif
 #endif
 
-#ifdef QO_SANITIZED_BUILD
+#ifdef QO_SLOW_BUILD
 const PhysicsGuard::Duration PhysicsGuard::STEP_BUDGET = std::chrono::milliseconds( 120 );
 #else
 const PhysicsGuard::Duration PhysicsGuard::STEP_BUDGET = std::chrono::milliseconds( 6 );
