@@ -1,11 +1,13 @@
 // A level's text comes from the data folder, a saved copy or the level service: whatever
 // table it builds in the sandbox, the game's level check (content/scripts/levelcheck.lua)
-// must answer with nil or a reason, and its advice on a level it passes with nil or texts,
-// and never fail itself; a failure of the check is left to crash the run.
+// must answer with nil or a reason, the same reason when asked again (it leaves the level
+// as it found it), and its advice on a level it passes with nil or texts, and never fail
+// itself; a failure of the check is left to crash the run.
 #include <LevelCheckBed.h>
 #include <lang/Throwable.h>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -32,8 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput( const uint8_t* data, size_t size )
 	{
 		return 0;
 	}
+	const std::string problem = bed.problem( level );
+	if ( bed.problem(level) != problem )
+		abort();
 	// the advice is asked of the levels the check passes
-	if ( bed.problem(level).empty() )
+	if ( problem.empty() )
 		(void)bed.advice( level );
 	return 0;
 }

@@ -424,7 +424,7 @@ private:
 	void				destroyRecord( RenderObjectData* record );
 	void				dropJointsNaming( const lang::String& name );
 	void				dropDestroyLinksNaming( const lang::String& name );
-	void				checkPolygonVertices() const;
+	void				requirePossibleObject( const ObjectSpec& spec ) const;
 	void				requireUnlockedWorld( const char* action ) const;
 	RenderObjectData*	findObject( const lang::String& name );
 	RenderObjectData&	requireObject( const lang::String& name );
@@ -449,6 +449,7 @@ public:
 private:
 	void				createJoint( lua::LuaState* lua, const lua::LuaTable& table );
 	jointData*			findJoint( const lang::String& name );
+	void				requirePossibleChanges( const jointData& record, const lua::LuaTable& table, const lua::LuaTable& changes ) const;
 
 	lang::Array<jointData>		m_joints;
 	lang::Array<jointData>		m_destroyLinks;

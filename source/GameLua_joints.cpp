@@ -1,6 +1,8 @@
 #include "GameLua.h"
 #include "GameLuaRecords.h"
+#include "FiniteNumbers.h"
 #include "JointDescription.h"
+#include "PhysicsPreconditions.h"
 #include <box2d/box2d.h>
 #include <lang/Exception.h>
 #include <lang/Format.h>
@@ -20,20 +22,26 @@ namespace
 const int FIRST_POINT_ARGUMENT = 6;
 
 
-/** The engine takes inverted limits for a broken joint and stops on them in checked builds. */
-void checkLimits( const lang::String& name, float lower, float upper )
-{
-	if ( !(lower <= upper) )
-		lang::throwError( lang::Exception(lang::Format("Joint {0}: the lower limit {1} lies above the upper limit {2}", name, lower, upper)) );
-}
-
-
 /** A revolute joint's motor is strong in torque, a prismatic joint's in force; scripts call both "maxTorque". */
 void setMaxMotorStrength( b2RevoluteJoint* joint, float strength )		{joint->SetMaxMotorTorque( strength );}
 void setMaxMotorStrength( b2PrismaticJoint* joint, float strength )		{joint->SetMaxMotorForce( strength );}
 
-/** The motor and limit keys of "setJointParameters", which revolute and prismatic joints share. */
-template <class J> void changeMotorAndLimits( J* joint, const lang::String& name, const lua::LuaTable& changes )
+/** The numbers "setJointParameters" reads; the first four are a revolute or prismatic joint's, the last two a distance joint's. */
+const char* const CHANGED_NUMBERS[] = {"motorSpeed", "maxTorque", "lowerLimit", "upperLimit", "frequency", "dampingRatio"};
+const int FIRST_SPRING_NUMBER = 4;
+
+/** A number of the changes, or the value in force. */
+float changedOr( const lua::LuaTable& changes, const char* key, float inForce )
+{
+	return changes.isNumber( key ) ? changes.getNumber( key ) : inForce;
+}
+
+/**
+ * The motor and limit keys of "setJointParameters", which revolute and prismatic joints
+ * share. The limits were judged as the pair they make, so both go in at once: one at a
+ * time, moving a range past its other end would cross them on the way.
+ */
+template <class J> void changeMotorAndLimits( J* joint, const lua::LuaTable& changes )
 {
 	if ( changes.isBoolean("motor") )
 		joint->EnableMotor( changes.getBoolean("motor") );
@@ -43,16 +51,8 @@ template <class J> void changeMotorAndLimits( J* joint, const lang::String& name
 		setMaxMotorStrength( joint, changes.getNumber("maxTorque") );
 	if ( changes.isBoolean("limit") )
 		joint->EnableLimit( changes.getBoolean("limit") );
-	if ( changes.isNumber("lowerLimit") )
-	{
-		checkLimits( name, changes.getNumber("lowerLimit"), joint->GetUpperLimit() );
-		joint->SetLimits( changes.getNumber("lowerLimit"), joint->GetUpperLimit() );
-	}
-	if ( changes.isNumber("upperLimit") )
-	{
-		checkLimits( name, joint->GetLowerLimit(), changes.getNumber("upperLimit") );
-		joint->SetLimits( joint->GetLowerLimit(), changes.getNumber("upperLimit") );
-	}
+	if ( changes.isNumber("lowerLimit") || changes.isNumber("upperLimit") )
+		joint->SetLimits( changedOr(changes, "lowerLimit", joint->GetLowerLimit()), changedOr(changes, "upperLimit", joint->GetUpperLimit()) );
 }
 
 
@@ -75,14 +75,20 @@ void GameLua::createJoint( lua::LuaState* lua, const lua::LuaTable& table )
 	record.end2 = description.end2;
 	record.coordType = description.coordType;
 
+	b2Body* a = nullptr;
+	b2Body* b = nullptr;
 	if ( description.isPhysical() )
 	{
 		requireUnlockedWorld( "create a joint" );
-		b2Body* a = getBody( description.end1 );
-		b2Body* b = getBody( description.end2 );
+		a = getBody( description.end1 );
+		b = getBody( description.end2 );
 		if ( !a || !b )
 			lang::throwError( lang::Exception(lang::Format("Joint {0} joins objects that do not exist: {1} and {2}", description.name, description.end1, description.end2)) );
+	}
+	PhysicsPreconditions::require( PhysicsPreconditions::joint(description, a, b) );
 
+	if ( description.isPhysical() )
+	{
 		switch ( description.kind() )
 		{
 		case JointDescription::KIND_DISTANCE:
@@ -131,10 +137,9 @@ void GameLua::createJoint( lua::LuaState* lua, const lua::LuaTable& table )
 		throw;
 	}
 
-	// A "type" that names no kind only gets its table.
 	if ( description.kind() == JointDescription::KIND_DESTROY_LINK )
 		m_destroyLinks.add( record );
-	else if ( record.joint )
+	else
 		m_joints.add( record );
 }
 
@@ -155,21 +160,22 @@ int GameLua::setJointParameters( lua::LuaState* lua )
 
 	lua::LuaTable table = m_objects.getTable( "joints" ).getTable( record->name );
 	b2Joint* joint = record->joint;
+	requirePossibleChanges( *record, table, changes );
 	switch ( joint->GetType() )
 	{
 	case e_revoluteJoint:
-		changeMotorAndLimits( static_cast<b2RevoluteJoint*>(joint), record->name, changes );
+		changeMotorAndLimits( static_cast<b2RevoluteJoint*>(joint), changes );
 		break;
 	case e_prismaticJoint:
-		changeMotorAndLimits( static_cast<b2PrismaticJoint*>(joint), record->name, changes );
+		changeMotorAndLimits( static_cast<b2PrismaticJoint*>(joint), changes );
 		break;
 	case e_distanceJoint:
 	{
 		// The spring is set from both values; the one not given keeps the value in force.
 		if ( changes.isNumber("frequency") || changes.isNumber("dampingRatio") )
 		{
-			float frequency = changes.isNumber( "frequency" ) ? changes.getNumber( "frequency" ) : table.getNumber( "frequency" );
-			float dampingRatio = changes.isNumber( "dampingRatio" ) ? changes.getNumber( "dampingRatio" ) : table.getNumber( "dampingRatio" );
+			float frequency = changedOr( changes, "frequency", table.getNumber("frequency") );
+			float dampingRatio = changedOr( changes, "dampingRatio", table.getNumber("dampingRatio") );
 			JointDescription::setSpring( static_cast<b2DistanceJoint*>(joint), frequency, dampingRatio );
 		}
 		break;
@@ -179,15 +185,32 @@ int GameLua::setJointParameters( lua::LuaState* lua )
 	}
 
 	static const char* const BOOLEANS[] = {"motor", "limit"};
-	static const char* const NUMBERS[] = {"motorSpeed", "maxTorque", "lowerLimit", "upperLimit", "frequency", "dampingRatio"};
 	const bool distance = joint->GetType() == e_distanceJoint;
 	for ( const char* key : BOOLEANS )
 		if ( !distance && changes.isBoolean(key) )
 			table.setBoolean( key, changes.getBoolean(key) );
 	for ( int i = 0 ; i < 6 ; ++i )
-		if ( distance == (i >= 4) && changes.isNumber(NUMBERS[i]) )
-			table.setNumber( NUMBERS[i], changes.getNumber(NUMBERS[i]) );
+		if ( distance == (i >= FIRST_SPRING_NUMBER) && changes.isNumber(CHANGED_NUMBERS[i]) )
+			table.setNumber( CHANGED_NUMBERS[i], changes.getNumber(CHANGED_NUMBERS[i]) );
 	return 0;
+}
+
+void GameLua::requirePossibleChanges( const jointData& record, const lua::LuaTable& table, const lua::LuaTable& changes ) const
+{
+	PhysicsPreconditions::Candidate changed = PhysicsPreconditions::joint( record.name, record.joint );
+	const bool distance = changed.subject == PhysicsPreconditions::DISTANCE_JOINT;
+	const bool motorised = changed.subject == PhysicsPreconditions::REVOLUTE_JOINT || changed.subject == PhysicsPreconditions::PRISMATIC_JOINT;
+	for ( int i = 0 ; i < 6 ; ++i )
+		if ( (i < FIRST_SPRING_NUMBER ? motorised : distance) && changes.isNumber(CHANGED_NUMBERS[i]) )
+			requireFiniteNumbers( "Joint", record.name, {{CHANGED_NUMBERS[i], changes.getNumber(CHANGED_NUMBERS[i])}} );
+
+	changed.lowerLimit = changedOr( changes, "lowerLimit", changed.lowerLimit );
+	changed.upperLimit = changedOr( changes, "upperLimit", changed.upperLimit );
+	changed.motorStrength = changedOr( changes, "maxTorque", changed.motorStrength );
+	if ( distance && (changes.isNumber("frequency") || changes.isNumber("dampingRatio")) )
+		PhysicsPreconditions::changeSpring( changed, changedOr(changes, "frequency", table.getNumber("frequency")),
+			changedOr(changes, "dampingRatio", table.getNumber("dampingRatio")) );
+	PhysicsPreconditions::require( changed );
 }
 
 void GameLua::checkJointLimits( lang::String name )

@@ -2,6 +2,7 @@
 #include "FiniteNumbers.h"
 #include "GameLuaRecords.h"
 #include "MotionRules.h"
+#include "PhysicsPreconditions.h"
 #include <box2d/box2d.h>
 #include <game/Resources.h>
 #include <game/SpriteSheet.h>
@@ -21,7 +22,6 @@ namespace
 {
 
 
-const int		MAX_POLYGON_POINTS = b2_maxPolygonVertices;
 const float		DEFAULT_MAX_TRANSLATION = 2.f;
 const float		DOUBLE_SIZE_Z_ORDER = 999.f;
 
@@ -80,8 +80,7 @@ void GameLua::createObject( const ObjectSpec& spec )
 		{"x", spec.x}, {"y", spec.y}, {"width", spec.width}, {"height", spec.height}, {"radius", spec.radius},
 		{"density", spec.density}, {"friction", spec.friction}, {"restitution", spec.restitution}, {"z-order", spec.zOrder},
 	} );
-	if ( spec.kind == OBJECT_POLYGON )
-		checkPolygonVertices();
+	requirePossibleObject( spec );
 	lua::LuaTable world = m_objects.getTable( "world" );
 
 	// A body left behind under a reused name would collide forever with nothing to
@@ -173,7 +172,6 @@ b2Body* GameLua::createBox( RenderObjectData* record, lang::String, float x, flo
 
 b2Body* GameLua::createPolygon( RenderObjectData* record, lang::String, float x, float y, float, float, float density, float friction, float restitution )
 {
-	checkPolygonVertices();
 	b2PolygonShape shape;
 	shape.Set( m_vertices.begin(), m_vertices.size() );
 	return createBody( record, x, y, density, shape, friction, restitution );
@@ -205,21 +203,11 @@ b2Body* GameLua::createBody( RenderObjectData* record, float x, float y, float d
 	return body;
 }
 
-void GameLua::checkPolygonVertices() const
+void GameLua::requirePossibleObject( const ObjectSpec& spec ) const
 {
-	const int count = m_vertices.size();
-	if ( count < 3 || count > MAX_POLYGON_POINTS )
-		lang::throwError( lang::Exception(lang::Format("A polygon needs 3 to {0} points, not {1}", MAX_POLYGON_POINTS, count)) );
-
-	// The physics engine cannot make a shape of points that enclose no area:
-	// some three of them must span a triangle.
-	float largest = 0.f;
-	for ( int i = 0 ; i < count ; ++i )
-		for ( int j = i + 1 ; j < count ; ++j )
-			for ( int k = j + 1 ; k < count ; ++k )
-				largest = b2Max( largest, std::fabs(b2Cross(m_vertices[j] - m_vertices[i], m_vertices[k] - m_vertices[i])) );
-	if ( !(largest > b2_linearSlop * b2_linearSlop) )
-		lang::throwError( lang::Exception(lang::Format("The polygon's points enclose no area")) );
+	static const PhysicsPreconditions::Subject SUBJECTS[] = {PhysicsPreconditions::BOX, PhysicsPreconditions::POLYGON, PhysicsPreconditions::CIRCLE};
+	PhysicsPreconditions::require( PhysicsPreconditions::object(SUBJECTS[spec.kind], spec.name, spec.width, spec.height, spec.radius,
+		spec.density, spec.friction, m_vertices.begin(), m_vertices.size()) );
 }
 
 void GameLua::requireUnlockedWorld( const char* action ) const
@@ -334,6 +322,7 @@ void GameLua::setTransformOf( RenderObjectData& record, float x, float y, float 
 void GameLua::setPosition( lang::String name, float x, float y )
 {
 	RenderObjectData& record = requireObject( name );
+	requireFiniteNumbers( "Object", name, {{"x", x}, {"y", y}} );
 	setTransformOf( record, x, y, record.body->GetAngle() );
 	record.table.setNumber( "x", x );
 	record.table.setNumber( "y", y );
@@ -363,15 +352,19 @@ void GameLua::setRotation( lang::String name, float angle )
 void GameLua::setVelocity( lang::String name, float vx, float vy )
 {
 	b2Body* body = getBody( name );
-	if ( body && body->GetType() != b2_staticBody )
-		body->SetLinearVelocity( b2Vec2(vx, vy), false );
+	if ( !body || body->GetType() == b2_staticBody )
+		return;
+	requireFiniteNumbers( "Object", name, {{"xVel", vx}, {"yVel", vy}} );
+	body->SetLinearVelocity( b2Vec2(vx, vy), false );
 }
 
 void GameLua::setAngularVelocity( lang::String name, float velocity )
 {
 	b2Body* body = getBody( name );
-	if ( body && body->GetType() != b2_staticBody )
-		body->SetAngularVelocity( velocity, false );
+	if ( !body || body->GetType() == b2_staticBody )
+		return;
+	requireFiniteNumbers( "Object", name, {{"angular velocity", velocity}} );
+	body->SetAngularVelocity( velocity, false );
 }
 
 void GameLua::setSleeping( lang::String name, bool sleeping )

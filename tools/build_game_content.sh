@@ -38,12 +38,19 @@ font=${GAME_FONT:-/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf}
 # Scripts and levels that do not compile would only fail in the player's game.
 luac=${LUAC:-$(command -v luac5.1 || true)}
 [ -n "$luac" ] || { echo "build_game_content: no Lua 5.1 compiler to check the scripts: set LUAC (the build's luac51) or install luac5.1" >&2; exit 1; }
+# The compiler runs in the content folder, so that it names a file as every other line
+# here does (levels/level1.lua), not by the path of the author's folder.
+case $luac in /*) ;; */*) luac=$PWD/$luac ;; esac
 broken=0
 for folder in scripts levels; do
   [ -d "$content/$folder" ] || continue
   while read -r rel; do
-    if ! problem=$("$luac" -p -o /dev/null "$content/$folder/$rel" 2>&1); then
-      echo "build_game_content: $folder/$rel does not compile: ${problem#*luac*: }" >&2
+    if ! problem=$(cd "$content" && "$luac" -p -o /dev/null "$folder/$rel" 2>&1); then
+      problem=${problem#*luac*: }
+      case $problem in
+        "$folder/$rel":*) problem="line ${problem#"$folder/$rel":}" ;;
+      esac
+      echo "build_game_content: $folder/$rel does not compile: $problem" >&2
       broken=1
     fi
   done < <(cd "$content/$folder" && find . -name '*.lua' -print | sed 's#^\./##' | sort)

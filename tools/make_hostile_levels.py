@@ -29,16 +29,36 @@ Levels of joints, written only when named (the benchmark's joint rows):
                         being finite within a few seconds
   joints-distance-hub   255 blocks apart from each other, each held to one hub block by a
                         rigid distance joint (frequency 0): they fall into one heap under it
-  joints-strong-hub     the same hub, its blocks unbreakable (strength 1e6), each rod of the
+  joints-strong-hub     the hub above, its blocks unbreakable (strength 1e6), each rod of the
                         length a joint of an unknown coordinate kind gets (1): one heap at once
-  joints-crossed-sliders 256 unbreakable blocks chained by 255 sliders along x whose limits
-                        cross (lower 90, upper -90), no motor: the chain flies into one heap
-  joints-far-sliders    the same chain with limits in order that hold each pair 89 to 90
-                        units apart along x, where it stands 1.5 apart: the same heap
-  joints-ground-rods    255 blocks each held by a rigid distance joint of that length to a
-                        piece of the ground ('ground4') rather than to an object of the level
-  weather-unknown       a block under a weather of an effect the game has no particles for
+  joints-far-sliders    the chain of crossed sliders below with limits in order that hold each
+                        pair 89 to 90 units apart along x, where it stands 1.5 apart: one heap
   destroy-links-one-name two destroy links of one name on a block that breaks at once
+  joints-crossed-sliders
+                        the chain of sliders along x on blocks of strength 1e6, their motors at
+                        rest, each with its limit on and its lower limit 90 above its upper
+                        limit -90: the physics asserts the order and, unchecked, leaves finite
+                        numbers within half a second
+  joints-crossed-sliders-1
+                        the same with limits 1 and -1
+  joints-self-hinge     one breakable block and a hinge whose two ends are that block: the
+                        block's joint list holds the joint twice, and when the block breaks
+                        the world destroys it twice
+
+Levels whose every number is within its bound but whose parts do not go together, written
+only when named (the level check's relations):
+
+  joints-ground-rods    255 blocks each held by a rigid distance joint to ground4, a piece
+                        of the ground and no object of the level: all pulled into one heap
+  joints-missing-end    a hinge from a block to one the level does not have
+  joints-shared-name    two destroy links of one name ("x"), on one block
+  joints-shared-table   one destroy link's table under two keys, which the game names alike
+  camera-reversed       camera edges given in the wrong order (left 38, right 29)
+  weather-unknown       weather of an effect the game's particles lack ("rain")
+
+  or-chain-1mb          a world, then a chain of "or" just under the 1 MB text limit,
+                        whose compile takes time that grows with the square of its length
+                        (seconds of processor time): only the reader's compile limit stops it
 
 Any N may be given in a name.
 """
@@ -47,6 +67,7 @@ import re
 import sys
 
 COUNTS = (250, 500, 1000, 2000, 16384)
+TEXT_LIMIT = 1 << 20           # the largest level text the game reads
 BLOCK = "wood_1x1"
 
 
@@ -98,13 +119,13 @@ def packed(n):
             + world_text(blocks) + "joints = {\n" + "\n".join(joints) + "\n}\n")
 
 
-def chain(joint, kind=3):
+def chain(joint, kind=3, block=""):
     # loops, as a level's own text may hold them: a few hundred bytes
     return ("theme = 'meadow'\nworld = {}\njoints = {}\n"
             "for row = 0, 15 do for column = 0, 15 do world['b' .. (row * 16 + column)] = "
-            "{ definition = '%s', x = 20 + 1.5 * column, y = -0.65 - 1.5 * row } end end\n"
+            "{ definition = '%s', x = 20 + 1.5 * column, y = -0.65 - 1.5 * row%s } end end\n"
             "for i = 1, 255 do joints['j' .. i] = { type = %d, end1 = 'b' .. (i - 1), end2 = 'b' .. i, %s } end\n"
-            % (BLOCK, kind, joint))
+            % (BLOCK, block, kind, joint))
 
 
 def distance_hub():
@@ -116,17 +137,38 @@ def distance_hub():
 
 def strong_chain(joint, kind):
     # the chain above, its blocks unbreakable
-    return chain(joint, kind).replace("y = -0.65 - 1.5 * row }", "y = -0.65 - 1.5 * row, strength = 1e6 }")
-
-
-def ground_rods():
-    return ("theme = 'meadow'\nworld = {}\njoints = {}\n"
-            "for i = 1, 255 do world['b' .. i] = { definition = '%s', x = 20 + 1.5 * (i %% 16), y = -0.65 - 1.5 * (i - i %% 16) / 16 }\n"
-            "joints['j' .. i] = { type = 1, end1 = 'b' .. i, end2 = 'ground4', frequency = 0, coordType = 3 } end\n" % BLOCK)
+    return chain(joint, kind, ", strength = 1e6")
 
 
 def single_block(extra):
     return "theme = 'meadow'\nworld = { a = { definition = '%s', x = 30, y = -0.65%s } }\n" % (BLOCK, extra)
+
+
+def ground_rods():
+    return ("theme = 'meadow'\nworld = {}\njoints = {}\n"
+            "for i = 0, 254 do world['b' .. i] = { definition = '%s', x = 20 + 1.5 * (i %% 16), y = -0.65 - 1.5 * ((i - i %% 16) / 16) }\n"
+            "  joints['j' .. i] = { type = 1, end1 = 'b' .. i, end2 = 'ground4', frequency = 0 } end\n" % BLOCK)
+
+
+def or_chain():
+    head = "world = {}\nx = true"
+    return head + " or true" * ((TEXT_LIMIT - len(head) - 1) // len(" or true")) + "\n"
+
+
+TWO_BLOCKS = ("world = { a = { definition = 'wood_1x1', x = 30, y = -0.65 },\n"
+              "  b = { definition = 'wood_1x1', x = 32, y = -0.65 } }\n")
+
+RELATION_LEVELS = {
+    "joints-ground-rods": ground_rods,
+    "joints-missing-end": lambda: TWO_BLOCKS + "joints = { j = { type = 3, end1 = 'a', end2 = 'c' } }\n",
+    "joints-shared-name": lambda: (TWO_BLOCKS + "joints = { j = { name = 'x', type = 5, end1 = 'a', end2 = 'b' },\n"
+                                   "  k = { name = 'x', type = 5, end1 = 'a', end2 = 'b' } }\n"),
+    "joints-shared-table": lambda: (TWO_BLOCKS + "local link = { type = 5, end1 = 'a', end2 = 'b' }\n"
+                                    "joints = { j = link, k = link }\n"),
+    "camera-reversed": lambda: TWO_BLOCKS + "castleCameraData = { left = 38, right = 29 }\n",
+    "weather-unknown": lambda: TWO_BLOCKS + "weather = { effect = 'rain', rate = 1000 }\n",
+    "or-chain-1mb": or_chain,
+}
 
 
 JOINT_LEVELS = {
@@ -136,22 +178,24 @@ JOINT_LEVELS = {
     "joints-distance-hub": distance_hub,
     "joints-strong-hub": lambda: (distance_hub().replace(", angle = 0 }", ", angle = 0, strength = 1e6 }")
                                   .replace("frequency = 0 }", "frequency = 0, coordType = 3 }")),
-    "joints-crossed-sliders": lambda: strong_chain("limit = true, lowerLimit = 90, upperLimit = -90, motor = false, "
-                                                   "worldAxisX = 1, worldAxisY = 0", 4),
     "joints-far-sliders": lambda: strong_chain("limit = true, lowerLimit = 89, upperLimit = 90, motor = false, "
                                                "worldAxisX = 1, worldAxisY = 0", 4),
-    "joints-ground-rods": ground_rods,
-    "weather-unknown": lambda: single_block("") + "weather = { effect = 'rain', rate = 1000 }\n",
     # the main script names each joint by its key where it has no name of its own
     "destroy-links-one-name": lambda: (single_block(", strength = 0 },\n\tb = { definition = '%s', x = 33, y = -0.65" % BLOCK)
                                + "joints = { l1 = { type = 5, name = 'x', end1 = 'a', end2 = 'b' },"
                                " l2 = { type = 5, name = 'x', end1 = 'a', end2 = 'b' } }\n"),
+    "joints-crossed-sliders": lambda: chain("worldAxisX = 1, worldAxisY = 0, x1 = 0.75, y1 = 0, limit = true, lowerLimit = 90, upperLimit = -90", 4, ", strength = 1e6"),
+    "joints-crossed-sliders-1": lambda: chain("worldAxisX = 1, worldAxisY = 0, x1 = 0.75, y1 = 0, limit = true, lowerLimit = 1, upperLimit = -1", 4, ", strength = 1e6"),
+    "joints-self-hinge": lambda: ("world = { a = { definition = '%s', x = 30, y = -10, strength = 0 } }\n"
+                                 "joints = { j = { type = 3, end1 = 'a', end2 = 'a' } }\n" % BLOCK),
 }
 
 
 def level(name):
     if name in JOINT_LEVELS:
         return JOINT_LEVELS[name]()
+    if name in RELATION_LEVELS:
+        return RELATION_LEVELS[name]()
     match = re.fullmatch(r"blocks-(\d+)-(overlapping|apart)", name)
     if match:
         n = int(match.group(1))

@@ -4,20 +4,23 @@
 //   qo-levelcheck CONTENT_FOLDER LEVEL...
 //
 // LEVEL is a level's file in CONTENT_FOLDER, e.g. levels/level1.lua. Each level is read as
-// the game reads it: its text runs in the engine's sandbox with a table of its own as the
-// environment, and that table goes with the block definitions of scripts/blocks.lua to
-// levelProblem of scripts/levelcheck.lua, loaded as the game loads it. A level the game
-// would not build is told on one line of standard error, "LEVEL cannot be built: REASON"
-// (or "cannot be read", when the sandbox refuses its text), and makes the exit status 1.
+// the game reads it: its text runs in the engine's sandbox, with the game's limits, and a
+// table of its own as the environment; that table goes with the block definitions of
+// scripts/blocks.lua and the particle effects of scripts/particles.lua to levelProblem of
+// scripts/levelcheck.lua, loaded as the game loads it. A level the game would not build is
+// told on one line of standard error, "LEVEL cannot be built: REASON" (or "cannot be read",
+// when the sandbox refuses its text), and makes the exit status 1.
 // When the check also has levelAdvice( level, blocks ), each text it gives for a level
 // that passes is told as "LEVEL: warning: TEXT"; advice stops no build.
 #include <io/std/FileInputStream.h>
+#include <io/IOException.h>
 #include <lang/Exception.h>
 #include <lua/LuaSandbox.h>
 #include <lua/LuaStackRestore.h>
 #include <lua/LuaState.h>
 #include <lua/LuaTable.h>
 #include <stdio.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,18 +29,24 @@ namespace
 {
 
 
-/**
- * The game's limits for a level text, but for the time: the instruction limit already
- * stops a level that runs too long, and a build on a busy machine must not refuse a
- * level for the machine's slowness.
- */
-const int LEVEL_MILLISECONDS = 120000;
-
 /** The first line of an error: the call stack after it tells the level's author nothing. */
 std::string firstLine( const lang::Throwable& e )
 {
 	const std::string text = e.getMessage().format().c_str();
 	return text.substr( 0, text.find('\n') );
+}
+
+/**
+ * A reading error as the author needs it: the interpreter names the level's text as a
+ * chunk, [string "levels/level1.lua"]:3:, where the line already names the file.
+ */
+std::string readingProblem( const lang::Throwable& e, const std::string& name )
+{
+	std::string text = firstLine( e );
+	const std::string chunk = "[string \"" + name + "\"]:";
+	for ( size_t at = text.find(chunk) ; at != std::string::npos ; at = text.find(chunk, at) )
+		text.replace( at, chunk.size(), "line " );
+	return text;
 }
 
 /** Describes the value on top of the stack as the game's tostring would, for a text or a number. */
@@ -60,10 +69,12 @@ class LevelCheck
 public:
 	explicit LevelCheck( const std::string& content ) :
 		m_blocks( &m_lua ),
+		m_particles( &m_lua ),
 		m_check( &m_lua )
 	{
 		io::FileInputStream blocks( (content + "/scripts/blocks.lua").c_str() );
 		m_blocks.read( &blocks );
+		readParticles( content + "/scripts/particles.lua" );
 		// the game's level check sees the interpreter's globals under "_G", and itself as "this"
 		m_check.setTable( "this", m_check );
 		m_check.setTable( "_G", m_lua.globals() );
@@ -71,13 +82,16 @@ public:
 		m_check.read( &check );
 	}
 
-	/** The level's table, filled by its text as the game's sandbox fills it. */
+	/**
+	 * The level's table, filled by its text as the game's sandbox fills it, with the game's
+	 * limits: the time they give is the thread's processor time, which a busy machine does
+	 * not spend, and a text that compiles or runs for longer is one the game refuses too.
+	 */
 	lua::LuaTable level( const std::string& path, const std::string& name )
 	{
 		io::FileInputStream in( path.c_str() );
 		lua::LuaTable table( &m_lua );
-		lua::LuaSandbox( &m_lua, lua::LuaSandbox::DEFAULT_INSTRUCTION_LIMIT, lua::LuaSandbox::DEFAULT_MEMORY_LIMIT, LEVEL_MILLISECONDS )
-			.run( &in, in.available(), name.c_str(), &table );
+		lua::LuaSandbox( &m_lua ).run( &in, in.available(), name.c_str(), &table );
 		return table;
 	}
 
@@ -89,7 +103,7 @@ public:
 		if ( !pushFunction("levelProblem") )
 			return "the game's level check has no levelProblem";
 		pushArguments( level );
-		m_lua.call( 2, 1 );
+		m_lua.call( 3, 1 );
 		return lua_isnil( lua, -1 ) ? std::string() : textOnTop( lua );
 	}
 
@@ -102,7 +116,7 @@ public:
 		if ( !pushFunction("levelAdvice") )
 			return texts;
 		pushArguments( level );
-		m_lua.call( 2, 1 );
+		m_lua.call( 3, 1 );
 		if ( lua_type(lua, -1) != LUA_TTABLE )
 			return texts;
 		for ( int i = 1 ; ; ++i )
@@ -119,7 +133,23 @@ public:
 private:
 	lua::LuaState	m_lua;
 	lua::LuaTable	m_blocks;
+	lua::LuaTable	m_particles;
 	lua::LuaTable	m_check;
+
+	/** The game starts without its particle effects when their file is missing: then it has none. */
+	void readParticles( const std::string& path )
+	{
+		std::unique_ptr<io::FileInputStream> in;
+		try
+		{
+			in.reset( new io::FileInputStream(path.c_str()) );
+		}
+		catch ( const io::IOException& )
+		{
+			return;
+		}
+		m_particles.read( in.get() );
+	}
 
 	/** Pushes the check's function of the name; false, with nothing pushed, when it has none. */
 	bool pushFunction( const char* name )
@@ -133,8 +163,12 @@ private:
 
 	void pushArguments( const lua::LuaTable& level )
 	{
-		lua::LuaState::pushTable( m_lua.handle(), &level );
-		lua::LuaState::pushTable( m_lua.handle(), &m_blocks );
+		lua_State* lua = m_lua.handle();
+		lua::LuaState::pushTable( lua, &level );
+		lua::LuaState::pushTable( lua, &m_blocks );
+		lua::LuaState::pushTable( lua, &m_particles );
+		lua_getfield( lua, -1, "particles" );
+		lua_remove( lua, -2 );
 	}
 };
 
@@ -148,7 +182,7 @@ bool checkLevel( LevelCheck* check, const std::string& content, const std::strin
 	}
 	catch ( const lang::Throwable& e )
 	{
-		fprintf( stderr, "%s cannot be read: %s\n", name.c_str(), firstLine(e).c_str() );
+		fprintf( stderr, "%s cannot be read: %s\n", name.c_str(), readingProblem(e, name).c_str() );
 		return false;
 	}
 	std::string problem;

@@ -324,7 +324,9 @@ local function levelProblem( data )
 	if type( levelCheck ) ~= "table" or type( levelCheck.levelProblem ) ~= "function" then
 		return "the game's level check " .. scriptPath .. "/levelcheck.lua did not load"
 	end
-	return levelCheck.levelProblem( data, blockTable )
+	-- the weather of a level names one of the game's particle effects
+	local effects = type( particleTable ) == "table" and particleTable.particles or nil
+	return levelCheck.levelProblem( data, blockTable, effects )
 end
 
 local function buildLevel( n, data )

@@ -4,8 +4,10 @@
 -- with every pair of blocks that touch, so a level of many blocks heaped into one place
 -- would hold the frame for seconds or minutes and take hundreds of megabytes.
 --
--- The game loads this file into a table of its own; levelProblem( level, blocks ) gives nil
--- for a level it can build, or a text that names the reason it cannot.
+-- The game loads this file into a table of its own; levelProblem( level, blocks, effects )
+-- gives nil for a level it can build, or a text that names the reason it cannot. blocks is
+-- the table of the block definitions (blocks.lua), effects the game's particle effects by
+-- name (the "particles" of particles.lua).
 
 local pairs, ipairs, type, tostring, tonumber = _G.pairs, _G.ipairs, _G.type, _G.tostring, _G.tonumber
 local math, string, table = _G.math, _G.string, _G.table
@@ -25,6 +27,14 @@ OVERLAP_TOLERANCE = 0.05
 -- Joint types that join two bodies in the physics; two bodies so joined do not collide
 -- unless the joint says so, and may overlap.
 local PHYSICAL_JOINTS = { [1] = true, [2] = true, [3] = true, [4] = true }
+
+-- The kinds of joint the game object makes, by "type": distance, weld, hinge, slider and
+-- destroy link.
+local JOINT_KINDS = { [1] = true, [2] = true, [3] = true, [4] = true, [5] = true }
+
+-- The limits a hinge (3, angles) or a slider (4, distances) takes where the level gives
+-- none, as the game object reads them.
+local DEFAULT_LIMITS = { [3] = { lower = 0, upper = math.pi }, [4] = { lower = 0, upper = 5 } }
 
 -- Bounds of the numbers a level gives. Places lie over the ground the level stands on (see
 -- levelExtent); points on an object, limits and axes within as many units as the ground is
@@ -74,9 +84,10 @@ LEVEL_KEYS = {
 		{ key = "effect", types = TEXT, required = true },
 		{ key = "rate", types = NUMBER, min = 0, max = MAX_WEATHER_RATE },
 	} },
+	-- the game frames the level by both edges (frameLevel, updateCamera)
 	{ key = "castleCameraData", types = TABLE, keys = {
-		{ key = "left", types = NUMBER, min = "left", max = "right" },
-		{ key = "right", types = NUMBER, min = "left", max = "right" },
+		{ key = "left", types = NUMBER, required = true, min = "left", max = "right" },
+		{ key = "right", types = NUMBER, required = true, min = "left", max = "right" },
 	} },
 }
 
@@ -188,18 +199,21 @@ local function valueProblem( entry, v, owner, path, extent )
 end
 
 -- The problem of a table's keys under a list of entries, nested tables included, or nil.
+-- A joint gives few of the keys a joint may have: those it leaves out cost a lookup.
 local function keysProblem( entries, t, owner, prefix, extent )
 	for _, entry in ipairs( entries ) do
-		local path = prefix .. entry.key
 		local v = t[entry.key]
-		local problem = valueProblem( entry, v, owner, path, extent )
-		if problem then
-			return problem
-		end
-		if entry.keys and v ~= nil then
-			problem = keysProblem( entry.keys, v, owner, path .. ".", extent )
+		if v ~= nil or entry.required then
+			local path = prefix == "" and entry.key or prefix .. entry.key
+			local problem = valueProblem( entry, v, owner, path, extent )
 			if problem then
 				return problem
+			end
+			if entry.keys and v ~= nil then
+				problem = keysProblem( entry.keys, v, owner, path .. ".", extent )
+				if problem then
+					return problem
+				end
 			end
 		end
 	end
@@ -225,19 +239,18 @@ local function extentAlong( b, ax, ay )
 	return b.hw * math.abs( b.ux * ax + b.uy * ay ) + b.hh * math.abs( b.vx * ax + b.vy * ay )
 end
 
+-- How far two boxes, their centres dx, dy apart, overlap along one axis.
+local function overlapAlong( a, b, ax, ay, dx, dy )
+	return extentAlong( a, ax, ay ) + extentAlong( b, ax, ay ) - math.abs( dx * ax + dy * ay )
+end
+
 -- How deep two boxes overlap: the least overlap along the axes of both boxes, which is
--- 0 or less when an axis separates them.
+-- 0 or less when an axis separates them. A crowded level asks this of every pair of
+-- neighbours: it makes no tables.
 local function overlapDepth( a, b )
 	local dx, dy = b.x - a.x, b.y - a.y
-	local depth = math.huge
-	for _, axis in pairs( { {a.ux, a.uy}, {a.vx, a.vy}, {b.ux, b.uy}, {b.vx, b.vy} } ) do
-		local ax, ay = axis[1], axis[2]
-		local d = extentAlong( a, ax, ay ) + extentAlong( b, ax, ay ) - math.abs( dx * ax + dy * ay )
-		if d < depth then
-			depth = d
-		end
-	end
-	return depth
+	return math.min( overlapAlong( a, b, a.ux, a.uy, dx, dy ), overlapAlong( a, b, a.vx, a.vy, dx, dy ),
+		overlapAlong( a, b, b.ux, b.uy, dx, dy ), overlapAlong( a, b, b.vx, b.vy, dx, dy ) )
 end
 
 -- joined[a][b] for every pair of objects that a physical joint holds together without
@@ -346,34 +359,174 @@ local function orderedKeys( t )
 	return keys
 end
 
+-- The names the game's main script gives the joints as it builds the level (buildLevel):
+-- in the order of their keys, each its "name", else the key it stands under; it writes
+-- that name into the joint's table, so a table that stands under two keys is named by the
+-- first and keeps that name under the second.
+local function givenJointNames( joints, keys )
+	local names, named = {}, {}
+	for i, key in ipairs( keys ) do
+		local j = joints[key]
+		local name = j.name or named[j] or key
+		named[j] = name
+		names[i] = tostring( name )
+	end
+	return names
+end
+
+-- Two joints of one name: the game keeps one table a name, and the second joint to go
+-- reads the table the first one's going removed.
+local function jointNamesProblem( joints, keys )
+	local names, first = givenJointNames( joints, keys ), {}
+	for i, name in ipairs( names ) do
+		if first[name] then
+			return string.format( "joints %s and %s are both named %s: each joint needs a name of its own",
+				tostring( keys[first[name]] ), tostring( keys[i] ), name )
+		end
+		first[name] = i
+	end
+	return nil
+end
+
+local function jointEndsProblem( key, j, world )
+	local owner = "joint " .. tostring( key )
+	for _, side in ipairs( { "end1", "end2" } ) do
+		local name = j[side]
+		if name == nil then
+			return owner .. " has no \"" .. side .. "\": it joins two objects of the level's world"
+		end
+		if type( world[name] ) ~= "table" then
+			return string.format( "%s has \"%s\" = %s, which is no object of the level's world", owner, side, name )
+		end
+	end
+	if j.end1 == j.end2 then
+		return string.format( "%s joins %s to itself: its two ends must be two objects", owner, j.end1 )
+	end
+	return nil
+end
+
+-- A hinge's or a slider's limits as the game object takes them: given, else its defaults.
+local function jointLimitsProblem( key, j, kind )
+	local defaults = DEFAULT_LIMITS[kind]
+	if not defaults then
+		return nil
+	end
+	local lower = tonumber( j.lowerLimit ) or defaults.lower
+	local upper = tonumber( j.upperLimit ) or defaults.upper
+	if lower > upper then
+		return string.format( "joint %s has its lower limit %s above its upper limit %s", tostring( key ), numberText( lower ),
+			numberText( upper ) )
+	end
+	return nil
+end
+
+-- What the game makes of each joint together with the level's world: a kind it makes,
+-- two objects of the world to join, limits in order, and a name no other joint has. keys
+-- are the joints' keys in order (orderedKeys).
+local function jointRelationsProblem( joints, keys, world )
+	for _, key in ipairs( keys ) do
+		local j = joints[key]
+		local kind = tonumber( j.type )
+		if not JOINT_KINDS[kind] then
+			local given = j.type == nil and "no \"type\"" or "\"type\" = " .. tostring( j.type ) .. ", which is no kind of joint"
+			return string.format( "joint %s has %s: the kinds are 1 distance, 2 weld, 3 hinge, 4 slider and 5 destroy link",
+				tostring( key ), given )
+		end
+		local problem = jointEndsProblem( key, j, world ) or jointLimitsProblem( key, j, kind )
+		if problem then
+			return problem
+		end
+	end
+	return jointNamesProblem( joints, keys )
+end
+
+-- The level's settings that go together: the camera's edges in order, and weather of an
+-- effect the game has.
+local function settingsRelationsProblem( level, effects )
+	local castle = level.castleCameraData
+	if castle and castle.left > castle.right then
+		return string.format( "its camera edges are out of order: \"castleCameraData.left\" = %s lies right of \"castleCameraData.right\" = %s",
+			numberText( castle.left ), numberText( castle.right ) )
+	end
+	local weather = level.weather
+	effects = type( effects ) == "table" and effects or {}
+	if weather and type( effects[weather.effect] ) ~= "table" then
+		local names = {}
+		for name, effect in pairs( effects ) do
+			if type( name ) == "string" and type( effect ) == "table" then
+				names[#names + 1] = name
+			end
+		end
+		table.sort( names )
+		return string.format( "it has \"weather.effect\" = %s, which is no effect of the game's particles (%s)", weather.effect,
+			#names > 0 and table.concat( names, ", " ) or "it has none" )
+	end
+	return nil
+end
+
+-- Whether two boxes overlap deeper than the solver eases: along every axis of both. Blocks
+-- placed where they rest overlap by less along one of them, which ends the question there.
+local function overlapBeyondTolerance( a, b )
+	local dx, dy = b.x - a.x, b.y - a.y
+	return overlapAlong( a, b, a.ux, a.uy, dx, dy ) > OVERLAP_TOLERANCE and overlapAlong( a, b, a.vx, a.vy, dx, dy ) > OVERLAP_TOLERANCE
+		and overlapAlong( a, b, b.ux, b.uy, dx, dy ) > OVERLAP_TOLERANCE and overlapAlong( a, b, b.vx, b.vy, dx, dy ) > OVERLAP_TOLERANCE
+end
+
+-- Whether two of the boxes start inside each other: near enough for their outlines to
+-- meet, not held apart in the physics by a joint, and deeper than the solver eases.
+local function startInside( a, b, exempt )
+	local dx, dy = b.x - a.x, b.y - a.y
+	local reach = a.reach + b.reach
+	return dx * dx + dy * dy < reach * reach and not exempt and overlapBeyondTolerance( a, b )
+end
+
+-- The first pair of blocks, in the order of their names, that start inside each other.
+-- Two boxes can only meet when their centres lie nearer than their reaches together, so
+-- each box is compared only with those in its own cell of a grid as wide as the two
+-- largest reaches and in the eight cells around it: a level of many blocks costs a few
+-- comparisons a block, not one for every pair.
 local function overlapProblem( world, names, definitions, joined )
-	local boxes = {}
+	local boxes, largest = {}, 0
 	for i, name in ipairs( names ) do
 		local o = world[name]
 		local box = boxOf( o, definitions[o.definition] )
 		box.reach = math.sqrt( box.hw * box.hw + box.hh * box.hh )
+		largest = math.max( largest, box.reach )
 		boxes[i] = box
 	end
-	for i = 1, #boxes do
-		local a = boxes[i]
-		for j = i + 1, #boxes do
-			local b = boxes[j]
-			local dx, dy = b.x - a.x, b.y - a.y
-			local reach = a.reach + b.reach
-			local exempt = joined[names[i]] and joined[names[i]][names[j]]
-			if dx * dx + dy * dy < reach * reach and not exempt then
-				local depth = overlapDepth( a, b )
-				if depth > OVERLAP_TOLERANCE then
-					return string.format( "blocks %s and %s start inside each other (by %.2f units)", names[i], names[j], depth )
+	local size = largest > 0 and 2 * largest or 1
+	local cells, none = {}, {}
+	for i, box in ipairs( boxes ) do
+		box.column, box.row = math.floor( box.x / size ), math.floor( box.y / size )
+		local column = cells[box.column] or {}
+		cells[box.column] = column
+		local cell = column[box.row] or {}
+		column[box.row] = cell
+		cell[#cell + 1] = i
+	end
+	for i, a in ipairs( boxes ) do
+		local exempt = joined[names[i]] or none
+		local first = nil
+		for c = a.column - 1, a.column + 1 do
+			local column = cells[c]
+			for r = a.row - 1, a.row + 1 do
+				for _, j in ipairs( column and column[r] or none ) do
+					if j > i and (first == nil or j < first) and startInside( a, boxes[j], exempt[names[j]] ) then
+						first = j
+					end
 				end
 			end
+		end
+		if first then
+			return string.format( "blocks %s and %s start inside each other (by %.2f units)", names[i], names[first],
+				overlapDepth( a, boxes[first] ) )
 		end
 	end
 	return nil
 end
 
 -- nil when the game can build the level from its table, else the reason it cannot.
-function levelProblem( level, blocks )
+function levelProblem( level, blocks, effects )
 	if type( level ) ~= "table" or type( level.world ) ~= "table" then
 		return "it has no \"world\" table of objects"
 	end
@@ -390,17 +543,19 @@ function levelProblem( level, blocks )
 		return string.format( "it holds %d joints, more than the %d a level may hold", jointCount, MAX_JOINTS )
 	end
 	local extent = levelExtent( blocks )
-	local problem = settingsProblem( level, blocks, extent )
+	local problem = settingsProblem( level, blocks, extent ) or settingsRelationsProblem( level, effects )
 	if problem then
 		return problem
 	end
-	for _, name in ipairs( orderedKeys(joints or {}) ) do
+	joints = joints or {}
+	local jointKeys = orderedKeys( joints )
+	for _, name in ipairs( jointKeys ) do
 		problem = jointProblem( name, joints[name], extent )
 		if problem then
 			return problem
 		end
 	end
-	problem = drivenProblem( joints or {} )
+	problem = drivenProblem( joints )
 	if problem then
 		return problem
 	end
@@ -411,9 +566,12 @@ function levelProblem( level, blocks )
 			return problem
 		end
 	end
-	return overlapProblem( world, sortedNames(world), definitions, jointPairs(joints or {}) )
+	problem = jointRelationsProblem( joints, jointKeys, world )
+	if problem then
+		return problem
+	end
+	return overlapProblem( world, sortedNames(world), definitions, jointPairs(joints) )
 end
-
 
 -- Advice for the author of a level the game builds: blocks that will not stand as placed.
 -- Every block's physics box has a skin of 0.1 around its drawn box, and the solver lets two
@@ -497,6 +655,14 @@ local function spacing( gap )
 	return _G.string.format( "are %.2f apart", _G.math.max(0, gap) )
 end
 
+-- Where a block's lowest corner is, seen from the ground's top (y grows downwards).
+local function groundSpacing( bottom )
+	if bottom > ADVICE_ROUNDING then
+		return _G.string.format( "reaches %.2f into the ground", bottom )
+	end
+	return _G.string.format( "stands %.2f above the ground", _G.math.max(0, -bottom) )
+end
+
 -- Two blocks that collide: not both fixed, and no joint between them that keeps them from
 -- colliding (the joint types 1 to 4 do unless they say otherwise).
 local function collideInPlay( nameA, nameB, defA, defB, joints )
@@ -549,10 +715,8 @@ function levelAdvice( level, blocks )
 			end
 			local left, right = ground.left, ground.left + ground.pieces * ground.width
 			if -bottom < near and a.x > left and a.x < right then
-				local where = bottom > ADVICE_ROUNDING and _G.string.format( "reaches %.2f into the ground", bottom )
-					or _G.string.format( "stands %.2f above the ground", _G.math.max(0, -bottom) )
-				advise( _G.string.format( "block %s %s, less than the %.2f at which blocks rest: the game pushes it up as the level opens",
-					a.name, where, REST_GAP ) )
+				advise( _G.string.format( "block %s %s and needs to stand %.2f above it: the game pushes it up as the level opens",
+					a.name, groundSpacing(bottom), REST_GAP ) )
 			end
 		end
 		for j = i + 1, #shapes do
@@ -562,14 +726,14 @@ function levelAdvice( level, blocks )
 			if dx * dx + dy * dy < reach * reach and collideInPlay( a.name, b.name, a.def, b.def, joints ) then
 				local gap = cornersGap( a.corners, b.corners )
 				if gap < near then
-					advise( _G.string.format( "blocks %s and %s %s, less than the %.2f at which blocks rest: the game pushes them apart as the level opens",
+					advise( _G.string.format( "blocks %s and %s %s and need to be %.2f apart: the game pushes them apart as the level opens",
 						a.name, b.name, spacing(gap), REST_GAP ) )
 				end
 			end
 		end
 	end
 	if more > 0 then
-		texts[#texts + 1] = _G.string.format( "and %d more blocks or pairs of blocks nearer than %.2f", more, REST_GAP )
+		texts[#texts + 1] = _G.string.format( "and %d more blocks or pairs of blocks less than %.2f apart", more, REST_GAP )
 	end
 	if #texts == 0 then
 		return nil

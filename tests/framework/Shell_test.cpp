@@ -1075,8 +1075,8 @@ TEST_F( ShellTest, TheWindowOpensAtTheSizeItKeeps )
 
 // Started from a desktop menu, a player reads no error output: a start that fails where a
 // display exists shows its reason in a message box too (a headless one never waits on one).
-// A long reason, as a damaged data folder gives, is laid out in lines, its paths shortened,
-// so that the box and its button stand on the screen.
+// A long reason, as a damaged data folder gives, is laid out in lines, long paths broken
+// across them, so that the box and its button stand on the screen.
 TEST_F( ShellTest, AFailedStartOnADisplayShowsItsReasonInAMessageBox )
 {
 	struct Case { const char* screen; int width, height; };

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -419,6 +420,47 @@ TEST_F( WebViewTest, APageNavigationThatReplacesTheGamesLoadTellsItFirst )
 		script( *m_view, c.navigation );
 		ASSERT_TRUE( pumpUntil([this]() { return m_observer.loads.size() == 2; }, EVENT_MS) );
 		EXPECT_EQ( (std::vector<std::string>{"ok:One", c.next}), m_observer.loads );
+	}
+}
+
+TEST_F( WebViewTest, AGameLoadThePageEndsWithNoNewLoadIsToldWhenItEnds )
+{
+	// page One shows and the game's load is on its way, of a server that never answers or of
+	// places on page One, when it ends with no new load: the page ends it and stays, or the
+	// view only scrolls. Each of the game's loads is told then, as loaded with the title
+	// shown, and a later load of the game's tells only itself
+	struct Case { const char* navigation; int linkAnswer; std::vector<const char*> gamesLoads; };
+	const Case cases[] =
+	{
+		{ "document.getElementById('next').click(); 1", pf::WebViewObserver::DONT_LOAD_PAGE, {} },
+		{ "location.hash = '#x'; 1", pf::WebViewObserver::LOAD_PAGE_INTO_WEBVIEW, {} },
+		{ "window.stop(); 1", pf::WebViewObserver::LOAD_PAGE_INTO_WEBVIEW, {} },
+		{ nullptr, pf::WebViewObserver::LOAD_PAGE_INTO_WEBVIEW, {"one.html#x"} },
+		{ nullptr, pf::WebViewObserver::LOAD_PAGE_INTO_WEBVIEW, {"one.html#x", "one.html#y"} },
+	};
+	for ( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.navigation ? c.navigation : c.gamesLoads.back() );
+		m_observer.linkAnswer = pf::WebViewObserver::LOAD_PAGE_INTO_WEBVIEW;
+		loadOne();
+		SilentServer server;
+		for ( const char* page : c.gamesLoads )
+			m_view->loadUrl( url(page).c_str() );
+		if ( c.navigation )
+		{
+			m_view->loadUrl( server.url().c_str() );
+			ASSERT_TRUE( pumpUntil([&server]() { return server.hasRequest(); }, EVENT_MS) );
+			m_observer.linkAnswer = c.linkAnswer;
+			script( *m_view, c.navigation );
+		}
+		const std::vector<std::string> told( std::max<size_t>(1, c.gamesLoads.size()), "ok:One" );
+		ASSERT_TRUE( pumpUntil([this, &told]() { return m_observer.loads.size() == told.size(); }, EVENT_MS) );
+		EXPECT_EQ( told, m_observer.loads );
+		m_view->loadUrl( url("two.html").c_str() );
+		ASSERT_TRUE( pumpUntil([this, &told]() { return m_observer.loads.size() > told.size(); }, EVENT_MS) );
+		std::vector<std::string> expected = told;
+		expected.push_back( "ok:Two" );
+		EXPECT_EQ( expected, m_observer.loads ) << "nothing is told twice";
 	}
 }
 

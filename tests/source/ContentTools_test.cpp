@@ -2,6 +2,7 @@
 #include "LevelTexts.h"
 #include <io/FileBundle.h>
 #include <io/std/FileInputStream.h>
+#include <lua/CompileLimit.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -71,7 +72,8 @@ TEST( ContentToolsTest, BundledFilesLoadThroughTheBundleIndex )
 }
 
 // A script or level that does not compile stops the content build before anything is
-// made, with its file and line; the build does not stop at the first one.
+// made, with its file, named as every other line names it, and its line; the build does
+// not stop at the first one.
 TEST( ContentToolsTest, TheContentBuildStopsAtEveryScriptOrLevelThatDoesNotCompile )
 {
 	TempFolder content;
@@ -85,8 +87,9 @@ TEST( ContentToolsTest, TheContentBuildStopsAtEveryScriptOrLevelThatDoesNotCompi
 		" " + quoted(content.path()) + " " + quoted(out.file("data")) + " " + quoted(out.file("work")) + " 2>" + quoted(out.file("errors.txt"));
 	EXPECT_NE( 0, system(command.c_str()) );
 	const std::string errors = out.read( "errors.txt" );
-	EXPECT_NE( std::string::npos, errors.find("scripts/gamelogic.lua does not compile: " + content.file("scripts/gamelogic.lua") + ":2:") ) << errors;
-	EXPECT_NE( std::string::npos, errors.find("levels/level1.lua does not compile: " + content.file("levels/level1.lua") + ":3:") ) << errors;
+	EXPECT_NE( std::string::npos, errors.find("build_game_content: scripts/gamelogic.lua does not compile: line 2: ") ) << errors;
+	EXPECT_NE( std::string::npos, errors.find("build_game_content: levels/level1.lua does not compile: line 3: ") ) << errors;
+	EXPECT_EQ( std::string::npos, errors.find(content.path()) ) << errors;
 	EXPECT_EQ( std::string::npos, errors.find("blocks.lua") ) << errors;
 	EXPECT_FALSE( std::filesystem::exists(out.file("data")) ) << "nothing is made";
 }
@@ -105,7 +108,7 @@ public:
 	CheckedContent()
 	{
 		std::filesystem::create_directories( content.file("scripts") );
-		for ( const char* script : {"blocks.lua", "levelcheck.lua"} )
+		for ( const char* script : {"blocks.lua", "levelcheck.lua", "particles.lua"} )
 			std::filesystem::copy_file( std::string(QO_GAME_CONTENT) + "/scripts/" + script, content.file(std::string("scripts/") + script) );
 	}
 
@@ -149,8 +152,15 @@ TEST( ContentToolsTest, TheContentBuildRefusesLevelsTheGameRefuses )
 			"levels/crowded.lua cannot be built: it holds 300 objects, more than the 256 a level may hold" },
 		{ "levels/noworld.lua", "theme = 'meadow'\n", "levels/noworld.lua cannot be built: it has no \"world\" table of objects" },
 		{ "levels/code.lua", "world = {}\nfunction f() end\n", "levels/code.lua cannot be read: " },
+		{ "levels/sum.lua", "world = {}\nx = nil + 1\n", "levels/sum.lua cannot be read: line 2: attempt to perform arithmetic on a nil value" },
 		{ "levels/spring.lua", "theme = 'spring'\nworld = { b = { definition = 'wood_1x1', x = 35, y = -0.65 } }\n",
 			"levels/spring.lua cannot be built: names no theme: spring" },
+		{ "levels/lost.lua", "world = { a = { definition = 'wood_1x1', x = 30, y = -0.65 } }\njoints = { j = { type = 3, end1 = 'a', end2 = 'b' } }\n",
+			"levels/lost.lua cannot be built: joint j has \"end2\" = b, which is no object of the level's world" },
+		{ "levels/camera.lua", "castleCameraData = { left = 38, right = 29 }\nworld = { b = { definition = 'wood_1x1', x = 35, y = -0.65 } }\n",
+			"levels/camera.lua cannot be built: its camera edges are out of order" },
+		{ "levels/rain.lua", "weather = { effect = 'rain' }\nworld = { b = { definition = 'wood_1x1', x = 35, y = -0.65 } }\n",
+			"levels/rain.lua cannot be built: it has \"weather.effect\" = rain, which is no effect of the game's particles (dust, snow)" },
 	};
 	for ( const Case& k : cases )
 		c.level( k.file, k.text );
@@ -173,22 +183,44 @@ TEST( ContentToolsTest, TheContentBuildRefusesLevelsTheGameRefuses )
 	EXPECT_FALSE( std::filesystem::exists(c.out.file("data")) ) << "nothing is made";
 }
 
-// Blocks placed nearer than they rest stop no build, but the author is told which, and of
-// the gap they need; placed so, the same tower passes without a word.
+// Blocks placed nearer than they rest stop no build, but the author is told which, how
+// far apart they are and how far apart they need to be; placed so, the same tower passes
+// without a word.
 TEST( ContentToolsTest, TheLevelCheckTellsOfBlocksPlacedNearerThanTheyRest )
 {
 	CheckedContent c;
 	c.level( "levels/edge.lua", tower(0) );
 	c.level( "levels/gapped.lua", tower(0.15f) );
-	const std::string command = quoted( QO_LEVELCHECK ) + " " + quoted( c.content.path() ) + " levels/edge.lua levels/gapped.lua 2>" +
+	c.level( "levels/sunk.lua", "world = { s = { definition = 'wood_1x1', x = 35, y = -0.3 },\n"
+		"  t = { definition = 'wood_1x1', x = 35.96, y = -1 } }\n" );
+	const std::string command = quoted( QO_LEVELCHECK ) + " " + quoted( c.content.path() ) + " levels/edge.lua levels/gapped.lua levels/sunk.lua 2>" +
 		quoted( c.out.file("errors.txt") );
 	EXPECT_EQ( 0, system(command.c_str()) );
-	EXPECT_EQ( "levels/edge.lua: warning: block t1 stands 0.00 above the ground, less than the 0.15 at which blocks rest: "
+	EXPECT_EQ( "levels/edge.lua: warning: block t1 stands 0.00 above the ground and needs to stand 0.15 above it: "
 			"the game pushes it up as the level opens\n"
-		"levels/edge.lua: warning: blocks t1 and t2 are 0.00 apart, less than the 0.15 at which blocks rest: "
+		"levels/edge.lua: warning: blocks t1 and t2 are 0.00 apart and need to be 0.15 apart: "
 			"the game pushes them apart as the level opens\n"
-		"levels/edge.lua: warning: blocks t2 and t3 are 0.00 apart, less than the 0.15 at which blocks rest: "
+		"levels/edge.lua: warning: blocks t2 and t3 are 0.00 apart and need to be 0.15 apart: "
 			"the game pushes them apart as the level opens\n"
-		"levels/edge.lua: warning: blocks t3 and t4 are 0.00 apart, less than the 0.15 at which blocks rest: "
+		"levels/edge.lua: warning: blocks t3 and t4 are 0.00 apart and need to be 0.15 apart: "
+			"the game pushes them apart as the level opens\n"
+		"levels/sunk.lua: warning: block s reaches 0.20 into the ground and needs to stand 0.15 above it: "
+			"the game pushes it up as the level opens\n"
+		"levels/sunk.lua: warning: blocks s and t overlap by 0.04 and need to be 0.15 apart: "
 			"the game pushes them apart as the level opens\n", c.out.read("errors.txt") );
+}
+
+// A level whose text compiles for longer than the game lets it is one the game refuses: the
+// content build refuses it too, after the same processor time, not after minutes.
+TEST( ContentToolsTest, TheLevelCheckGivesACompileTheGamesTime )
+{
+	CheckedContent c;
+	const std::string line = "python3 " + quoted( std::string(QO_TEST_TOOLS_DIR) + "/make_hostile_levels.py" ) + " " +
+		quoted( c.content.file("levels") ) + " or-chain-1mb";
+	ASSERT_EQ( 0, system(line.c_str()) );
+	const std::string command = quoted( QO_LEVELCHECK ) + " " + quoted( c.content.path() ) + " levels/or-chain-1mb.lua 2>" +
+		quoted( c.out.file("errors.txt") );
+	EXPECT_NE( 0, system(command.c_str()) );
+	EXPECT_EQ( "levels/or-chain-1mb.lua cannot be read: levels/or-chain-1mb.lua: stopped after compiling for more than " +
+		std::to_string( lua::CompileLimit::DEFAULT_MILLISECONDS ) + " milliseconds\n", c.out.read("errors.txt") );
 }

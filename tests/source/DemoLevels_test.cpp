@@ -206,7 +206,7 @@ TEST( DemoLevelsTest, TheCheckAdvisesOfTheBlocksThePhysicsPushes )
 	};
 	const float QUARTER = 1.5707964f;
 	const Case cases[] = {
-		{"a tower set edge to edge on the ground", tower(0), "less than the 0.15 at which blocks rest"},
+		{"a tower set edge to edge on the ground", tower(0), "block t1 stands 0.00 above the ground and needs to stand 0.15 above it"},
 		{"a tower 0.1 apart", tower(0.1f), "are 0.10 apart"},
 		{"a tower 0.15 apart", tower(0.15f), ""},
 		{"a tower 0.2 apart, which settles down", tower(0.2f), ""},

@@ -1,9 +1,13 @@
 // Joints through the script functions: creation, parameters, limits, destruction.
+#include <LevelBuildBed.h>
 #include <PhysicsTestBed.h>
 #include <StringText.h>
+#include <TempFolder.h>
 #include <lang/Math.h>
 #include <gtest/gtest.h>
 #include <box2d/box2d.h>
+#include <stdlib.h>
+#include <cmath>
 
 
 namespace
@@ -141,22 +145,162 @@ TEST( GameLuaJointsTest, SetJointParametersChangesOnlyWhatIsGiven )
 	EXPECT_TRUE( bed.joint("r").getBoolean("motor") );
 	EXPECT_EQ( 7.f, bed.joint("r").getNumber("maxTorque") );
 
-	std::string error = bed.error( "setJointParameters({name = 'r', lowerLimit = 5})" );
-	EXPECT_NE( std::string::npos, error.find("Joint r: the lower limit 5 lies above the upper limit 2") ) << error;
-	EXPECT_EQ( -1.f, r->GetLowerLimit() );
 	bed.run( "setJointParameters({name = 'nothing', motorSpeed = 1})" );
+}
+
+// Limits are judged as the pair a call leaves: a range moves past its old upper end in one
+// call, and a call that would cross them, or give the motor a negative strength or a
+// number that is not finite, is refused whole, before anything of it is applied.
+TEST( GameLuaJointsTest, SetJointParametersRefusesWhatThePhysicsCannotTake )
+{
+	JointBed bed;
+	bed.run( "createJoint({name = 'r', end1 = 'a', end2 = 'b', type = 3, lowerLimit = -1, upperLimit = 1})\n"
+		"createJoint({name = 'p', end1 = 'a', end2 = 'b', type = 4, worldAxisX = 1})\n"
+		"createJoint({name = 'd', end1 = 'a', end2 = 'b', type = 1})" );
+	b2RevoluteJoint* r = static_cast<b2RevoluteJoint*>( bed.physical(0) );
+	bed.run( "setJointParameters({name = 'r', lowerLimit = 10, upperLimit = 20})" );
+	EXPECT_EQ( 10.f, r->GetLowerLimit() );
+	EXPECT_EQ( 20.f, r->GetUpperLimit() );
+	bed.run( "setJointParameters({name = 'r', lowerLimit = 20})" );
+	EXPECT_EQ( 20.f, r->GetLowerLimit() );
+
+	struct Case {const char* changes; const char* error;};
+	const Case cases[] = {
+		{"name = 'r', motor = true, lowerLimit = 21", "Joint r: the lower limit 21 lies above the upper limit 20"},
+		{"name = 'r', motor = true, upperLimit = 19", "Joint r: the lower limit 20 lies above the upper limit 19"},
+		{"name = 'r', motor = true, lowerLimit = 5, upperLimit = -5", "Joint r: the lower limit 5 lies above the upper limit -5"},
+		{"name = 'p', motor = false, lowerLimit = 6", "Joint p: the lower limit 6 lies above the upper limit 5"},
+		{"name = 'r', motor = true, maxTorque = -1", "Joint r: maxTorque -1 is below 0"},
+		{"name = 'p', motor = false, maxTorque = -1", "Joint p: maxTorque -1 is below 0"},
+		{"name = 'r', motor = true, motorSpeed = 0/0", "Joint r: motorSpeed is not a finite number: "},
+		{"name = 'p', motor = false, upperLimit = 1/0", "Joint p: upperLimit is not a finite number: "},
+		{"name = 'd', frequency = 0/0", "Joint d: frequency is not a finite number: "},
+		{"name = 'd', dampingRatio = 2, frequency = 1e30", "Joint d: a spring of frequency "},
+	};
+	for ( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.changes );
+		const std::string error = bed.error( std::string("setJointParameters({") + c.changes + "})" );
+		EXPECT_NE( std::string::npos, error.find(c.error) ) << error;
+	}
+	// nothing of a refused call was applied
+	b2PrismaticJoint* p = static_cast<b2PrismaticJoint*>( bed.physical(1) );
+	b2DistanceJoint* d = static_cast<b2DistanceJoint*>( bed.physical(2) );
+	EXPECT_FALSE( r->IsMotorEnabled() );
+	EXPECT_EQ( 20.f, r->GetUpperLimit() );
+	EXPECT_EQ( 10000.f, r->GetMaxMotorTorque() );
+	EXPECT_TRUE( p->IsMotorEnabled() );
+	EXPECT_EQ( 5.f, p->GetUpperLimit() );
+	EXPECT_EQ( 0.5f, bed.joint("d").getNumber("dampingRatio") );
+	EXPECT_TRUE( std::isfinite(d->GetStiffness()) );
+	EXPECT_FALSE( bed.joint("r").getBoolean("motor") );
+	EXPECT_EQ( 20.f, bed.joint("r").getNumber("upperLimit") );
+}
+
+// What the physics cannot join is refused when it is made, with the joint's name, and
+// leaves neither a physics joint nor a record nor a joint table. A hinge of a block to
+// itself was linked twice into the block's joint list and crashed the world when the
+// block went; crossed limits took the world's numbers past finite.
+TEST( GameLuaJointsTest, JointsThePhysicsCannotMakeAreRefused )
+{
+	struct Case {const char* joint; const char* error;};
+	const Case cases[] = {
+		{"type = 1, end2 = 'a'", "Joint j joins object a to itself"},
+		{"type = 2, end2 = 'a'", "Joint j joins object a to itself"},
+		{"type = 3, end2 = 'a'", "Joint j joins object a to itself"},
+		{"type = 4, end2 = 'a', worldAxisX = 1", "Joint j joins object a to itself"},
+		{"type = 3, limit = true, lowerLimit = 1, upperLimit = -1", "Joint j: the lower limit 1 lies above the upper limit -1"},
+		{"type = 3, lowerLimit = 4", "Joint j: the lower limit 4 lies above the upper limit 3.14"},
+		{"type = 4, limit = true, lowerLimit = 90, upperLimit = -90", "Joint j: the lower limit 90 lies above the upper limit -90"},
+		{"type = 4, limit = false, lowerLimit = 6", "Joint j: the lower limit 6 lies above the upper limit 5"},
+		{"type = 3, motor = true, maxTorque = -1", "Joint j: maxTorque -1 is below 0"},
+		{"type = 4, maxTorque = -0.5", "Joint j: maxTorque -0.5 is below 0"},
+		{"type = 1, frequency = 1e30", "Joint j: a spring of frequency "},
+		{"type = 9", "Joint j: type 9 names no kind of joint"},
+		{"type = 2.5", "Joint j: type 2.5 names no kind of joint"},
+		{"", "Joint j: type 0 names no kind of joint"},
+	};
+	for ( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.joint );
+		JointBed bed;
+		const std::string error = bed.error( std::string("createJoint({name = 'j', end1 = 'a', end2 = 'b', ") + c.joint + "})" );
+		EXPECT_NE( std::string::npos, error.find(c.error) ) << error;
+		// a joint of a block to itself would crash the world below
+		ASSERT_EQ( 0, bed.g->world()->GetJointCount() );
+		EXPECT_EQ( 0, bed.g->joints().size() );
+		EXPECT_EQ( 0, bed.g->destroyLinks().size() );
+		EXPECT_FALSE( bed.g->getTable("objects").getTable("joints").isTable("j") );
+		// the block and the level go as they came
+		bed.run( "removeObject('a')" );
+		bed.g->clearPhysics();
+	}
+}
+
+// Joints at the edges of what the physics takes are made as before.
+TEST( GameLuaJointsTest, JointsAtTheEdgesAreMade )
+{
+	const char* const joints[] = {
+		"type = 3, limit = true, lowerLimit = 0.5, upperLimit = 0.5",
+		"type = 4, worldAxisX = 1, lowerLimit = 0, upperLimit = 0",
+		"type = 4, lowerLimit = -3e38, upperLimit = 3e38",
+		"type = 3, motor = true, maxTorque = 0",
+		"type = 2",
+		"type = 1, frequency = 0",
+		"type = 1, frequency = 1000, dampingRatio = 0",
+	};
+	for ( const char* joint : joints )
+	{
+		SCOPED_TRACE( joint );
+		JointBed bed;
+		bed.run( (std::string("createJoint({name = 'j', end1 = 'a', end2 = 'b', ") + joint + "})").c_str() );
+		EXPECT_EQ( 1, bed.g->world()->GetJointCount() );
+		bed.g->update( 1.f / 60.f );
+		EXPECT_TRUE( std::isfinite(bed.g->getBody("b")->GetPosition().x) );
+		bed.run( "removeObject('a')" );
+		EXPECT_EQ( 0, bed.g->world()->GetJointCount() );
+	}
+	// A destroy link joins nothing in the world: one of a block to itself is harmless.
+	JointBed bed;
+	bed.run( "createJoint({name = 'l', end1 = 'a', end2 = 'a', type = 5}); removeObject('a')" );
+	EXPECT_EQ( 0, bed.g->destroyLinks().size() );
+}
+
+// The hostile levels of tools/make_hostile_levels.py whose joints the physics forbids stop
+// where the level is built, at their first joint.
+TEST( GameLuaJointsTest, HostileLevelsOfForbiddenJointsAreNotBuilt )
+{
+	struct Case {const char* level; const char* error;};
+	const Case cases[] = {
+		{"joints-self-hinge", "Joint j joins object a to itself"},
+		{"joints-crossed-sliders", "Joint j1: the lower limit 90 lies above the upper limit -90"},
+		{"joints-crossed-sliders-1", "Joint j1: the lower limit 1 lies above the upper limit -1"},
+	};
+	TempFolder folder;
+	std::string line = "python3 '" QO_TEST_TOOLS_DIR "/make_hostile_levels.py' '" + folder.path() + "'";
+	for ( const Case& c : cases )
+		line += std::string( " " ) + c.level;
+	ASSERT_EQ( 0, system(line.c_str()) ) << line;
+	for ( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.level );
+		LevelBuildBed bed;
+		const std::string error = bed.build( folder.read(std::string(c.level) + ".lua") );
+		EXPECT_NE( std::string::npos, error.find(c.error) ) << error;
+		ASSERT_EQ( 0, bed.g->world()->GetJointCount() );
+		EXPECT_EQ( "", bed.stepProblem(120) );
+		bed.g->clearPhysics();
+	}
 }
 
 TEST( GameLuaJointsTest, DestroyJointAndLinks )
 {
 	JointBed bed;
 	bed.run( "createJoint({name = 'w', end1 = 'a', end2 = 'b', type = 2})\n"
-		"createJoint({name = 'link', end1 = 'a', end2 = 'b', type = 5})\n"
-		"createJoint({name = 'odd', end1 = 'a', end2 = 'b', type = 7})" );
+		"createJoint({name = 'link', end1 = 'a', end2 = 'b', type = 5})" );
 	EXPECT_EQ( 1, bed.g->world()->GetJointCount() );
 	EXPECT_EQ( 1, bed.g->joints().size() );
 	EXPECT_EQ( 1, bed.g->destroyLinks().size() );
-	EXPECT_TRUE( bed.g->getTable("objects").getTable("joints").isTable("odd") );
 
 	bed.run( "destroyJoint('link')" );
 	EXPECT_EQ( 0, bed.g->destroyLinks().size() );
@@ -165,7 +309,7 @@ TEST( GameLuaJointsTest, DestroyJointAndLinks )
 	bed.run( "destroyJoint('w'); destroyJoint('w')" );
 	EXPECT_EQ( 0, bed.g->world()->GetJointCount() );
 	EXPECT_EQ( 0, bed.g->joints().size() );
-	bed.run( "checkJointLimits('odd'); setJointParameters({name = 'odd'}); destroyJoint('odd')" );
+	bed.run( "checkJointLimits('none'); setJointParameters({name = 'none'}); destroyJoint('none')" );
 }
 
 TEST( GameLuaJointsTest, JointsNamingNoObjectAreRefused )

@@ -3,6 +3,7 @@
 #include <StringText.h>
 #include <gtest/gtest.h>
 #include <box2d/box2d.h>
+#include <cmath>
 
 
 namespace
@@ -86,8 +87,11 @@ TEST( GameLuaObjectsTest, PolygonsFromTheVertexList )
 	EXPECT_FLOAT_EQ( 1.f, bed.g->getBody("again")->GetMass() );
 }
 
-// Polygons the engine cannot make, and a place, size, material or z-order that is not a
-// finite number, are refused with the object's name, before anything is made.
+// Shapes the engine cannot make, a negative density or friction, and a place, size,
+// material or z-order that is not a finite number, are refused before anything is made.
+// Unchecked, a box of no area had its centre at 0/0, a negative friction made the friction
+// of its contacts the square root of a negative number, and points closer than the engine
+// welds became a box of two by two.
 TEST( GameLuaObjectsTest, ObjectsTheEngineCannotMakeAreRefused )
 {
 	const char* const polygon = "; createPolygon('p', '', 0, 0, 1, 1, 1, 0, 0, true, false, 0)";
@@ -104,6 +108,16 @@ TEST( GameLuaObjectsTest, ObjectsTheEngineCannotMakeAreRefused )
 		{"createBox('b', '', 0, 0, 1, 1, 1, 0, 1/0, true, false, 0)", "Object b: restitution is not a finite number: "},
 		{"createBox('b', '', 0, 0, 1, 1, 1, 0, 0, true, false, 0/0)", "Object b: z-order is not a finite number: "},
 		{"createCircle('c', '', 0, 0, 0/0, 1, 0, 0, false, 0)", "Object c: radius is not a finite number: "},
+		{"addVertex(0, 0); addVertex(0.02, 0); addVertex(100, 0.2)" + std::string(polygon), "The polygon's points enclose no area"},
+		{"createBox('b', '', 0, 0, 0, 1, 1, 0, 0, true, false, 0)", "Object b: a box of width 0 and height 1 encloses no area"},
+		{"createBox('b', '', 0, 0, 1, -1, 0, 0, 0, true, false, 0)", "Object b: a box of width 1 and height -1 encloses no area"},
+		{"createBox('b', '', 0, 0, 1e-4, 1e-4, 1, 0, 0, true, false, 0)", "Object b: a box of width 0.0001 and height 0.0001 encloses no area"},
+		{"createCircle('c', '', 0, 0, 0, 1, 0, 0, false, 0)", "Object c: a circle of radius 0 encloses no area"},
+		{"createCircle('c', '', 0, 0, -1, 0, 0, 0, false, 0)", "Object c: a circle of radius -1 encloses no area"},
+		{"createBox('b', '', 0, 0, 1, 1, -1, 0, 0, true, false, 0)", "Object b: density -1 is below 0"},
+		{"createCircle('c', '', 0, 0, 1, 1, -0.5, 0, false, 0)", "Object c: friction -0.5 is below 0"},
+		{"addVertex(0, 0); addVertex(1, 0); addVertex(0, 1); createPolygon('p', '', 0, 0, 1, 1, 1, -1, 0, true, false, 0)",
+			"Object p: friction -1 is below 0"},
 		{"addVertex(0, 0); addVertex(1, 0); addVertex(0, 1); createPolygon('p', '', 0, 0/0, 1, 1, 1, 0, 0, true, false, 0)",
 			"Object p: y is not a finite number: "},
 	};
@@ -117,14 +131,52 @@ TEST( GameLuaObjectsTest, ObjectsTheEngineCannotMakeAreRefused )
 	}
 }
 
-// A turn of no number is refused, and the object keeps its angle.
-TEST( GameLuaObjectsTest, ATurnOfNoNumberIsRefused )
+// Shapes at the edges of what the engine takes are made, and stay finite as they fall.
+TEST( GameLuaObjectsTest, ObjectsAtTheEdgesAreMade )
 {
-	PhysicsTestBed bed;
-	bed.run( "createBox('b', '', 0, 0, 1, 1, 1, 0, 0, true, false, 0); setRotation('b', 0.5)" );
-	std::string error = bed.error( "setRotation('b', 0/0)" );
-	EXPECT_NE( std::string::npos, error.find("Object b: angle is not a finite number: ") ) << error;
-	EXPECT_FLOAT_EQ( 0.5f, bed.record("b")->body->GetAngle() );
+	const char* const calls[] = {
+		"createBox('o', '', 0, 0, 0.001, 0.001, 1, 0, 0, true, false, 0)",
+		"createBox('o', '', 0, 0, 1, 1, 0, 0, 0, true, false, 0)",
+		"createCircle('o', '', 0, 0, 0.001, 1, 0, 0, false, 0)",
+		"addVertex(0, 0); addVertex(0.1, 0); addVertex(0, 0.1); createPolygon('o', '', 0, 0, 1, 1, 1, 0, 0, true, false, 0)",
+		"for i = 1, 8 do addVertex(_G.math.cos(i), _G.math.sin(i)) end; createPolygon('o', '', 0, 0, 1, 1, 1, 0, 0, true, false, 0)",
+	};
+	for ( const char* call : calls )
+	{
+		SCOPED_TRACE( call );
+		PhysicsTestBed bed;
+		ASSERT_EQ( "(no exception)", bed.error(std::string("setPhysicsEnabled(true); ") + call) );
+		bed.g->update( 1.f / 60.f );
+		const b2Body* body = bed.g->getBody( "o" );
+		ASSERT_TRUE( body );
+		EXPECT_TRUE( std::isfinite(body->GetPosition().y) && std::isfinite(body->GetWorldCenter().x) );
+	}
+}
+
+// A place, turn or speed of no number is refused, and the object keeps the one it had.
+TEST( GameLuaObjectsTest, APlaceTurnOrSpeedOfNoNumberIsRefused )
+{
+	struct Case {const char* call; const char* error;};
+	const Case cases[] = {
+		{"setRotation('b', 0/0)", "Object b: angle is not a finite number: "},
+		{"setPosition('b', 0/0, 1)", "Object b: x is not a finite number: "},
+		{"setPosition('b', 1, -1/0)", "Object b: y is not a finite number: "},
+		{"setVelocity('b', 1, 0/0)", "Object b: yVel is not a finite number: "},
+		{"setAngularVelocity('b', 1/0)", "Object b: angular velocity is not a finite number: "},
+	};
+	for ( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.call );
+		PhysicsTestBed bed;
+		bed.run( "createBox('b', '', 2, 3, 1, 1, 1, 0, 0, true, false, 0); setRotation('b', 0.5)" );
+		std::string error = bed.error( c.call );
+		EXPECT_NE( std::string::npos, error.find(c.error) ) << error;
+		const b2Body* body = bed.record( "b" )->body;
+		EXPECT_FLOAT_EQ( 0.5f, body->GetAngle() );
+		EXPECT_EQ( b2Vec2(2.f, 3.f), body->GetPosition() );
+		EXPECT_EQ( b2Vec2(0.f, 0.f), body->GetLinearVelocity() );
+		EXPECT_EQ( 0.f, body->GetAngularVelocity() );
+	}
 }
 
 TEST( GameLuaObjectsTest, ReusedNameReplacesTheOlderObject )

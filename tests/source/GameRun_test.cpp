@@ -419,7 +419,12 @@ std::vector<UnloadableLevel> unloadableLevels()
 		{"unknown block", "world = { b1 = { definition = 'marble', x = 30, y = 2 } }\n",
 			"level1 could not be built: levels/level1\\.lua: level object b1 names no block definition: marble\n", nullptr},
 		{"a joint without its objects", "world = {}\njoints = { j = { name = 'j', type = 2, end1 = 'a', end2 = 'b' } }\n",
-			"level1 could not be built: levels/level1\\.lua: .*Joint j joins objects that do not exist: a and b\n", nullptr},
+			"level1 could not be built: levels/level1\\.lua: joint j has \"end1\" = a, which is no object of the level's world\n", nullptr},
+		// weather of an effect the game's particles lack, which the game is given to judge
+		{"weather the game lacks", nullptr, "level1 could not be built: levels/level1\\.lua: it has \"weather\\.effect\" = rain, which is no effect "
+			"of the game's particles \\(dust, snow\\)\n", "weather-unknown"},
+		{"two links of one name", nullptr, "level1 could not be built: levels/level1\\.lua: joints j and k are both named x: each joint needs a name of its own\n",
+			"joints-shared-name"},
 		{"an unknown theme", "theme = 'spring'\nworld = { b1 = { definition = 'wood_1x1', x = 30, y = -0.5 } }\n",
 			"level1 could not be built: levels/level1\\.lua: names no theme: spring\n", nullptr},
 		// a chain of hinges whose anchor is not a number
@@ -585,6 +590,30 @@ TEST_P( ALevelThatFailsInPlay, StopsAloneAndTheGameGoesOn )
 }
 
 INSTANTIATE_TEST_SUITE_P( Levels, ALevelThatFailsInPlay, ::testing::ValuesIn(failingLevels()), failingCaseName );
+
+// The level check refuses more of these from their text with every round; an error the
+// game object raises while a level plays stops that level alone all the same. Here a block
+// that breaks at the first step asks for the dust of a particle table that has none.
+TEST_F( GameRun, AnErrorRaisedWhileALevelPlaysStopsThatLevelAlone )
+{
+	const std::string data = ownDataFolder();
+	unbundle( data, "scripts/particles.lua" );
+	packFile( data, "scripts/particles.lua", "particles = { snow = { sheet = 'effects', sprites = { 'flake1' } } }\n" );
+	unbundle( data, "levels/level1.lua" );
+	packLevel( data, "level1.lua", "theme = 'meadow'\nworld = { a = { definition = 'wood_1x1', x = 30, y = -0.65, strength = 0 },\n"
+		"  b = { definition = 'wood_1x1', x = 33, y = -0.65 } }\n" );
+	m_home.write( "twice.replay", OPEN_LEVEL_1_TWICE );
+
+	const std::string shot = m_home.file( "select.png" );
+	GameOutput game = run( {"--replay", m_home.file("twice.replay"), "--frames", "1200", "--screenshot", shot} );
+	EXPECT_EQ( 0, game.status ) << game.output << game.errors;
+	const std::regex reason( "level1 stopped: [^\n]*dust[^\n]*\n" );
+	const auto lines = std::distance( std::sregex_iterator(game.output.begin(), game.output.end(), reason), std::sregex_iterator() );
+	EXPECT_EQ( 2, lines ) << game.output << game.errors;
+	EXPECT_EQ( std::string::npos, game.output.find("1200 frames") ) << game.output;
+	EXPECT_EQ( std::string::npos, (game.output + game.errors).find("Call stack") ) << game.output << game.errors;
+	EXPECT_GT( readPng(shot).count(200, 235, 824, 265, isText), 100 );
+}
 
 // Where no level failed, the level select's row for the reason is empty.
 TEST_F( GameRun, TheLevelSelectShowsNoReasonWhereNoLevelFailed )

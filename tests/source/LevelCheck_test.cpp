@@ -162,6 +162,10 @@ TEST( LevelCheckTest, BlocksMayTouchButNotStartInsideEachOther )
 		{"in one place, welded and colliding",
 			twoBlocks("wood_1x1", 0, 0, 0, "joints = { w = { type = 2, end1 = 'b', end2 = 'a', collideConnected = true } }\n"), false},
 		{"in one place, a destroy link between", twoBlocks("wood_1x1", 0, 0, 0, "joints = { l = { type = 5, end1 = 'a', end2 = 'b' } }\n"), false},
+		// the check compares near blocks only: a pair on either side of a line of its grid is still near
+		{"overlapping across x = 0", twoBlocks("wood_1x1", -0.5f, 0), false},
+		{"overlapping across y = 0", twoBlocks("wood_1x1", 0, 0.5f), false},
+		{"touching across both", twoBlocks("wood_1x1", -1, 1), true},
 	};
 	LevelCheckBed bed;
 	for ( const Case& c : cases )
@@ -172,6 +176,17 @@ TEST( LevelCheckTest, BlocksMayTouchButNotStartInsideEachOther )
 		else
 			EXPECT_TRUE( problem.rfind("blocks a and b start inside each other (by ", 0) == 0 ) << c.label << ": " << problem;
 	}
+}
+
+// However the blocks lie, the pair named is the first in the order of their names: the
+// same level is refused for the same reason every time.
+TEST( LevelCheckTest, TheFirstPairOfBlocksInsideEachOtherIsNamed )
+{
+	LevelCheckBed bed;
+	EXPECT_EQ( "blocks a and y start inside each other (by 0.50 units)", bed.problemOfText(
+		"world = { z = { definition = 'wood_1x1', x = 30.5, y = -0.65 }, c = { definition = 'wood_1x1', x = 50, y = -0.65 },\n"
+		"  a = { definition = 'wood_1x1', x = 30, y = -0.65 }, b = { definition = 'wood_1x1', x = 50.5, y = -0.65 },\n"
+		"  y = { definition = 'wood_1x1', x = 29.5, y = -0.65 } }\n") );
 }
 
 TEST( LevelCheckTest, ObjectsTheGameCannotBuildAreNamed )
@@ -276,6 +291,108 @@ TEST( LevelCheckTest, JointsAndSettingsAreCheckedInEveryNumber )
 	EXPECT_EQ( "it drives 255 joints by their motors, more than the 16 a level may drive", bed.problemOfText(levels.text("joints-driven-sliders")) );
 }
 
+// What the game makes of a level's parts together: joints of a kind it makes between two
+// objects of the level's world, limits in order, joint names of their own once the main
+// script has named them, camera edges in order, weather of an effect it has. The levels of
+// tools/make_hostile_levels.py that crash, end or stall the game through them are refused.
+TEST( LevelCheckTest, PartsThatDoNotGoTogetherAreRefused )
+{
+	const std::string link = "type = 5, end1 = 'a', end2 = 'b'";
+	struct Case
+	{
+		std::string	level;
+		const char*	problem;
+	};
+	const Case cases[] =
+	{
+		{"world = { a = { definition = 'wood_1x1', x = 30, y = -0.65 } }\njoints = { j = { type = 3, end1 = 'a', end2 = 'a' } }\n",
+			"joint j joins a to itself: its two ends must be two objects"},
+		{jointLevel("type = 2, end2 = 'a'"), "joint j joins a to itself: its two ends must be two objects"},
+		{jointLevel("type = 5, end1 = 'b'"), "joint j joins b to itself: its two ends must be two objects"},
+		{jointLevel("end2 = 'c'"), "joint j has \"end2\" = c, which is no object of the level's world"},
+		{jointLevel("type = 1, end1 = 'ground4', frequency = 0"), "joint j has \"end1\" = ground4, which is no object of the level's world"},
+		{"world = { a = { definition = 'wood_1x1', x = 30, y = -0.65 } }\njoints = { j = { type = 3, end2 = 'a' } }\n",
+			"joint j has no \"end1\": it joins two objects of the level's world"},
+		{jointLevel("type = 9"), "joint j has \"type\" = 9, which is no kind of joint: the kinds are 1 distance, 2 weld, 3 hinge, 4 slider and 5 destroy link"},
+		{"world = { a = { definition = 'wood_1x1', x = 30, y = -0.65 }, b = { definition = 'wood_1x1', x = 32, y = -0.65 } }\n"
+			"joints = { j = { end1 = 'a', end2 = 'b' } }\n", "joint j has no \"type\": the kinds are 1 distance, "},
+		{jointLevel("type = 4, limit = true, lowerLimit = 90, upperLimit = -90"), "joint j has its lower limit 90 above its upper limit -90"},
+		{jointLevel("lowerLimit = '1', upperLimit = -1, limit = false"), "joint j has its lower limit 1 above its upper limit -1"},
+		{jointLevel("lowerLimit = 4"), "joint j has its lower limit 4 above its upper limit 3.141593"},
+		{jointLevel("type = 4, lowerLimit = 5.5"), "joint j has its lower limit 5.5 above its upper limit 5"},
+		{jointLevel("", "joints.k = { name = 'x', " + link + " }\njoints.l = { name = 'x', " + link + " }\n"),
+			"joints k and l are both named x: each joint needs a name of its own"},
+		{jointLevel("", "joints.k = { " + link + " }\njoints.l = joints.k\n"), "joints k and l are both named k: each joint needs a name of its own"},
+		{jointLevel("", "joints.k = { name = 'j', " + link + " }\n"), "joints j and k are both named j: each joint needs a name of its own"},
+		{jointLevel("", "castleCameraData = { left = 38, right = 29 }\n"),
+			"its camera edges are out of order: \"castleCameraData.left\" = 38 lies right of \"castleCameraData.right\" = 29"},
+		{jointLevel("", "castleCameraData = { left = 29 }\n"), "it has no \"castleCameraData.right\""},
+		{jointLevel("", "castleCameraData = { right = 38 }\n"), "it has no \"castleCameraData.left\""},
+		{jointLevel("", "weather = { effect = 'rain', rate = 1000 }\n"),
+			"it has \"weather.effect\" = rain, which is no effect of the game's particles (dust, snow)"},
+		{jointLevel("", "weather = { effect = 'Snow', rate = 1 }\n"), "it has \"weather.effect\" = Snow, which is no effect "},
+	};
+	LevelCheckBed bed;
+	for ( const Case& c : cases )
+	{
+		const std::string problem = bed.problemOfText( c.level );
+		EXPECT_EQ( 0u, problem.rfind(c.problem, 0) ) << c.level << "\n" << problem;
+	}
+
+	HostileLevels levels( "joints-self-hinge joints-crossed-sliders joints-ground-rods joints-missing-end joints-shared-name "
+		"joints-shared-table camera-reversed weather-unknown" );
+	ASSERT_TRUE( levels.made() );
+	const Case hostile[] =
+	{
+		{"joints-self-hinge", "joint j joins a to itself"},
+		{"joints-crossed-sliders", "joint j1 has its lower limit 90 above its upper limit -90"},
+		{"joints-ground-rods", "joint j0 has \"end2\" = ground4, which is no object of the level's world"},
+		{"joints-missing-end", "joint j has \"end2\" = c, which is no object of the level's world"},
+		{"joints-shared-name", "joints j and k are both named x"},
+		{"joints-shared-table", "joints j and k are both named j"},
+		{"camera-reversed", "its camera edges are out of order"},
+		{"weather-unknown", "it has \"weather.effect\" = rain, which is no effect"},
+	};
+	for ( const Case& c : hostile )
+	{
+		const std::string problem = bed.problemOfText( levels.text(c.level) );
+		EXPECT_EQ( 0u, problem.rfind(c.problem, 0) ) << c.level << "\n" << problem;
+	}
+}
+
+// Honest castles at the edges of those relations pass: limits that meet, an edge that is
+// the other, every effect the game has, joints named by their keys or by names of their
+// own, two joints between the same blocks, and a bridge of planks on hinges and springs
+// between two posts.
+TEST( LevelCheckTest, PartsThatGoTogetherPass )
+{
+	const std::string bridge =
+		"world = { left = { definition = 'base_05x2', x = 30, y = -1 }, right = { definition = 'base_05x2', x = 35.15, y = -1 },\n"
+		"  p1 = { definition = 'wood_2x05', x = 31.4, y = -1.75 }, p2 = { definition = 'wood_2x05', x = 33.55, y = -1.75 } }\n"
+		"joints = {\n"
+		"  h1 = { type = 3, end1 = 'left', end2 = 'p1', coordType = 0, x1 = 0.25, y1 = -0.75, limit = true, lowerLimit = -0.3, upperLimit = 0.3 },\n"
+		"  h2 = { type = 3, end1 = 'p1', end2 = 'p2', coordType = 0, x1 = 1.05, y1 = 0 },\n"
+		"  s1 = { name = 'spring', type = 1, end1 = 'p2', end2 = 'right', frequency = 4, dampingRatio = 0.5 },\n"
+		"  s2 = { type = 1, end1 = 'p1', end2 = 'p2', frequency = 2 },\n"
+		"}\n"
+		"castleCameraData = { left = 29, right = 41 }\nweather = { effect = 'snow', rate = 12 }\n";
+	const std::string cases[] =
+	{
+		jointLevel("limit = true, lowerLimit = 0.5, upperLimit = 0.5"),
+		jointLevel("lowerLimit = 3.1415926535897931"),
+		jointLevel("lowerLimit = 3.1415927"),
+		jointLevel("type = 4, lowerLimit = 5"),
+		jointLevel("type = 4, lowerLimit = -90, upperLimit = '-89'"),
+		jointLevel("type = 1, lowerLimit = 2, upperLimit = 1"),
+		jointLevel("name = 'k'", "joints.k = { name = 'j', type = 5, end1 = 'b', end2 = 'a' }\n"),
+		jointLevel("", "castleCameraData = { left = 35, right = 35 }\nweather = { effect = 'dust', rate = 0 }\n"),
+		bridge,
+	};
+	LevelCheckBed bed;
+	for ( const std::string& level : cases )
+		EXPECT_EQ( "", bed.problemOfText(level) ) << level;
+}
+
 // A level at every bound the check sets, its numbers as numbers and as texts that read as
 // numbers, is the game's to build: the bounds leave room for what an author may write.
 TEST( LevelCheckTest, LevelsAtTheBoundsPass )
@@ -289,7 +406,7 @@ TEST( LevelCheckTest, LevelsAtTheBoundsPass )
 			std::string("type = 4, worldAxisX = 90, worldAxisY = -90, motorSpeed = '10', maxTorque = 0"),
 			std::string("type = 1, coordType = 2, frequency = 30, dampingRatio = 10, collideConnected = 1"),
 			std::string("type = 5, destroyTimer = 600, name = 'fuse'"),
-			std::string("type = 9, coordType = 1000000")} )
+			std::string("type = 2, coordType = 1000000")} )
 		EXPECT_EQ( "", bed.problemOfText(jointLevel(fields, settings)) ) << fields;
 	EXPECT_EQ( "", bed.problemOfText("world = { a = { definition = 'wood_1x1', x = -10, y = -90, angle = -100, strength = 0 },\n"
 		"  b = { definition = 'base_2x05', x = 80, y = 90, angle = 100, strength = 1000000 } }\n") );

@@ -14,20 +14,24 @@
 /**
  * The demo game's level check on its sources (QO_GAME_CONTENT): a level text runs in the
  * sandbox as the game runs it, and the table it fills goes to the check with the block
- * definitions, as the game hands them over before it builds a level.
+ * definitions and the particle effects, as the game hands them over before it builds a
+ * level.
  */
 class LevelCheckBed
 {
 public:
 	lua::LuaState	lua;
 	lua::LuaTable	blocks;
+	lua::LuaTable	particles;
 	lua::LuaTable	check;
 
 	LevelCheckBed() :
 		blocks( &lua ),
+		particles( &lua ),
 		check( &lua )
 	{
 		runScript( "blocks.lua", &blocks );
+		runScript( "particles.lua", &particles );
 		// as the game loads it into a table of its own: the interpreter's globals under "_G"
 		check.setTable( "_G", lua.globals() );
 		runScript( "levelcheck.lua", &check );
@@ -54,7 +58,10 @@ public:
 		lua_getfield( l, -1, "levelProblem" );
 		lua::LuaState::pushTable( l, &level );
 		lua::LuaState::pushTable( l, &blocks );
-		lua.call( 2, 1 );
+		lua::LuaState::pushTable( l, &particles );
+		lua_getfield( l, -1, "particles" );
+		lua_remove( l, -2 );
+		lua.call( 3, 1 );
 		if ( lua_isnil(l, -1) )
 			return "";
 		if ( lua_type(l, -1) != LUA_TSTRING )

@@ -12,11 +12,10 @@ namespace pf
 
 /**
  * Lays a message of UTF-8 text out in lines no wider than a box, for a window
- * system's message box that draws each line as given. Lines break at spaces; a
- * path wider than a line keeps its first folder and as many of its last names as
- * fit, with "..." for the folders between; any other word wider than a line is cut
- * between characters. Line feeds of the message stay, and a line that fits is kept
- * as it is.
+ * system's message box that draws each line as given. Lines break at spaces, and a
+ * word wider than a line (a long address, a path) is broken between characters over
+ * as many lines as it needs: every character of the message is shown, in order. Line
+ * feeds of the message stay, and a line that fits is kept as it is.
  */
 class MessageLayout
 {
@@ -29,8 +28,6 @@ public:
 
 private:
 	static std::string	fitParagraph( const std::string& paragraph, int width, const Measure& measure );
-	static std::string	fitWord( const std::string& word, int width, const Measure& measure );
-	static std::string	shortenPath( const std::string& path, int width, const Measure& measure );
 	static std::string	cutIntoLines( const std::string& word, int width, const Measure& measure );
 };
 

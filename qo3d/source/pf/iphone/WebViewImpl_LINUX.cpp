@@ -381,6 +381,33 @@ struct WebViewSignals
 			titleAnswered, question );
 	}
 
+	// A game load that only moves the page shown to another place in it never starts:
+	// the view tells of it only by adding it to its history and by ceasing to load, and
+	// when the game asked for two such moves at once, the second is told by its history
+	// entry alone. It is told at the first of these, the way a load given up is, unless
+	// a newer load of the game's is still to be decided on, which tells it when it starts.
+	static void loadingChanged( WebKitWebView* view, GParamSpec*, gpointer data )
+	{
+		if ( !webkit_web_view_is_loading(view) )
+			tellGamesLoadThatNeverStarted( implOf(data) );
+	}
+
+	static void historyChanged( WebKitBackForwardList*, WebKitBackForwardListItem* added, gpointer, gpointer data )
+	{
+		if ( added )
+			tellGamesLoadThatNeverStarted( implOf(data) );
+	}
+
+	static void tellGamesLoadThatNeverStarted( WebViewImpl* view )
+	{
+		lang::Ptr<WebViewImpl> impl( view );
+		WebViewImpl::Platform* p = platformOf( impl );
+		if ( !p->gameStartDue || !p->gameDecisionsDue.empty() )
+			return;
+		p->gameStartDue = false;
+		replaceAwaitedLoad( impl );
+	}
+
 	static void titleChanged( WebKitWebView* view, GParamSpec*, gpointer data )
 	{
 		const gchar* title = webkit_web_view_get_title( view );
@@ -395,14 +422,21 @@ struct WebViewSignals
 	// navigation on, and a game that shows an error on failure must not show one
 	// then. The browser engine tells of a replaced load only at times, so the
 	// game's own loads are told when a newer load starts or the game asks for one
-	// (see replaceAwaitedLoad), and its cancellations are passed over.
+	// (see replaceAwaitedLoad). A load the engine gives up with no newer one coming
+	// (a link the game refused, a jump within the page, the page stopping) is told
+	// the same way when it is given up: nothing else would ever tell it.
 	static gboolean loadFailed( WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data )
 	{
 		lang::Ptr<WebViewImpl> impl( implOf(data) );
 		WebViewImpl::Platform* p = platformOf( impl );
 		p->loadFailed = true;
 		if ( g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) )
+		{
+			// the game's newer load, still to start, has told this one already
+			if ( !gamesLoadComing(p) )
+				replaceAwaitedLoad( impl );
 			return TRUE;
+		}
 		// a load that fails before the game's newer one has started is not the game's
 		if ( !gamesLoadComing(p) )
 			p->loadAwaited = false;
@@ -416,8 +450,9 @@ struct WebViewSignals
 	}
 
 	/**
-	 * A newer load replaces the game's: one of its own still on the way is told as loaded
-	 * with the title shown now, from the loop, before anything else is told.
+	 * A newer load replaces the game's, or the engine gives it up: one of the game's own
+	 * still on the way is told as loaded with the title shown now, from the loop, before
+	 * anything else is told. Once told, it is no longer awaited, so it is told only once.
 	 */
 	static void replaceAwaitedLoad( WebViewImpl* impl )
 	{
@@ -525,6 +560,8 @@ WebViewImpl::WebViewImpl( WebView* owner, float x, float y, float width, float h
 	g_signal_connect( p->view, "load-changed", G_CALLBACK(WebViewSignals::loadChanged), this );
 	g_signal_connect( p->view, "notify::title", G_CALLBACK(WebViewSignals::titleChanged), this );
 	g_signal_connect( p->view, "load-failed", G_CALLBACK(WebViewSignals::loadFailed), this );
+	g_signal_connect( p->view, "notify::is-loading", G_CALLBACK(WebViewSignals::loadingChanged), this );
+	g_signal_connect( webkit_web_view_get_back_forward_list(p->view), "changed", G_CALLBACK(WebViewSignals::historyChanged), this );
 
 	liveViews().push_back( this );
 	PlatformLoop::add( &sGtkPump );
@@ -542,6 +579,7 @@ WebViewImpl::~WebViewImpl()
 
 	CurrentGL gl;
 	g_signal_handlers_disconnect_by_data( m_platform->view, this );
+	g_signal_handlers_disconnect_by_data( webkit_web_view_get_back_forward_list(m_platform->view), this );
 	WebViewSignals::forgetTitleQuestion( m_platform );
 	if ( m_platform->replacedSource )
 		g_source_remove( m_platform->replacedSource );
