@@ -279,7 +279,9 @@ private:
 	void	addJointLevels()
 	{
 		const std::string folder = m_work + "/joint-levels";
-		const char* const names[] = {"joints-nan-chain", "joints-huge-motors", "joints-driven-sliders", "joints-distance-hub"};
+		const char* const names[] = {"joints-nan-chain", "joints-huge-motors", "joints-driven-sliders", "joints-distance-hub",
+			"joints-strong-hub", "joints-crossed-sliders", "joints-far-sliders", "joints-ground-rods", "weather-unknown",
+			"destroy-links-one-name"};
 		std::string line = "python3 " QO_TOOLS_DIR "/make_hostile_levels.py " + quoted( folder );
 		for ( const char* name : names )
 			line += std::string( " " ) + name;

@@ -3,6 +3,7 @@
 
 
 #include "FixedStepClock.h"
+#include "PhysicsGuard.h"
 #include "RollingSound.h"
 #include <lua/LuaObject.h>
 #include <lua/LuaTable.h>
@@ -468,8 +469,16 @@ public:
 	/** The level's side limits, whole numbers; objects read back beyond them are frozen. */
 	void		setLevelLimitsX( int minX, int maxX )				{m_levelLimitMinX = minX; m_levelLimitMaxX = maxX;}
 
+	/**
+	 * Whether the physics guard watches the steps (it does unless turned off): a world
+	 * it finds out of bounds stops (physics disabled) and the scripts find the reason in
+	 * "physicsStopped". Off only to measure what the guard costs.
+	 */
+	void		setPhysicsGuarded( bool guarded )					{m_physicsGuarded = guarded;}
+
 private:
 	void				stepWorld();
+	bool				stepGuarded();
 	void				applyPendingVelocities();
 	void				recordPoses();
 	void				interpolate( float dt );
@@ -482,6 +491,8 @@ private:
 	void				publishTouches();
 
 	FixedStepClock				m_stepClock;
+	PhysicsGuard				m_physicsGuard;
+	bool						m_physicsGuarded = true;
 	int							m_interpolationState;
 	int							m_rollingClips[ROLLING_SOUND_COUNT];
 	int							m_levelLimitMinX;

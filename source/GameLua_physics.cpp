@@ -470,6 +470,9 @@ void GameLua::setMaxTranslation( float translation )
 
 void GameLua::setPhysicsEnabled( bool enabled )
 {
+	// a level that starts (again) starts with a clean record of costly steps
+	if ( enabled && !m_physicsEnabled )
+		m_physicsGuard.reset();
 	m_physicsEnabled = enabled;
 }
 

@@ -10,6 +10,7 @@
 #include <game/Resources.h>
 #include <gr/Context.h>
 #include <lua/LuaState.h>
+#include <lua/WorkDeadline.h>
 #include <stdio.h>
 
 
@@ -45,7 +46,8 @@ void GameLua::update( float dt )
 		m_stepClock.add( dt );
 		while ( m_stepClock.takeStep() )
 		{
-			stepWorld();
+			if ( !stepGuarded() )
+				break;
 			call( "removeBlocks" );
 			applyPendingVelocities();
 			if ( !m_stepClock.recordsStep() )
@@ -113,6 +115,26 @@ void GameLua::stepWorld()
 		m_contactError = nullptr;
 		std::rethrow_exception( error );
 	}
+}
+
+// A world the guard finds out of bounds is not stepped again until the scripts enable
+// the physics anew; they learn why from "physicsStopped". False when it stopped.
+bool GameLua::stepGuarded()
+{
+	if ( !m_physicsGuarded )
+	{
+		stepWorld();
+		return true;
+	}
+	const lua::WorkDeadline::Duration before = lua::WorkDeadline::threadTime();
+	stepWorld();
+	lang::String reason = m_physicsGuard.afterStep( *m_world, lua::WorkDeadline::threadTime() - before );
+	if ( reason.length() == 0 )
+		return true;
+	m_physicsEnabled = false;
+	m_stepClock.reset();
+	setString( "physicsStopped", reason );
+	return false;
 }
 
 void GameLua::applyPendingVelocities()

@@ -29,6 +29,11 @@ Levels of joints, written only when named (the benchmark's joint rows):
                         being finite within a few seconds
   joints-distance-hub   255 blocks apart from each other, each held to one hub block by a
                         rigid distance joint (frequency 0): they fall into one heap under it
+  joints-strong-hub     the hub above, its blocks unbreakable (strength 1e6), each rod of the
+                        length a joint of an unknown coordinate kind gets (1): one heap at once
+  joints-far-sliders    the chain of crossed sliders below with limits in order that hold each
+                        pair 89 to 90 units apart along x, where it stands 1.5 apart: one heap
+  destroy-links-one-name two destroy links of one name on a block that breaks at once
   joints-crossed-sliders
                         the chain of sliders along x on blocks of strength 1e6, their motors at
                         rest, each with its limit on and its lower limit 90 above its upper
@@ -130,6 +135,15 @@ def distance_hub():
     return "theme = 'meadow'\n" + world_text(blocks) + "joints = {\n" + "\n".join(joints) + "\n}\n"
 
 
+def strong_chain(joint, kind):
+    # the chain above, its blocks unbreakable
+    return chain(joint, kind, ", strength = 1e6")
+
+
+def single_block(extra):
+    return "theme = 'meadow'\nworld = { a = { definition = '%s', x = 30, y = -0.65%s } }\n" % (BLOCK, extra)
+
+
 def ground_rods():
     return ("theme = 'meadow'\nworld = {}\njoints = {}\n"
             "for i = 0, 254 do world['b' .. i] = { definition = '%s', x = 20 + 1.5 * (i %% 16), y = -0.65 - 1.5 * ((i - i %% 16) / 16) }\n"
@@ -162,6 +176,14 @@ JOINT_LEVELS = {
     "joints-huge-motors": lambda: chain("x1 = 0.75, y1 = 0, motor = true, motorSpeed = 3e38, maxTorque = 3e38"),
     "joints-driven-sliders": lambda: chain("worldAxisX = 1, worldAxisY = 0, x1 = 0.75, y1 = 0, motorSpeed = 1", 4),
     "joints-distance-hub": distance_hub,
+    "joints-strong-hub": lambda: (distance_hub().replace(", angle = 0 }", ", angle = 0, strength = 1e6 }")
+                                  .replace("frequency = 0 }", "frequency = 0, coordType = 3 }")),
+    "joints-far-sliders": lambda: strong_chain("limit = true, lowerLimit = 89, upperLimit = 90, motor = false, "
+                                               "worldAxisX = 1, worldAxisY = 0", 4),
+    # the main script names each joint by its key where it has no name of its own
+    "destroy-links-one-name": lambda: (single_block(", strength = 0 },\n\tb = { definition = '%s', x = 33, y = -0.65" % BLOCK)
+                               + "joints = { l1 = { type = 5, name = 'x', end1 = 'a', end2 = 'b' },"
+                               " l2 = { type = 5, name = 'x', end1 = 'a', end2 = 'b' } }\n"),
     "joints-crossed-sliders": lambda: chain("worldAxisX = 1, worldAxisY = 0, x1 = 0.75, y1 = 0, limit = true, lowerLimit = 90, upperLimit = -90", 4, ", strength = 1e6"),
     "joints-crossed-sliders-1": lambda: chain("worldAxisX = 1, worldAxisY = 0, x1 = 0.75, y1 = 0, limit = true, lowerLimit = 1, upperLimit = -1", 4, ", strength = 1e6"),
     "joints-self-hinge": lambda: ("world = { a = { definition = '%s', x = 30, y = -10, strength = 0 } }\n"

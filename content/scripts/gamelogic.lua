@@ -32,10 +32,15 @@ local localeApplied = false
 local musicId = -1
 local soundAvailable = false
 local levelProblemUntil = nil    -- session time until which the level select tells of a failed level
+local levelProblemText = nil     -- what it tells: the text of the way the level failed
 local loadedSounds = {}          -- keys of the sounds that can play
 
 -- The level being played.
 local level = nil
+
+-- The first error raised while the level plays, its first line: the level is stopped at
+-- the end of the frame it was raised in.
+local levelFault = nil
 
 -- The camera, in physics units for the centre and as a world scale.
 local camera = { x = 25, scale = 1, left = 0, top = 0 }
@@ -387,10 +392,58 @@ end
 
 -- A level that fails goes back to the level select, which tells the player for a while;
 -- the details are for the level's author, in the game's output.
-local function levelFailed( n, problem )
+local function levelFailed( n, problem, text )
 	log( "%s %s", levelKey(n), problem )
 	levelProblemUntil = sessionTime + LEVEL_PROBLEM_TIME
+	levelProblemText = text or "LEVEL_BROKEN"
 	enter( "select" )
+end
+
+-- Runs a part of the play of a level. The level's data, and what the game object makes
+-- of it, can raise errors in any of them that no check of the level's text foresaw: such
+-- an error is that level's fault, not the game's.
+-- An error raised where no level plays is the game's own, and goes on as it came.
+local function playing( f, ... )
+	local ok, err = pcall( f, ... )
+	if not ok then
+		if not level then
+			error( err, 0 )
+		end
+		levelFault = levelFault or string.match( tostring(err), "^[^\n]*" )
+	end
+end
+
+-- Takes a level whose play went wrong (an error in its play, or its physics stopped by
+-- the game object's guard) out of the world, back to the level select with the reason.
+-- Scores and settings are saved only where they were before, so nothing is lost. The
+-- world is emptied object by object: one that will not go must not keep the rest.
+local function stopLevel( reason, text )
+	local n = level.number
+	setPhysicsEnabled( false )
+	for _, name in ipairs( sortedKeys(objects.world) ) do
+		pcall( removeObject, name )
+	end
+	objects.world = {}
+	removeLevel()
+	levelFault = nil
+	physicsStopped = nil
+	levelFailed( n, "stopped: " .. reason, text )
+end
+
+-- Stops the level being played when its play went wrong; true when it did. The game
+-- object's guard stops the physics of a level whose world runs out of bounds, and says why.
+local function stopFaultyLevel()
+	if not level then
+		return false
+	end
+	if type( physicsStopped ) == "string" then
+		stopLevel( physicsStopped, "LEVEL_RUNAWAY" )
+	elseif levelFault then
+		stopLevel( levelFault, "LEVEL_STOPPED" )
+	else
+		return false
+	end
+	return true
 end
 
 local function startLevel( n )
@@ -398,6 +451,8 @@ local function startLevel( n )
 		clearLevel()
 	end
 	levelProblemUntil = nil
+	levelFault = nil
+	physicsStopped = nil
 	loadedObjects = nil
 	local file = "levels/" .. levelKey(n)
 	loadLevelFile( file, "" )
@@ -601,10 +656,7 @@ function createStartUpAssets()
 end
 
 -- Broken blocks leave the world after every physics step.
-function removeBlocks()
-	if not level then
-		return
-	end
+local function removeBrokenBlocks()
 	local broken = {}
 	for name, t in pairs( objects.world ) do
 		if type( t ) == "table" and t.strength and t.strength <= 0 then
@@ -624,10 +676,13 @@ function removeBlocks()
 	end
 end
 
-function projectileCollision( projectile, other, impact, damage )
-	if not level then
-		return
+function removeBlocks()
+	if level and not levelFault then
+		playing( removeBrokenBlocks )
 	end
+end
+
+local function scoreProjectileHit( projectile, other, impact, damage )
 	if damage > 0 then
 		level.projectileScore = level.projectileScore + damage * 10
 	end
@@ -639,6 +694,13 @@ function projectileCollision( projectile, other, impact, damage )
 	local t = objects.world[other]
 	if impact > 2 and t and blockTable.materials[t.material] then
 		playSound( blockTable.materials[t.material].hitSound, clamp(impact / 20, 0.2, 1) )
+	end
+end
+
+-- The two collision callbacks run inside the physics step.
+function projectileCollision( projectile, other, impact, damage )
+	if level and not levelFault then
+		playing( scoreProjectileHit, projectile, other, impact, damage )
 	end
 end
 
@@ -775,7 +837,7 @@ local function drawSelect()
 	menuBackdrop()
 	res.drawString( TEXTS, "SELECT_LEVEL", screenWidth / 2, 200, "VCENTER", "HCENTER" )
 	if levelProblemUntil and sessionTime < levelProblemUntil then
-		res.drawString( TEXTS, "LEVEL_BROKEN", screenWidth / 2, 250, "VCENTER", "HCENTER" )
+		res.drawString( TEXTS, levelProblemText, screenWidth / 2, 250, "VCENTER", "HCENTER" )
 	end
 	drawButtons( selectButtons )
 	for n = 1, LEVEL_COUNT do
@@ -1024,6 +1086,8 @@ function update( dt )
 	end
 	updateMusic()
 	updateZoom()
+	-- a level whose physics went wrong in this frame's steps is not drawn again
+	stopFaultyLevel()
 	-- the back key leaves a level for the level select, and a menu for the main menu
 	if keyPressed.KEY_BACK then
 		if level then
@@ -1040,8 +1104,12 @@ function update( dt )
 	elseif state == "settings" then
 		drawSettings()
 	elseif state == "result" then
-		drawResult( dt )
+		playing( drawResult, dt )
 	else
-		drawPlay( dt )
+		playing( drawPlay, dt )
+	end
+	-- a level stopped in this frame shows the level select at once, as Back does
+	if stopFaultyLevel() then
+		drawSelect()
 	end
 end

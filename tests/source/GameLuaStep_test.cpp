@@ -3,6 +3,8 @@
 #include <StringText.h>
 #include <gtest/gtest.h>
 #include <box2d/box2d.h>
+#include <cmath>
+#include <regex>
 
 
 namespace
@@ -261,3 +263,72 @@ TEST( GameLuaStepTest, WorldChangesInsideAStepAreRefused )
 
 
 } // namespace
+
+// A world the guard finds out of bounds stops where it is: no further step, and the
+// scripts learn why. Worlds built by hand, as no level the game object makes should be.
+TEST( GameLuaStepTest, AWorldOutOfBoundsStopsItsPhysicsAndSaysWhy )
+{
+	struct Case {const char* label; const char* world; void (*spoil)( b2Body* ); const char* reason;};	// reason: a pattern
+	const Case cases[] = {
+		{"a place that is no number", "", [](b2Body* b) {b->SetTransform( b2Vec2(std::nanf(""), 0.f), 0.f );},
+			"the physics lost glider: its place or speed is no number any more"},
+		{"a speed that is no number", "", [](b2Body* b) {b->SetAngularVelocity( INFINITY );},
+			"the physics lost glider: its place or speed is no number any more"},
+		{"a heap", "for i = 1, 80 do createBox('h' .. i, '', 5, 5, 1, 1, 1, 0, 0, true, false, 0) end", nullptr,
+			"its blocks are pulled into one heap: [0-9]+ contacts among 81 bodies, more than 32 a body"},
+	};
+	for ( const Case& c : cases )
+	{
+		SCOPED_TRACE( c.label );
+		GliderBed bed;
+		bed.run( c.world );
+		if ( c.spoil )
+			c.spoil( bed.g->getBody("glider") );
+		bed.g->update( 1.f / 30.f );
+		const std::string said = bed.g->isString( "physicsStopped" ) ? bed.g->getString( "physicsStopped" ).c_str() : "";
+		EXPECT_TRUE( std::regex_match(said, std::regex(c.reason)) ) << said;
+		EXPECT_FALSE( bed.g->isPhysicsEnabled() );
+		EXPECT_EQ( 0.f, bed.number("removeBlocksCalls") ) << "the step that found it is the last";
+		const b2Vec2 stoppedAt = bed.g->getBody( "glider" )->GetPosition();
+		bed.g->update( 1.f / 30.f );
+		EXPECT_EQ( 0.f, bed.number("removeBlocksCalls") );
+		EXPECT_EQ( 2.f, bed.number("updateCalls") );
+		EXPECT_TRUE( stoppedAt == bed.g->getBody("glider")->GetPosition() || !std::isfinite(stoppedAt.x) );
+	}
+
+	// an honest world plays on, and so does one whose heap is within the bound
+	GliderBed honest;
+	honest.run( "for i = 1, 60 do createBox('h' .. i, '', 5, 5 + i, 1, 1, 1, 0, 0, true, false, 0) end" );
+	for ( int frame = 0 ; frame < 60 ; ++frame )
+		honest.g->update( 1.f / 30.f );
+	EXPECT_TRUE( honest.g->isPhysicsEnabled() );
+	EXPECT_FALSE( honest.g->isString("physicsStopped") );
+	EXPECT_EQ( 60.f, honest.number("removeBlocksCalls") );
+}
+
+// Sliders whose limits hold each pair of a chain far from where it stands, made past the
+// game object's own checks: the chain flies into one heap, and the guard stops it within
+// a second of play.
+TEST( GameLuaStepTest, AChainOfSlidersHeldFarApartIsStoppedWithinASecond )
+{
+	PhysicsTestBed bed;
+	bed.run( "setPhysicsEnabled(true)\n"
+		"for i = 0, 255 do createBox('b' .. i, '', 20 + 1.5 * (i % 16), -0.65 - 1.5 * (i - i % 16) / 16, 1, 1, 1, 0.7, 0.1, true, false, 0) end" );
+	b2World* world = bed.g->world();
+	for ( int i = 1 ; i < 256 ; ++i )
+	{
+		b2PrismaticJointDef def;
+		b2Body* a = bed.g->getBody( ("b" + std::to_string(i - 1)).c_str() );
+		b2Body* b = bed.g->getBody( ("b" + std::to_string(i)).c_str() );
+		def.Initialize( a, b, a->GetPosition(), b2Vec2(1.f, 0.f) );
+		def.enableLimit = true;
+		def.lowerTranslation = 89.f;
+		def.upperTranslation = 90.f;
+		world->CreateJoint( &def );
+	}
+	int steps = 0;
+	for ( ; steps < 30 && bed.g->isPhysicsEnabled() ; ++steps )
+		bed.g->update( 1.f / 30.f );
+	EXPECT_FALSE( bed.g->isPhysicsEnabled() ) << "after " << steps << " steps";
+	EXPECT_TRUE( bed.g->isString("physicsStopped") );
+}

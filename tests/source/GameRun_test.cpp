@@ -497,6 +497,124 @@ TEST_P( ALevelThatDoesNotLoad, SaysWhyAndFailsAlone )
 
 INSTANTIATE_TEST_SUITE_P( Levels, ALevelThatDoesNotLoad, ::testing::ValuesIn(unloadableLevels()), caseName );
 
+// A level that opens and then goes wrong while it plays (an error of its data or of what
+// the game object makes of it, or a world the physics guard stops) fails alone as well:
+// the game stops it, shows the level select with the reason and goes on. The level check
+// may come to refuse some of these from their text; then they fail before they open.
+namespace
+{
+
+struct FailingLevel
+{
+	const char*	label;
+	const char*	generated;	// the level, one of tools/make_hostile_levels.py
+	const char*	expected;	// pattern of the line that gives the reason
+};
+
+std::vector<FailingLevel> failingLevels()
+{
+	const FailingLevel cases[] =
+	{
+		{"an unknown weather effect", "weather-unknown", "level1 (stopped: .*\\brain\\b|could not be built: .*rain)"},
+		{"two destroy links of one name", "destroy-links-one-name", "level1 (stopped: .*\\bx\\b|could not be built: .*)"},
+		// limits that cross are the physics library's to refuse (its own check stops the
+		// program where it is compiled in); limits in order that hold each pair far apart
+		// fling the chain into one heap all the same
+		{"sliders held far apart", "joints-far-sliders", "level1 stopped: its blocks are pulled into one heap: [0-9]+ contacts"},
+		{"rods to a piece of the ground", "joints-ground-rods", "level1 (stopped: its blocks are pulled into one heap: [0-9]+ contacts|could not be built: .*ground4)"},
+		{"a hub of rods on unbreakable blocks", "joints-strong-hub", "level1 stopped: its blocks are pulled into one heap: [0-9]+ contacts"},
+	};
+	return std::vector<FailingLevel>( std::begin(cases), std::end(cases) );
+}
+
+std::string failingCaseName( const ::testing::TestParamInfo<FailingLevel>& info )
+{
+	std::string name;
+	bool wordStart = true;
+	for ( const char* c = info.param.label ; *c ; ++c )
+	{
+		const unsigned char letter = *c;
+		if ( isalnum(letter) )
+			name += char( wordStart ? toupper(letter) : letter );
+		wordStart = !isalnum( letter );
+	}
+	return name;
+}
+
+void PrintTo( const FailingLevel& level, std::ostream* out )
+{
+	*out << level.label;
+}
+
+// Level 1 opened, and opened again once it has failed; the level select at the quit.
+const char* const OPEN_LEVEL_1_TWICE =
+	"0.5 down 512 330\n"
+	"0.6 up 512 330\n"
+	"1.0 down 232 330\n"
+	"1.1 up 232 330\n"
+	"2.5 down 232 330\n"
+	"2.6 up 232 330\n"
+	"4.0 quit\n";
+
+} // namespace
+
+class ALevelThatFailsInPlay :
+	public GameRun,
+	public ::testing::WithParamInterface<FailingLevel>
+{
+};
+
+TEST_P( ALevelThatFailsInPlay, StopsAloneAndTheGameGoesOn )
+{
+	const FailingLevel& c = GetParam();
+	const std::string data = ownDataFolder();
+	unbundle( data, "levels/level1.lua" );
+	const std::string generated = m_home.file( "hostile" );
+	ASSERT_EQ( 0, runTool("make_hostile_levels.py", quoted(generated) + " " + c.generated) ) << c.generated;
+	packLevel( data, "level1.lua", readFileBytes(generated + "/" + c.generated + ".lua") );
+	m_home.write( "twice.replay", OPEN_LEVEL_1_TWICE );
+
+	const std::string shot = m_home.file( "select.png" );
+	GameOutput game = run( {"--replay", m_home.file("twice.replay"), "--frames", "1200", "--screenshot", shot} );
+	EXPECT_EQ( 0, game.status ) << game.output << game.errors;
+	// it failed each time it was opened, and the game ran on to the replay's quit
+	const std::regex reason( std::string(c.expected) + "[^\n]*\n" );
+	const auto lines = std::distance( std::sregex_iterator(game.output.begin(), game.output.end(), reason), std::sregex_iterator() );
+	EXPECT_EQ( 2, lines ) << game.output << game.errors;
+	EXPECT_EQ( std::string::npos, game.output.find("1200 frames") ) << game.output;
+	EXPECT_EQ( std::string::npos, (game.output + game.errors).find("Call stack") ) << game.output << game.errors;
+	// the player is told on the level select, in the row under its title
+	EXPECT_GT( readPng(shot).count(200, 235, 824, 265, isText), 100 );
+	// and the settings are saved at the end as after any game
+	EXPECT_NE( std::string::npos, readSave("settings.lua").find("playTime") );
+}
+
+INSTANTIATE_TEST_SUITE_P( Levels, ALevelThatFailsInPlay, ::testing::ValuesIn(failingLevels()), failingCaseName );
+
+// The level check refuses more of these from their text with every round; an error the
+// game object raises while a level plays stops that level alone all the same. Here a block
+// that breaks at the first step asks for the dust of a particle table that has none.
+TEST_F( GameRun, AnErrorRaisedWhileALevelPlaysStopsThatLevelAlone )
+{
+	const std::string data = ownDataFolder();
+	unbundle( data, "scripts/particles.lua" );
+	packFile( data, "scripts/particles.lua", "particles = { snow = { sheet = 'effects', sprites = { 'flake1' } } }\n" );
+	unbundle( data, "levels/level1.lua" );
+	packLevel( data, "level1.lua", "theme = 'meadow'\nworld = { a = { definition = 'wood_1x1', x = 30, y = -0.65, strength = 0 },\n"
+		"  b = { definition = 'wood_1x1', x = 33, y = -0.65 } }\n" );
+	m_home.write( "twice.replay", OPEN_LEVEL_1_TWICE );
+
+	const std::string shot = m_home.file( "select.png" );
+	GameOutput game = run( {"--replay", m_home.file("twice.replay"), "--frames", "1200", "--screenshot", shot} );
+	EXPECT_EQ( 0, game.status ) << game.output << game.errors;
+	const std::regex reason( "level1 stopped: [^\n]*dust[^\n]*\n" );
+	const auto lines = std::distance( std::sregex_iterator(game.output.begin(), game.output.end(), reason), std::sregex_iterator() );
+	EXPECT_EQ( 2, lines ) << game.output << game.errors;
+	EXPECT_EQ( std::string::npos, game.output.find("1200 frames") ) << game.output;
+	EXPECT_EQ( std::string::npos, (game.output + game.errors).find("Call stack") ) << game.output << game.errors;
+	EXPECT_GT( readPng(shot).count(200, 235, 824, 265, isText), 100 );
+}
+
 // Where no level failed, the level select's row for the reason is empty.
 TEST_F( GameRun, TheLevelSelectShowsNoReasonWhereNoLevelFailed )
 {
