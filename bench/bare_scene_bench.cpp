@@ -1,7 +1,7 @@
 // The bare limit of the bench/game-content scene on this machine: the same 500 boxes
 // stepped by Box2D alone, every 1/30 s of a clock that gives each frame 1/60 s, and
 // drawn as 500 turned, textured, blended sprites with one hand-written GL ES draw
-// straight into a 1024x768 window, one frame kept in flight as the shell keeps it.
+// straight into a 1024x768 window, two frames kept in flight as the shell keeps them.
 // No engine, no scripts, no batching. Held equal with the engine's run: the world and
 // its steps, the window and its pixel format, and the pixels drawn: each box is the
 // game art's wood_1x1 sprite, 24 pixels square (20 a metre and its 2-pixel skin on

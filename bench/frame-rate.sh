@@ -5,9 +5,10 @@
 # the qo-game of an earlier build when one is given. Engine and bare loop do the same work:
 # the same world stepped alike, the same window, and the same pixels, each box the game
 # art's 24-pixel wood sprite (20 pixels a metre and the skin it is drawn over); what the
-# ratio shows is the engine's own cost. The programs run alternated, round
-# after round, pinned to two cores (taskset -c 0,1, LP_NUM_THREADS=2) and unpinned, so
-# that a machine loaded by other work weighs on all of them alike; medians are printed.
+# ratio shows is the engine's own cost. The programs run alternated, round after round,
+# each round led by the next of them, pinned to two cores (taskset -c 0,1,
+# LP_NUM_THREADS=2) and unpinned, so that a machine loaded by other work weighs on all of
+# them alike; medians are printed.
 #
 # Usage: bench/frame-rate.sh [BUILD [BASE_BUILD [ROUNDS]]]
 #   BUILD       the build to measure (default build); needs the targets qo-game,
@@ -53,8 +54,12 @@ programs=(engine bare)
 [ -n "$BASE" ] && programs+=(base)
 
 for round in $(seq "$ROUNDS"); do
+  # Each round starts with the next program (with two, the order flips every round), so
+  # that none always runs first, after the pause between rounds, or after the same other.
+  first=$(( (round - 1) % ${#programs[@]} ))
+  order=("${programs[@]:first}" "${programs[@]:0:first}")
   for mode in pinned unpinned; do
-    for p in "${programs[@]}"; do
+    for p in "${order[@]}"; do
       case $p in
         engine) cmd=("$BUILD/source/qo-game" --data "$BUILD/bench/game-bench" --headless --frames) ;;
         base)   cmd=("$BASE/source/qo-game" --data "$BASE/bench/game-bench" --headless --frames) ;;

@@ -20,9 +20,11 @@ namespace lang
  * Runs the closure and drops whatever it throws, except the unwind of pthread_exit
  * and cancellation: swallowing that one aborts the process. The unwind is matched
  * by type but carries no object, so the reference is null by design; the sanitizer's
- * null check does not know that.
+ * null check does not know that. The check is left out of this function's own code only:
+ * inlined into its caller, as an optimising build does with a function called once, the
+ * catch would be checked again.
  */
-__attribute__(( no_sanitize("null") ))
+__attribute__(( no_sanitize("null"), noinline ))
 static void runClosure( Functor& func )
 {
 	try
