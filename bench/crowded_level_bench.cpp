@@ -11,6 +11,7 @@
 //
 // Usage: build/bench/crowded_level_bench [LEVEL...]   (names of make_hostile_levels.py;
 // default packed-256)
+#include "DemoDataFolder.h"
 #include <FakeContext.h>
 #include <FakeOSInterface.h>
 #include <TempFolder.h>
@@ -38,6 +39,10 @@
 namespace
 {
 
+using demodata::quoted;
+using demodata::runCommand;
+using demodata::makeDataFolder;
+
 
 const int TIMED_FRAMES = 600;
 const float FRAME_TIME = 1.f / 60.f;
@@ -58,52 +63,6 @@ void launcherOnScreen( float castleRight, float* x, float* y )
 	const float cameraX = ( left + castleRight ) / 2.f;
 	*x = ( 16.f * 20.f - (cameraX * 20.f - SCREEN_WIDTH / zoom / 2.f) ) * zoom;
 	*y = -3.f * 20.f * zoom + SCREEN_HEIGHT - 90.f;
-}
-
-std::string quoted( const std::string& text )
-{
-	return "'" + text + "'";
-}
-
-bool runCommand( const std::string& line )
-{
-	if ( system(line.c_str()) == 0 )
-		return true;
-	fprintf( stderr, "failed: %s\n", line.c_str() );
-	return false;
-}
-
-/** The built demo data folder with its level 1 replaced by the text of a file (none: kept). */
-bool makeDataFolder( const std::string& parent, const std::string& levelFile )
-{
-	namespace fs = std::filesystem;
-	const std::string built = std::string( QO_GAME_DATA_PARENT ) + "/data_ipad";
-	const std::string own = parent + "/data_ipad";
-	fs::create_directories( own );
-	for ( const auto& entry : fs::directory_iterator(built) )
-	{
-		const std::string name = entry.path().filename().string();
-		if ( name == "bundleIndex.idx" )
-			fs::copy_file( entry.path(), own + "/" + name );
-		else
-			fs::create_symlink( entry.path(), own + "/" + name );
-	}
-	if ( levelFile.empty() )
-		return true;
-	// the level's own file stands in for the bundle's
-	std::string index = readFileBytes( own + "/bundleIndex.idx" );
-	const size_t at = index.find( "levels/level1.lua," );
-	if ( at == std::string::npos )
-		return false;
-	index.erase( at, index.find('\n', at) + 1 - at );
-	FILE* out = fopen( (own + "/bundleIndex.idx").c_str(), "wb" );
-	if ( !out )
-		return false;
-	fwrite( index.data(), 1, index.size(), out );
-	fclose( out );
-	fs::create_directories( own + "/levels" );
-	return runCommand( "python3 " + quoted(std::string(QO_TOOLS_DIR) + "/content.py") + " pack " + quoted(own + "/gamekeys.bin") +
-		" " + quoted(levelFile) + " " + quoted(own + "/levels/level1.lua") );
 }
 
 /** The game in-process, as the shell drives it. */

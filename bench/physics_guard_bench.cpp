@@ -9,6 +9,7 @@
 // time the guard adds a frame against the 1/60 s a frame has; the goal is at most 1.02.
 // Run by hand from a RelWithDebInfo build, pinned or not, e.g.
 // taskset -c 0,1 build/bench/physics_guard_bench.
+#include "DemoDataFolder.h"
 #include <FakeContext.h>
 #include <FakeOSInterface.h>
 #include <GameTestBed.h>
@@ -35,6 +36,8 @@
 
 namespace
 {
+
+using demodata::makeDataFolder;
 
 
 const int	BLOCK_FRAMES = 10;
@@ -98,42 +101,6 @@ void benchmarkScene()
 	print( "benchmark scene", s, game->isPhysicsEnabled() ? "" : " (the guard stopped it!)" );
 }
 
-std::string readFile( const std::string& path )
-{
-	std::ifstream in( path, std::ios::binary );
-	std::stringstream text;
-	text << in.rdbuf();
-	return text.str();
-}
-
-/** The built demo data folder with its level 1 replaced by the level text of a file (none: kept). */
-bool makeDataFolder( const std::string& parent, const std::string& levelFile )
-{
-	namespace fs = std::filesystem;
-	const std::string built = std::string( QO_GAME_DATA_PARENT ) + "/data_ipad";
-	const std::string own = parent + "/data_ipad";
-	fs::create_directories( own );
-	for ( const auto& entry : fs::directory_iterator(built) )
-	{
-		const std::string name = entry.path().filename().string();
-		if ( name == "bundleIndex.idx" )
-			fs::copy_file( entry.path(), own + "/" + name );
-		else
-			fs::create_symlink( entry.path(), own + "/" + name );
-	}
-	if ( levelFile.empty() )
-		return true;
-	std::string index = readFile( own + "/bundleIndex.idx" );
-	const size_t at = index.find( "levels/level1.lua," );
-	if ( at == std::string::npos )
-		return false;
-	index.erase( at, index.find('\n', at) + 1 - at );
-	std::ofstream( own + "/bundleIndex.idx", std::ios::binary ) << index;
-	fs::create_directories( own + "/levels" );
-	const std::string line = "python3 '" + std::string( QO_TOOLS_DIR ) + "/content.py' pack '" + own + "/gamekeys.bin' '" +
-		levelFile + "' '" + own + "/levels/level1.lua'";
-	return system( line.c_str() ) == 0;
-}
 
 /** The demo in-process with level 1 opened through the menus, a shot launched a second in. */
 void demoLevel( const std::string& label, const std::string& levelFile )

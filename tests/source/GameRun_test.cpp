@@ -440,7 +440,8 @@ std::vector<UnloadableLevel> unloadableLevels()
 }
 
 /** A case's label as a test name: its words run together, each capitalised. */
-std::string caseName( const ::testing::TestParamInfo<UnloadableLevel>& info )
+template <class Case>
+std::string caseName( const ::testing::TestParamInfo<Case>& info )
 {
 	std::string name;
 	bool wordStart = true;
@@ -495,7 +496,7 @@ TEST_P( ALevelThatDoesNotLoad, SaysWhyAndFailsAlone )
 	EXPECT_GT( readPng(shot).count(200, 235, 824, 265, isText), 100 );
 }
 
-INSTANTIATE_TEST_SUITE_P( Levels, ALevelThatDoesNotLoad, ::testing::ValuesIn(unloadableLevels()), caseName );
+INSTANTIATE_TEST_SUITE_P( Levels, ALevelThatDoesNotLoad, ::testing::ValuesIn(unloadableLevels()), caseName<UnloadableLevel> );
 
 // A level that opens and then goes wrong while it plays (an error of its data or of what
 // the game object makes of it, or a world the physics guard stops) fails alone as well:
@@ -525,20 +526,6 @@ std::vector<FailingLevel> failingLevels()
 		{"a hub of rods on unbreakable blocks", "joints-strong-hub", "level1 stopped: its blocks are pulled into one heap: [0-9]+ contacts"},
 	};
 	return std::vector<FailingLevel>( std::begin(cases), std::end(cases) );
-}
-
-std::string failingCaseName( const ::testing::TestParamInfo<FailingLevel>& info )
-{
-	std::string name;
-	bool wordStart = true;
-	for ( const char* c = info.param.label ; *c ; ++c )
-	{
-		const unsigned char letter = *c;
-		if ( isalnum(letter) )
-			name += char( wordStart ? toupper(letter) : letter );
-		wordStart = !isalnum( letter );
-	}
-	return name;
 }
 
 void PrintTo( const FailingLevel& level, std::ostream* out )
@@ -589,7 +576,7 @@ TEST_P( ALevelThatFailsInPlay, StopsAloneAndTheGameGoesOn )
 	EXPECT_NE( std::string::npos, readSave("settings.lua").find("playTime") );
 }
 
-INSTANTIATE_TEST_SUITE_P( Levels, ALevelThatFailsInPlay, ::testing::ValuesIn(failingLevels()), failingCaseName );
+INSTANTIATE_TEST_SUITE_P( Levels, ALevelThatFailsInPlay, ::testing::ValuesIn(failingLevels()), caseName<FailingLevel> );
 
 // The level check refuses more of these from their text with every round; an error the
 // game object raises while a level plays stops that level alone all the same. Here a block
