@@ -24,6 +24,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <ErrorOutputCapture.h>
 #include <TempFolder.h>
 #include <XvfbDisplay.h>
 #include <signal.h>
@@ -572,9 +573,9 @@ TEST_F( ShellTest, QuitAndFailureBothTearDown )
 
 	probe = Probe();
 	probe.ending = Probe::THROW_ON_SECOND_FRAME;
-	::testing::internal::CaptureStderr();
+	ErrorOutputCapture capture;
 	int status = run( { "--headless", "--frames", "100" } );
-	std::string errors = ::testing::internal::GetCapturedStderr();
+	std::string errors = capture.take();
 	EXPECT_EQ( 1, status );
 	EXPECT_EQ( 2, probe.frames );
 	EXPECT_TRUE( probe.destroyed );
@@ -584,18 +585,18 @@ TEST_F( ShellTest, QuitAndFailureBothTearDown )
 TEST_F( ShellTest, FailedLaunchIsReportedAndTornDown )
 {
 	probe.ending = Probe::FAIL_TO_START;
-	::testing::internal::CaptureStderr();
+	ErrorOutputCapture capture;
 	EXPECT_EQ( 1, run({ "--headless", "--frames", "3" }) );
-	EXPECT_EQ( "Failed to start: no scripts in data_test\n", ::testing::internal::GetCapturedStderr() );
+	EXPECT_EQ( "Failed to start: no scripts in data_test\n", capture.take() );
 	EXPECT_EQ( 0, probe.frames );
 	EXPECT_EQ( nullptr, hgr::Globals::instance() ) << "the resource manager went with the context";
 }
 
 TEST_F( ShellTest, CommandLineErrorsAndHelpStartNothing )
 {
-	::testing::internal::CaptureStderr();
+	ErrorOutputCapture capture;
 	EXPECT_EQ( 2, run({ "--frames", "none" }) );
-	std::string errors = ::testing::internal::GetCapturedStderr();
+	std::string errors = capture.take();
 	EXPECT_NE( std::string::npos, errors.find("Invalid frame count none") );
 	EXPECT_NE( std::string::npos, errors.find("Usage:") );
 
@@ -674,9 +675,9 @@ TEST_F( ShellTest, EveryEndingWritesTheLastFrame )
 		std::string shot = home.file( std::string(c.what) + ".png" );
 		std::vector<std::string> args = { "--headless", "--screenshot", shot };
 		args.insert( args.end(), c.args.begin(), c.args.end() );
-		::testing::internal::CaptureStderr();
+		ErrorOutputCapture capture;
 		EXPECT_EQ( c.status, run(args) ) << c.what;
-		std::string errors = ::testing::internal::GetCapturedStderr();
+		std::string errors = capture.take();
 		int width = 0;
 		int height = 0;
 		pngPixel( shot, 0, 0, &width, &height );
@@ -690,9 +691,9 @@ TEST_F( ShellTest, EveryEndingWritesTheLastFrame )
 
 TEST_F( ShellTest, AScreenshotThatCannotBeWrittenFailsTheRun )
 {
-	::testing::internal::CaptureStderr();
+	ErrorOutputCapture capture;
 	EXPECT_EQ( 1, run({ "--headless", "--frames", "2", "--screenshot", home.file("no/such/folder/shot.png") }) );
-	std::string errors = ::testing::internal::GetCapturedStderr();
+	std::string errors = capture.take();
 	EXPECT_NE( std::string::npos, errors.find("Failed to write screenshot " + home.file("no/such/folder/shot.png")) ) << errors;
 	EXPECT_TRUE( probe.destroyed );
 }
@@ -703,9 +704,9 @@ TEST_F( ShellTest, RunningWithoutADisplayOrHeadlessSaysHowToSeeFrames )
 	std::string wayland = getenv( "WAYLAND_DISPLAY" ) ? getenv( "WAYLAND_DISPLAY" ) : "";
 	unsetenv( "DISPLAY" );
 	unsetenv( "WAYLAND_DISPLAY" );
-	::testing::internal::CaptureStderr();
+	ErrorOutputCapture capture;
 	EXPECT_EQ( 0, run({ "--frames", "2" }) );
-	std::string errors = ::testing::internal::GetCapturedStderr();
+	std::string errors = capture.take();
 	if ( !display.empty() )
 		setenv( "DISPLAY", display.c_str(), 1 );
 	if ( !wayland.empty() )
@@ -713,18 +714,18 @@ TEST_F( ShellTest, RunningWithoutADisplayOrHeadlessSaysHowToSeeFrames )
 	EXPECT_NE( std::string::npos, errors.find("No display: running without a window") ) << errors;
 	EXPECT_NE( std::string::npos, errors.find("--screenshot FILE.png") ) << errors;
 
-	::testing::internal::CaptureStderr();
+	ErrorOutputCapture headless;
 	EXPECT_EQ( 0, run({ "--headless", "--frames", "2" }) );
-	EXPECT_EQ( "", ::testing::internal::GetCapturedStderr() );
+	EXPECT_EQ( "", headless.take() );
 }
 
 // A frame clears to the background colour its predecessor chose: the first has none yet.
 TEST_F( ShellTest, TheFirstFrameIsDrawnButNotShown )
 {
 	std::string shot = home.file( "first.png" );
-	::testing::internal::CaptureStderr();
+	ErrorOutputCapture capture;
 	EXPECT_EQ( 1, run({ "--headless", "--frames", "1", "--screenshot", shot }) );
-	std::string errors = ::testing::internal::GetCapturedStderr();
+	std::string errors = capture.take();
 	EXPECT_EQ( 1, probe.frames );
 	EXPECT_NE( std::string::npos, errors.find("No frame was shown, so no screenshot was written") ) << errors;
 	bool written = true;
@@ -1499,9 +1500,9 @@ TEST_F( ShellTest, AFailedStartOnADisplayShowsItsReasonInAMessageBox )
 					shown = true;
 				}
 			} );
-			::testing::internal::CaptureStderr();
+			ErrorOutputCapture capture;
 			const int status = runInWindow( server, {} );
-			const std::string errors = ::testing::internal::GetCapturedStderr();
+			const std::string errors = capture.take();
 			ended = true;
 			closer.join();
 			XCloseDisplay( display );
