@@ -48,6 +48,8 @@ class LuaState :
 public:
 	enum Type
 	{
+		// what the interpreter gives for a stack position past the top: there is no value
+		NONE			= -1,
 		NIL				= 0,
 		BOOLEAN			= 1,
 		LIGHTUSERDATA	= 2,
